@@ -1,0 +1,7 @@
+#include "app/AppState.h"
+
+ModMain& modMain()
+{
+    static ModMain instance;
+    return instance;
+}

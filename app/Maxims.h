@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+inline constexpr int kMaximCount = 10;
+
+// Text of maxim n (1 to 10) exactly as the box shows it, CR LF line breaks included;
+// an empty text for any other n.
+QString MaximText(int n);
+// Title of every maxim box.
+QString MaximTitle();

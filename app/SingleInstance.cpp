@@ -1,0 +1,5 @@
+#include "app/SingleInstance.h"
+#include <QLockFile>
+// STUB
+SingleInstance::SingleInstance(const QString&) {}
+SingleInstance::~SingleInstance() = default;

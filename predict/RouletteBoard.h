@@ -1,0 +1,37 @@
+#pragma once
+
+#include "predict/DrawEngine.h"
+
+#include <QString>
+#include <QtGlobal>
+
+// What the roulette run may do to the main window. The window implements it;
+// tests record it.
+class RouletteBoard {
+public:
+    // The controls that a run locks and unlocks.
+    enum class Control { comStart, comStop, comSet, frWeit0, frWeit1, frWeit2, frWeit3, Frame1 };
+
+    static constexpr quint32 kBlue = 0xFF0000;  // 0x00BBGGRR
+    static constexpr quint32 kRed = 0x0000FF;
+    static constexpr int kDiscCount = 31;
+    static constexpr int kResultBoxes = 3;
+
+    virtual ~RouletteBoard() = default;
+
+    virtual quint32 DiscBorderColor(int disc) const = 0;
+    virtual void SetDiscBorderColor(int disc, quint32 color) = 0;
+    virtual void SetDiscFillColor(int disc, quint32 color) = 0;
+    // fillStyle 0: solid; borderStyle 1: solid.
+    virtual void SetDiscStyles(int disc, int fillStyle, int borderStyle) = 0;
+    virtual void RepaintDisc(int disc) = 0;
+
+    virtual void SetResultText(int box, const QString& text) = 0;  // lbansbox(box)
+    virtual void RepaintResult(int box) = 0;
+    virtual void SetLuckyText(const QString& text) = 0;            // Label6
+
+    virtual void SetControlEnabled(Control control, bool enabled) = 0;
+
+    virtual bool FullyAutomatic() const = 0;   // Option2(0) selected
+    virtual WeightChoices Weights() const = 0;  // selected option of opWeit1..opWeit4
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "profile/ProfileTexts.h"
+
+#include <QString>
+
+struct ModMain;
+
+// App_Path from the folder the platform reports: never ends in a separator;
+// the root folder gives "" on Unix and "C:" for "C:\" on Windows.
+QString AppPathFromFolder(const QString& folder);
+
+// The plain, non-hidden file `Loto.dat` (exact case) in `folder`, or an empty text.
+QString FindProfileFile(const QString& folder);
+
+// Reads the profile file of `path`: first line only, bounded; empty texts for what is missing.
+ProfileTexts ReadProfileFile(const QString& path);
+
+struct SaveResult {
+    bool ok = false;
+    QString path;    // the file that was (or was to be) written
+    QString reason;  // the system's reason when !ok
+};
+
+// Writes the profile file atomically: on failure the old file stays whole.
+SaveResult WriteProfileFile(const QString& path, const ProfileTexts& values);
+
+// Fills File_Data from the profile file (or empty texts), then copies it into Prof_Data.
+void LoadProfile(ModMain& m);
+// Prof_Data := values.
+void ApplyProfile(ModMain& m, const ProfileTexts& values);
+// Writes the file, then sets Prof_Data whatever the outcome; reports the outcome.
+SaveResult SaveProfile(ModMain& m, const ProfileTexts& values);

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "app/Toolkit.h"
+
+#include <QList>
+#include <QSize>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+// A toolkit layer that shows nothing: message boxes and clipboard writes are recorded.
+class RecordingToolkit final : public Toolkit {
+public:
+    struct Box {
+        QString text;
+        QString title;
+        BoxIcon icon = BoxIcon::None;
+    };
+    struct ClipboardOp {
+        enum class Kind { Clear, SetText } kind;
+        QString text;
+    };
+
+    void MessageBox(QWidget*, const QString& text, const QString& title, BoxIcon icon) override
+    {
+        boxes.append(Box{text, title, icon});
+        if (onMessageBox)
+            onMessageBox(boxes.last());
+    }
+    void ClearClipboard() override { clipboard.append(ClipboardOp{ClipboardOp::Kind::Clear, QString()}); }
+    void SetClipboardText(const QString& text) override { clipboard.append(ClipboardOp{ClipboardOp::Kind::SetText, text}); }
+    void RegisterHelpFile(const QString& path) override { helpFile = path; }
+    QString HelpFile() const override { return helpFile; }
+    QSize ScreenSizeTwips() const override { return screenTwips; }
+    void CentreWindow(QWidget& window) override
+    {
+        centred.append(&window);
+        const QSize outer = window.frameGeometry().size() * 15;
+        const int top = screenTwips.height() / 2 - outer.height() / 2;
+        const int left = screenTwips.width() / 2 - outer.width() / 2;
+        window.move(left / 15, top / 15);
+    }
+    void ProcessEvents() override { ++processEventsCalls; }
+
+    QList<Box> boxes;
+    QList<ClipboardOp> clipboard;
+    QList<QWidget*> centred;
+    QString helpFile;
+    QSize screenTwips{1920 * 15, 1080 * 15};
+    int processEventsCalls = 0;
+    std::function<void(const Box&)> onMessageBox;
+};

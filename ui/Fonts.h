@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QFont>
+
+// Face names used by the window designs, with their stand-ins on this platform.
+inline constexpr char16_t kGothicFace[] = u"ＭＳ Ｐゴシック";
+inline constexpr char16_t kSerifFace[] = u"Times New Roman";
+
+// Maps the design faces to installed ones (IPAPGothic, Liberation Serif ...). Call once
+// after the application object exists.
+void InstallFontSubstitutions();
+
+QFont GothicFont(double pointSize, bool bold = false);
+QFont SerifFont(double pointSize, bool bold = false, bool italic = false);
