@@ -1,10 +1,53 @@
 #include "profile/ProfileLocation.h"
 
 #include <QDir>
+#include <QStandardPaths>
+#include <QTemporaryFile>
 
-// The portable case: the profile lives beside the executable.
+namespace {
+
+// App_Path is empty for the root folder on Unix.
+QString FolderOf(const QString& appPath)
+{
+    return appPath.isEmpty() ? QStringLiteral("/") : appPath;
+}
+
+QString ProfilePathIn(const QString& folder)
+{
+    return QDir(folder).filePath(QString::fromUtf16(kProfileFileName));
+}
+
+}  // namespace
+
+FolderAccess ProbeFolderAccess(const QString& folder)
+{
+    if (folder.isEmpty())
+        return FolderAccess::NotWritable;
+    // A hidden name that no "*.dat" listing can pick up, unique per process,
+    // created exclusively and removed when the object goes.
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".soruveka-write-test-XXXXXX")));
+    return probe.open() ? FolderAccess::Writable : FolderAccess::NotWritable;
+}
+
+QString PerUserProfileFolder()
+{
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (base.isEmpty())
+        return QString();
+    return QDir(base).filePath(QString::fromUtf16(kPerUserFolderName));
+}
+
+ProfileLocation ResolveProfileLocation(const QString& appPath, FolderAccess access, const QString& perUserFolder)
+{
+    const QString appFolder = FolderOf(appPath);
+    if (access == FolderAccess::Writable || perUserFolder.isEmpty())
+        return ProfileLocation{QStringList{appFolder}, ProfilePathIn(appFolder)};
+    return ProfileLocation{QStringList{perUserFolder, appFolder}, ProfilePathIn(perUserFolder)};
+}
+
 ProfileLocation ResolveProfileLocation(const QString& appPath)
 {
-    const QString folder = appPath.isEmpty() ? QStringLiteral("/") : appPath;
-    return ProfileLocation{QStringList{folder}, QDir(folder).filePath(QString::fromUtf16(kProfileFileName))};
+    const FolderAccess access = ProbeFolderAccess(FolderOf(appPath));
+    return ResolveProfileLocation(appPath, access,
+                                  access == FolderAccess::Writable ? QString() : PerUserProfileFolder());
 }

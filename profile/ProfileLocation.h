@@ -5,11 +5,37 @@
 
 inline constexpr char16_t kProfileFileName[] = u"Loto.dat";
 
+// Name of the per-user folder, under the platform's per-user data folder
+// (~/.local/share on Linux, %LOCALAPPDATA% on Windows). Fixed here rather than
+// taken from the application name, so the location is the same with or
+// without a QCoreApplication and whatever name a test program runs under.
+inline constexpr char16_t kPerUserFolderName[] = u"soruveka";
+
 // Where the profile is read from and written to.
 struct ProfileLocation {
     QStringList readFolders;  // tried in order; the first holding a Loto.dat wins
-    QString writePath;        // the file a save replaces
+    QString writePath;        // the file a save replaces; its folder may not exist yet
 };
 
-// Decides the location for the application folder `appPath`.
+// Whether the user can create files in a folder.
+enum class FolderAccess { Writable, NotWritable };
+
+// Tries to create a file in `folder` (and removes it again). Permission bits
+// are not looked at: they do not tell about read-only mounts, ACLs or root.
+FolderAccess ProbeFolderAccess(const QString& folder);
+
+// The per-user profile folder: the platform's per-user data folder plus
+// kPerUserFolderName; empty when the platform has none (no home folder).
+QString PerUserProfileFolder();
+
+// Decides the location for the application folder `appPath` from the given facts:
+// - a writable application folder keeps the profile beside the executable
+//   (the portable copy), read and written there alone;
+// - otherwise (an installed copy) saving writes `perUserFolder`/Loto.dat, and
+//   loading prefers that file and falls back to a Loto.dat shipped beside
+//   the executable;
+// - without a per-user folder the application folder is used alone.
+ProfileLocation ResolveProfileLocation(const QString& appPath, FolderAccess access, const QString& perUserFolder);
+
+// Decides the location for the application folder `appPath`, probing the folder.
 ProfileLocation ResolveProfileLocation(const QString& appPath);
