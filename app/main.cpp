@@ -16,6 +16,7 @@ int main(int argc, char* argv[])
         return 0;
 
     QApplication app(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral(u"io.github.soruveka.soruveka"));
     QtToolkit toolkit;
     SystemClock clock;
     DefaultRandomSource random;
