@@ -48,6 +48,10 @@ ProfileLocation ResolveProfileLocation(const QString& appPath, FolderAccess acce
 ProfileLocation ResolveProfileLocation(const QString& appPath)
 {
     const FolderAccess access = ProbeFolderAccess(FolderOf(appPath));
-    return ResolveProfileLocation(appPath, access,
-                                  access == FolderAccess::Writable ? QString() : PerUserProfileFolder());
+    if (access == FolderAccess::Writable)
+        return ResolveProfileLocation(appPath, access, QString());
+    const QString perUser = PerUserProfileFolder();
+    if (!perUser.isEmpty())
+        QDir().mkpath(perUser);
+    return ResolveProfileLocation(appPath, access, perUser);
 }

@@ -38,4 +38,7 @@ QString PerUserProfileFolder();
 ProfileLocation ResolveProfileLocation(const QString& appPath, FolderAccess access, const QString& perUserFolder);
 
 // Decides the location for the application folder `appPath`, probing the folder.
+// When it redirects to the per-user folder it also creates that folder (and its
+// parents) if missing, so that a save there can succeed; a failure to create it
+// is left to the save to meet. The portable case creates nothing.
 ProfileLocation ResolveProfileLocation(const QString& appPath);

@@ -94,9 +94,15 @@ void tst_ProfileLocation::writableFolderStaysPortable()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    qputenv("XDG_DATA_HOME", home.path().toUtf8());
     const ProfileLocation location = ResolveProfileLocation(dir.path());
     QCOMPARE(location.readFolders, QStringList{dir.path()});
     QCOMPARE(location.writePath, dir.filePath(QStringLiteral("Loto.dat")));
+    // A portable copy leaves the per-user data folder alone.
+    QVERIFY(!QFileInfo::exists(home.filePath(QStringLiteral("soruveka"))));
+    qunsetenv("XDG_DATA_HOME");
 }
 
 void tst_ProfileLocation::perUserFolderIgnoresApplicationName()
@@ -131,8 +137,8 @@ void tst_ProfileLocation::readOnlyFolderRedirectsToPerUserFolder()
     const QString perUser = home.filePath(QStringLiteral("soruveka"));
     QCOMPARE(location.readFolders, (QStringList{perUser, folder}));
     QCOMPARE(location.writePath, perUser + QStringLiteral("/Loto.dat"));
-    // Deciding creates nothing: the per-user folder appears with the first save.
-    QVERIFY(!QFileInfo::exists(perUser));
+    // The per-user folder is made ready for a save.
+    QVERIFY(QFileInfo(perUser).isDir());
     qunsetenv("XDG_DATA_HOME");
 }
 
