@@ -1,6 +1,7 @@
 #include "profile/ProfileLocation.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
@@ -21,8 +22,8 @@ QString ProfilePathIn(const QString& folder)
 
 FolderAccess ProbeFolderAccess(const QString& folder)
 {
-    if (folder.isEmpty())
-        return FolderAccess::NotWritable;
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return FolderAccess::NoFolder;
     // A hidden name that no "*.dat" listing can pick up, unique per process,
     // created exclusively and removed when the object goes.
     QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".soruveka-write-test-XXXXXX")));
@@ -40,7 +41,7 @@ QString PerUserProfileFolder()
 ProfileLocation ResolveProfileLocation(const QString& appPath, FolderAccess access, const QString& perUserFolder)
 {
     const QString appFolder = FolderOf(appPath);
-    if (access == FolderAccess::Writable || perUserFolder.isEmpty())
+    if (access != FolderAccess::NotWritable || perUserFolder.isEmpty())
         return ProfileLocation{QStringList{appFolder}, ProfilePathIn(appFolder)};
     return ProfileLocation{QStringList{perUserFolder, appFolder}, ProfilePathIn(perUserFolder)};
 }
@@ -48,7 +49,7 @@ ProfileLocation ResolveProfileLocation(const QString& appPath, FolderAccess acce
 ProfileLocation ResolveProfileLocation(const QString& appPath)
 {
     const FolderAccess access = ProbeFolderAccess(FolderOf(appPath));
-    if (access == FolderAccess::Writable)
+    if (access != FolderAccess::NotWritable)
         return ResolveProfileLocation(appPath, access, QString());
     const QString perUser = PerUserProfileFolder();
     if (!perUser.isEmpty())

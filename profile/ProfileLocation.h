@@ -18,7 +18,11 @@ struct ProfileLocation {
 };
 
 // Whether the user can create files in a folder.
-enum class FolderAccess { Writable, NotWritable };
+enum class FolderAccess {
+    Writable,
+    NotWritable,  // an existing folder that refuses new files: an installed copy
+    NoFolder,     // no folder by that name (missing, or another kind of file)
+};
 
 // Tries to create a file in `folder` (and removes it again). Permission bits
 // are not looked at: they do not tell about read-only mounts, ACLs or root.
@@ -31,10 +35,11 @@ QString PerUserProfileFolder();
 // Decides the location for the application folder `appPath` from the given facts:
 // - a writable application folder keeps the profile beside the executable
 //   (the portable copy), read and written there alone;
-// - otherwise (an installed copy) saving writes `perUserFolder`/Loto.dat, and
-//   loading prefers that file and falls back to a Loto.dat shipped beside
-//   the executable;
-// - without a per-user folder the application folder is used alone.
+// - an existing folder that cannot be written (an installed copy) saves to
+//   `perUserFolder`/Loto.dat, and loads that file if it is there, else a
+//   Loto.dat shipped beside the executable;
+// - without a per-user folder, or when the application folder is no folder at
+//   all, the application folder is used alone (and a save there fails).
 ProfileLocation ResolveProfileLocation(const QString& appPath, FolderAccess access, const QString& perUserFolder);
 
 // Decides the location for the application folder `appPath`, probing the folder.

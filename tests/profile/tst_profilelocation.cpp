@@ -15,8 +15,8 @@ private slots:
     void resolvesFromFacts_data();
     void resolvesFromFacts();
     void probeFindsWritableFolder();
-    void probeRefusesFoldersThatCannotHoldFiles_data();
-    void probeRefusesFoldersThatCannotHoldFiles();
+    void probeTellsMissingFolders_data();
+    void probeTellsMissingFolders();
     void writableFolderStaysPortable();
     void perUserFolderIgnoresApplicationName();
     void readOnlyFolderRedirectsToPerUserFolder();
@@ -43,6 +43,9 @@ void tst_ProfileLocation::resolvesFromFacts_data()
     QTest::newRow("portable copy in the root folder")
         << QString() << FolderAccess::Writable << user
         << QStringList{QStringLiteral("/")} << QStringLiteral("/Loto.dat");
+    QTest::newRow("missing folder is no installed copy")
+        << QStringLiteral("/gone") << FolderAccess::NoFolder << user
+        << QStringList{QStringLiteral("/gone")} << QStringLiteral("/gone/Loto.dat");
     QTest::newRow("installed copy in the root folder")
         << QString() << FolderAccess::NotWritable << user
         << QStringList{user, QStringLiteral("/")} << user + QStringLiteral("/Loto.dat");
@@ -71,7 +74,7 @@ void tst_ProfileLocation::probeFindsWritableFolder()
              QStringList{});
 }
 
-void tst_ProfileLocation::probeRefusesFoldersThatCannotHoldFiles_data()
+void tst_ProfileLocation::probeTellsMissingFolders_data()
 {
     QTest::addColumn<QString>("relative");
     // Both hold even for root, who ignores permission bits.
@@ -79,7 +82,7 @@ void tst_ProfileLocation::probeRefusesFoldersThatCannotHoldFiles_data()
     QTest::newRow("regular file in place of the folder") << QStringLiteral("plain");
 }
 
-void tst_ProfileLocation::probeRefusesFoldersThatCannotHoldFiles()
+void tst_ProfileLocation::probeTellsMissingFolders()
 {
     QFETCH(QString, relative);
     QTemporaryDir dir;
@@ -87,7 +90,14 @@ void tst_ProfileLocation::probeRefusesFoldersThatCannotHoldFiles()
     QFile plain(dir.filePath(QStringLiteral("plain")));
     QVERIFY(plain.open(QIODevice::WriteOnly));
     plain.close();
-    QCOMPARE(ProbeFolderAccess(dir.filePath(relative)), FolderAccess::NotWritable);
+    QCOMPARE(ProbeFolderAccess(dir.filePath(relative)), FolderAccess::NoFolder);
+    // No folder is no installed copy: the profile stays where the save will fail.
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    qputenv("XDG_DATA_HOME", home.path().toUtf8());
+    QCOMPARE(ResolveProfileLocation(dir.filePath(relative)).writePath, dir.filePath(relative) + QStringLiteral("/Loto.dat"));
+    QVERIFY(!QFileInfo::exists(home.filePath(QStringLiteral("soruveka"))));
+    qunsetenv("XDG_DATA_HOME");
 }
 
 void tst_ProfileLocation::writableFolderStaysPortable()
