@@ -3,15 +3,16 @@
 // Both run on a private Xvfb, started here, under /usr/bin/time -v. They print
 // nothing, so everything is measured from outside by watching the X server:
 //   box   time from spawning the process to the mapping of its message box;
-//   main  time from the Return key that closes the box (sent by xdotool) to the
-//         mapping of the main window;
+//   main  time from the Return key that closes the box (sent by xdotool, after
+//         the box has been shown for a dwell time a reader needs at least) to
+//         the mapping of the main window;
 //   peak  the maximum resident set size that /usr/bin/time reports once the
 //         main window has been shown, idled briefly and been closed.
 // "Mapped" is when the X server makes the window viewable, which is when the
 // program shows it. Runs alternate between the two programs after one warm-up
 // run of each; the figures are medians with minimum and maximum.
 //
-// Usage: bench_startup [--runs N] [--program PATH] [--baseline PATH]
+// Usage: bench_startup [--runs N] [--dwell MS] [--program PATH] [--baseline PATH]
 
 #include <xcb/xcb.h>
 
@@ -45,6 +46,7 @@ using namespace std::chrono_literals;
 
 constexpr auto kStepTimeout = 30s;   // any one step of a run
 constexpr auto kIdleAfterShow = 500ms;
+constexpr int kDefaultDwellMs = 500;  // nobody reads a maxim and presses OK faster
 constexpr int kDefaultRuns = 10;
 constexpr char kBoxTitle[] = "今回の格言";
 constexpr char kProgramMainTitle[] = "ぽるかな　－SORUVEKA当選番号予想ソフト－";
@@ -244,6 +246,8 @@ public:
         m_env.push_back("XDG_CONFIG_HOME=" + (m_work / "config").string());
     }
 
+    void SetDwell(std::chrono::milliseconds dwell) { m_dwell = dwell; }
+
     Sample Run(const Program& program)
     {
         const std::string timeLog = (m_work / "time.log").string();
@@ -254,6 +258,9 @@ public:
         const pid_t pid = Spawn({"/usr/bin/time", "-v", "-o", timeLog, program.exe}, m_env);
         try {
             const Mapped box = WaitFor(kBoxTitle, pid);
+            const auto pressAt = box.at + m_dwell;
+            while (Clock::now() < pressAt)
+                m_watch.Pump(1ms);
             m_watch.Focus(box.window);
             const pid_t key = Spawn({"xdotool", "key", "--delay", "0", "Return"}, m_env);
             std::optional<Clock::time_point> keySent;
@@ -322,6 +329,7 @@ private:
     std::filesystem::path m_work;
     MapWatch m_watch;
     std::vector<std::string> m_env;
+    std::chrono::milliseconds m_dwell{kDefaultDwellMs};
 };
 
 // Starts Xvfb on a display it picks itself; returns its pid and display name.
@@ -373,12 +381,15 @@ std::string Cell(const Stats& s, int decimals)
 int main(int argc, char* argv[])
 {
     int runs = kDefaultRuns;
+    int dwellMs = kDefaultDwellMs;
     Program program{"soruveka", SORUVEKA_EXE, kProgramMainTitle};
     Program baseline{"baseline", BASELINE_EXE, kBaselineMainTitle};
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
         if (option == "--runs")
             runs = std::max(1, std::atoi(argv[i + 1]));
+        else if (option == "--dwell")
+            dwellMs = std::max(0, std::atoi(argv[i + 1]));
         else if (option == "--program")
             program.exe = argv[i + 1];
         else if (option == "--baseline")
@@ -393,6 +404,7 @@ int main(int argc, char* argv[])
         std::string display;
         std::tie(xvfb, display) = StartXvfb();
         Bench bench(display, work);
+        bench.SetDwell(std::chrono::milliseconds(dwellMs));
         bench.Run(baseline);
         bench.Run(program);
         std::vector<Sample> base, prog;
@@ -417,7 +429,9 @@ int main(int argc, char* argv[])
             {"OK -> main window shown (ms)", &Sample::mainMs, 1},
             {"peak memory (MiB)", &Sample::peakMiB, 1},
         };
-        std::printf("startup: %d runs each after one warm-up, on Xvfb %s; median (min-max)\n", runs, display.c_str());
+        std::printf("startup: %d runs each after one warm-up, on Xvfb %s, OK pressed %d ms after the box showed;"
+                    " median (min-max)\n",
+                    runs, display.c_str(), dwellMs);
         std::printf("%-30s %-24s %-24s %6s  %s\n", "", "baseline", "soruveka", "ratio", "goal <= 1.20");
         for (const Row& row : rows) {
             const Stats b = column(base, row.field);
