@@ -7,10 +7,14 @@
 
 namespace {
 
-// App_Path is empty for the root folder on Unix.
+// App_Path is "" for the Unix root and "C:" for a drive's root: both name
+// their folder only with the separator put back ("C:" alone is the current
+// folder of drive C).
 QString FolderOf(const QString& appPath)
 {
-    return appPath.isEmpty() ? QStringLiteral("/") : appPath;
+    if (appPath.isEmpty() || appPath.endsWith(u':'))
+        return appPath + u'/';
+    return appPath;
 }
 
 QString ProfilePathIn(const QString& folder)

@@ -43,6 +43,9 @@ void tst_ProfileLocation::resolvesFromFacts_data()
     QTest::newRow("portable copy in the root folder")
         << QString() << FolderAccess::Writable << user
         << QStringList{QStringLiteral("/")} << QStringLiteral("/Loto.dat");
+    QTest::newRow("portable copy in a drive's root folder")
+        << QStringLiteral("C:") << FolderAccess::Writable << user
+        << QStringList{QStringLiteral("C:/")} << QStringLiteral("C:/Loto.dat");
     QTest::newRow("missing folder is no installed copy")
         << QStringLiteral("/gone") << FolderAccess::NoFolder << user
         << QStringList{QStringLiteral("/gone")} << QStringLiteral("/gone/Loto.dat");
