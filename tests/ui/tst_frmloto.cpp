@@ -19,9 +19,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 using Control = RouletteBoard::Control;
@@ -527,6 +530,155 @@ private slots:
         frmLOTO& w = Window();
         Find<QPushButton>(QStringLiteral(u"comStop"))->click();
         QVERIFY(w.Stop_Flag());
+    }
+
+    // A run through the real window, driven by hand on the fake clock.
+    frmLOTO& ManualWindow()
+    {
+        m_window = std::make_unique<frmLOTO>(AppServices{m_toolkit, m_clock, m_random}, nullptr, RouletteRun::Drive::Manual);
+        return *m_window;
+    }
+    // Moves the clock to the run's next deadline and lets it work, until `done` holds.
+    bool AdvanceUntil(frmLOTO& w, const std::function<bool()>& done)
+    {
+        for (int step = 0; step < 1000000; ++step) {
+            if (done())
+                return true;
+            if (!w.run().isRunning())
+                return false;
+            m_clock.setMonotonicMs(std::max(m_clock.MonotonicMs(), w.run().nextDeadlineMs()));
+            w.run().Advance();
+        }
+        return false;
+    }
+    static QList<int> SetOf(const QString& text)
+    {
+        static const QRegularExpression format(QStringLiteral(u"^ (\\d+)   (\\d+)   (\\d+)   (\\d+)   (\\d+)$"));
+        const QRegularExpressionMatch match = format.match(text);
+        QList<int> numbers;
+        if (!match.hasMatch())
+            return numbers;
+        for (int i = 1; i <= 5; ++i)
+            numbers << match.captured(i).toInt();
+        return numbers;
+    }
+
+    void fullyAutomaticRunThroughTheWindow()
+    {
+        if (FormatSet(LotoSet{1, 2, 3, 4, 5}).isEmpty())
+            QSKIP("the draw engine gives no set texts in this build");
+        frmLOTO& w = ManualWindow();
+        w.show();
+        Find<QRadioButton>(QStringLiteral(u"Option2(0)"))->click();
+        Find<QPushButton>(QStringLiteral(u"comStart"))->click();
+        QVERIFY(w.run().isRunning());
+        for (const QString& name : {u"comStart"_qs, u"comStop"_qs, u"comSet"_qs, u"Frame1"_qs, u"frWeit(0)"_qs, u"frWeit(3)"_qs})
+            QVERIFY2(!Find<QWidget>(name)->isEnabled(), qPrintable(name));
+        QVERIFY(!Find<QRadioButton>(QStringLiteral(u"opWeit2(0)"))->isEnabled());
+        QCOMPARE(Find<QLabel>(QStringLiteral(u"Label6"))->text(), QStringLiteral(u"00"));
+        // A second press while the run goes on changes nothing.
+        Find<QPushButton>(QStringLiteral(u"comStart"))->click();
+
+        const qint64 started = m_clock.MonotonicMs();
+        QVERIFY(AdvanceUntil(w, [&] { return !w.run().isRunning(); }));
+        QVERIFY(m_clock.MonotonicMs() - started >= 20790);
+
+        QList<int> lastSet;
+        for (int box = 0; box < 3; ++box) {
+            const QString text = Find<QLabel>(QStringLiteral(u"lbansbox(%1)").arg(box))->text();
+            const QList<int> set = SetOf(text);
+            QVERIFY2(set.size() == 5, qPrintable(text));
+            for (int n : set) {
+                QVERIFY(n >= 1 && n <= 31);
+                QCOMPARE(set.count(n), 1);
+            }
+            lastSet = set;
+        }
+        // The third set's discs stay lit, and say so.
+        for (int i = 0; i < 31; ++i) {
+            auto* disc = Find<DiscShape>(QStringLiteral(u"shLOTO_No(%1)").arg(i));
+            const bool lit = lastSet.contains(i + 1);
+            QCOMPARE(disc->borderColor(), lit ? kRed : kBlue);
+            QCOMPARE(disc->fillStyle(), DiscShape::kFillSolid);
+            QCOMPARE(disc->accessibleDescription(), lit ? DiscShape::LitDescription() : DiscShape::RestDescription());
+        }
+        const QString lucky = Find<QLabel>(QStringLiteral(u"Label6"))->text();
+        QCOMPARE(lucky, LuckyNumber(m_random, m_clock).text);
+        QVERIFY(lucky.toInt() >= 1 && lucky.toInt() <= 31);
+        for (QWidget* control : w.findChildren<QWidget*>())
+            QVERIFY2(control->isEnabled(), qPrintable(control->objectName()));
+    }
+
+    void stopEndsAManualFlashPhase()
+    {
+        frmLOTO& w = ManualWindow();
+        w.show();
+        auto* stop = Find<QPushButton>(QStringLiteral(u"comStop"));
+        Find<QPushButton>(QStringLiteral(u"comStart"))->click();
+        QVERIFY(AdvanceUntil(w, [&] { return w.run().state() == RouletteRun::State::Flash && w.run().flashCycle() >= 3; }));
+        QVERIFY(stop->isEnabled());
+        QVERIFY(!Find<QWidget>(QStringLiteral(u"comStart"))->isEnabled());
+        stop->click();
+        QVERIFY(AdvanceUntil(w, [&] { return w.run().state() == RouletteRun::State::Pause; }));
+        QCOMPARE(w.run().currentSet(), 1);
+        QVERIFY(w.Stop_Flag());
+        w.close();
+        QVERIFY(!w.run().isRunning());
+    }
+
+    void closingDuringARun_data()
+    {
+        QTest::addColumn<RouletteRun::State>("at");
+        QTest::newRow("chase") << RouletteRun::State::Chase;
+        QTest::newRow("flash") << RouletteRun::State::Flash;
+        QTest::newRow("pause") << RouletteRun::State::Pause;
+    }
+    void closingDuringARun()
+    {
+        QFETCH(RouletteRun::State, at);
+        frmLOTO& w = ManualWindow();
+        w.show();
+        Find<QRadioButton>(QStringLiteral(u"Option2(0)"))->click();
+        Find<QPushButton>(QStringLiteral(u"comStart"))->click();
+        QVERIFY(AdvanceUntil(w, [&] { return w.run().state() == at; }));
+        Find<QAction>(QStringLiteral(u"mnu_End"))->trigger();
+        QVERIFY(!w.isVisible());
+        QVERIFY(!w.run().isRunning());
+        QCOMPARE(w.run().nextDeadlineMs(), qint64{-1});
+        // Nothing moves any more.
+        const QString box = Find<QLabel>(QStringLiteral(u"lbansbox(0)"))->text();
+        m_clock.advanceMs(60000);
+        w.run().Advance();
+        QCOMPARE(Find<QLabel>(QStringLiteral(u"lbansbox(0)"))->text(), box);
+        m_window.reset();
+    }
+
+    void closeBoxDuringATimedRunEndsTheProgram()
+    {
+        frmLOTO& w = Window();  // the run's own timer drives it
+        w.show();
+        Find<QRadioButton>(QStringLiteral(u"Option2(0)"))->click();
+        Find<QPushButton>(QStringLiteral(u"comStart"))->click();
+        QVERIFY(w.run().isRunning());
+        QApplication::setQuitOnLastWindowClosed(true);
+        QTimer::singleShot(0, &w, [&] { w.close(); });
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+        guard.start(10000);
+        const int status = QCoreApplication::exec();
+        QApplication::setQuitOnLastWindowClosed(false);
+        QCOMPARE(status, 0);
+        QVERIFY(!w.run().isRunning());
+        m_window.reset();
+    }
+
+    void destroyingTheWindowDuringARun()
+    {
+        frmLOTO& w = ManualWindow();
+        Find<QPushButton>(QStringLiteral(u"comStart"))->click();
+        QVERIFY(AdvanceUntil(w, [&] { return w.run().state() == RouletteRun::State::Flash; }));
+        m_window.reset();  // as the program's end does, without a close first
     }
 
     void accessibleNames()
