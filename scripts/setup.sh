@@ -5,8 +5,8 @@ packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   fonts-ipafont-gothic fonts-liberation
-  xvfb xauth xdotool x11-utils time imagemagick
   xclip
+  xvfb xauth xdotool x11-utils time imagemagick
   desktop-file-utils appstream dpkg-dev file fakeroot
   clang libclang-rt-14-dev
 )
