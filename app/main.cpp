@@ -17,6 +17,7 @@ int main(int argc, char* argv[])
         return 0;
 
     QApplication app(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral(u"io.github.soruveka.soruveka"));
     InstallFontSubstitutions();
     QtToolkit toolkit;
     SystemClock clock;

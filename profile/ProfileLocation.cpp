@@ -1,10 +1,62 @@
 #include "profile/ProfileLocation.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryFile>
 
-// The portable case: the profile lives beside the executable.
+namespace {
+
+// App_Path is "" for the Unix root and "C:" for a drive's root: both name
+// their folder only with the separator put back ("C:" alone is the current
+// folder of drive C).
+QString FolderOf(const QString& appPath)
+{
+    if (appPath.isEmpty() || appPath.endsWith(u':'))
+        return appPath + u'/';
+    return appPath;
+}
+
+QString ProfilePathIn(const QString& folder)
+{
+    return QDir(folder).filePath(QString::fromUtf16(kProfileFileName));
+}
+
+}  // namespace
+
+FolderAccess ProbeFolderAccess(const QString& folder)
+{
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return FolderAccess::NoFolder;
+    // A hidden name that no "*.dat" listing can pick up, unique per process,
+    // created exclusively and removed when the object goes.
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".soruveka-write-test-XXXXXX")));
+    return probe.open() ? FolderAccess::Writable : FolderAccess::NotWritable;
+}
+
+QString PerUserProfileFolder()
+{
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (base.isEmpty())
+        return QString();
+    return QDir(base).filePath(QString::fromUtf16(kPerUserFolderName));
+}
+
+ProfileLocation ResolveProfileLocation(const QString& appPath, FolderAccess access, const QString& perUserFolder)
+{
+    const QString appFolder = FolderOf(appPath);
+    if (access != FolderAccess::NotWritable || perUserFolder.isEmpty())
+        return ProfileLocation{QStringList{appFolder}, ProfilePathIn(appFolder)};
+    return ProfileLocation{QStringList{perUserFolder, appFolder}, ProfilePathIn(perUserFolder)};
+}
+
 ProfileLocation ResolveProfileLocation(const QString& appPath)
 {
-    const QString folder = appPath.isEmpty() ? QStringLiteral("/") : appPath;
-    return ProfileLocation{QStringList{folder}, QDir(folder).filePath(QString::fromUtf16(kProfileFileName))};
+    const FolderAccess access = ProbeFolderAccess(FolderOf(appPath));
+    if (access != FolderAccess::NotWritable)
+        return ResolveProfileLocation(appPath, access, QString());
+    const QString perUser = PerUserProfileFolder();
+    if (!perUser.isEmpty())
+        QDir().mkpath(perUser);
+    return ResolveProfileLocation(appPath, access, perUser);
 }

@@ -1,0 +1,451 @@
+// Start-up cost of the program against a minimal Qt Widgets program.
+//
+// Both run on a private Xvfb, started here, under /usr/bin/time -v. They print
+// nothing, so everything is measured from outside by watching the X server:
+//   box   time from spawning the process to the mapping of its message box;
+//   main  time from the Return key that closes the box (sent by xdotool, after
+//         the box has been shown for a dwell time a reader needs at least) to
+//         the mapping of the main window;
+//   peak  the maximum resident set size that /usr/bin/time reports once the
+//         main window has been shown, idled briefly and been closed.
+// "Mapped" is when the X server makes the window viewable, which is when the
+// program shows it. Runs alternate between the two programs after one warm-up
+// run of each; the figures are medians with minimum and maximum.
+//
+// Usage: bench_startup [--runs N] [--dwell MS] [--program PATH] [--baseline PATH]
+
+#include <xcb/xcb.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+constexpr auto kStepTimeout = 30s;   // any one step of a run
+constexpr auto kIdleAfterShow = 500ms;
+constexpr int kDefaultDwellMs = 500;  // nobody reads a maxim and presses OK faster
+constexpr int kDefaultRuns = 10;
+constexpr char kBoxTitle[] = "今回の格言";
+constexpr char kProgramMainTitle[] = "ぽるかな　－SORUVEKA当選番号予想ソフト－";
+constexpr char kBaselineMainTitle[] = "startup baseline";
+
+double Ms(Clock::duration d)
+{
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+enum class Stderr { Keep, Discard };
+
+pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env, Stderr err = Stderr::Keep)
+{
+    std::vector<char*> args;
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    std::vector<char*> envp;
+    for (const std::string& e : env)
+        envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (err == Stderr::Discard)
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int failed = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0)
+        throw std::runtime_error("cannot start " + argv[0]);
+    return pid;
+}
+
+// The child's exit status once it has ended, without waiting.
+std::optional<int> Reaped(pid_t pid)
+{
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid)
+        return status;
+    return std::nullopt;
+}
+
+void KillAndReap(pid_t pid, int signal = SIGKILL)
+{
+    kill(pid, signal);
+    int status = 0;
+    waitpid(pid, &status, 0);
+}
+
+struct Mapped {
+    xcb_window_t window = 0;
+    std::string title;
+    Clock::time_point at;
+};
+
+// One connection to the X server that records every top-level window mapped,
+// with the moment its notification arrived.
+class MapWatch {
+public:
+    explicit MapWatch(const std::string& display)
+    {
+        m_c = xcb_connect(display.c_str(), nullptr);
+        if (xcb_connection_has_error(m_c))
+            throw std::runtime_error("cannot connect to " + display);
+        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data->root;
+        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(m_c, m_root, XCB_CW_EVENT_MASK, &mask);
+        m_netWmName = Atom("_NET_WM_NAME");
+        m_utf8 = Atom("UTF8_STRING");
+        m_protocols = Atom("WM_PROTOCOLS");
+        m_delete = Atom("WM_DELETE_WINDOW");
+        xcb_flush(m_c);
+    }
+    ~MapWatch() { xcb_disconnect(m_c); }
+    MapWatch(const MapWatch&) = delete;
+    MapWatch& operator=(const MapWatch&) = delete;
+
+    // Reads what the server has sent, waiting at most `timeout` for the first event.
+    void Pump(std::chrono::milliseconds timeout)
+    {
+        pollfd fd{xcb_get_file_descriptor(m_c), POLLIN, 0};
+        poll(&fd, 1, static_cast<int>(timeout.count()));
+        while (xcb_generic_event_t* event = xcb_poll_for_event(m_c)) {
+            const auto at = Clock::now();
+            if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY) {
+                const auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event);
+                if (map->event == m_root && !map->override_redirect)
+                    m_seen.push_back(Mapped{map->window, Title(map->window), at});
+            }
+            std::free(event);
+        }
+        if (xcb_connection_has_error(m_c))
+            throw std::runtime_error("lost the X server");
+    }
+
+    // The first window titled `title` mapped since the last Forget().
+    std::optional<Mapped> Find(const std::string& title) const
+    {
+        for (const Mapped& m : m_seen)
+            if (m.title == title)
+                return m;
+        return std::nullopt;
+    }
+
+    void Forget() { m_seen.clear(); }
+
+    void Focus(xcb_window_t window)
+    {
+        xcb_set_input_focus(m_c, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
+        xcb_flush(m_c);
+    }
+
+    // Asks the window to close, as a window manager's close box does.
+    void Close(xcb_window_t window)
+    {
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window;
+        message.type = m_protocols;
+        message.data.data32[0] = m_delete;
+        message.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(m_c, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+        xcb_flush(m_c);
+    }
+
+private:
+    xcb_atom_t Atom(const char* name)
+    {
+        const auto cookie = xcb_intern_atom(m_c, 0, static_cast<uint16_t>(std::strlen(name)), name);
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(m_c, cookie, nullptr);
+        const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        std::free(reply);
+        return atom;
+    }
+
+    std::string Property(xcb_window_t window, xcb_atom_t property, xcb_atom_t type)
+    {
+        const auto cookie = xcb_get_property(m_c, 0, window, property, type, 0, 1024);
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(m_c, cookie, nullptr);
+        std::string value;
+        if (reply) {
+            value.assign(static_cast<const char*>(xcb_get_property_value(reply)),
+                         static_cast<std::size_t>(xcb_get_property_value_length(reply)));
+            std::free(reply);
+        }
+        return value;
+    }
+
+    std::string Title(xcb_window_t window)
+    {
+        std::string title = Property(window, m_netWmName, m_utf8);
+        return title.empty() ? Property(window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING) : title;
+    }
+
+    xcb_connection_t* m_c = nullptr;
+    xcb_window_t m_root = 0;
+    xcb_atom_t m_netWmName = XCB_ATOM_NONE;
+    xcb_atom_t m_utf8 = XCB_ATOM_NONE;
+    xcb_atom_t m_protocols = XCB_ATOM_NONE;
+    xcb_atom_t m_delete = XCB_ATOM_NONE;
+    std::vector<Mapped> m_seen;
+};
+
+struct Program {
+    std::string label;
+    std::string exe;
+    std::string mainTitle;
+};
+
+struct Sample {
+    double boxMs = 0;
+    double mainMs = 0;
+    double peakMiB = 0;
+};
+
+class Bench {
+public:
+    Bench(std::string display, std::filesystem::path work)
+        : m_display(std::move(display)), m_work(std::move(work)), m_watch(m_display)
+    {
+        const auto runtime = m_work / "runtime";
+        std::filesystem::create_directories(runtime);
+        chmod(runtime.c_str(), 0700);
+        for (char** e = environ; *e; ++e) {
+            const std::string entry(*e);
+            const std::string name = entry.substr(0, entry.find('='));
+            if (name != "DISPLAY" && name != "QT_QPA_PLATFORM" && name != "XDG_RUNTIME_DIR" &&
+                name != "XDG_DATA_HOME" && name != "XDG_CONFIG_HOME")
+                m_env.push_back(entry);
+        }
+        m_env.push_back("DISPLAY=" + m_display);
+        m_env.push_back("QT_QPA_PLATFORM=xcb");
+        m_env.push_back("XDG_RUNTIME_DIR=" + runtime.string());
+        m_env.push_back("XDG_DATA_HOME=" + (m_work / "data").string());
+        m_env.push_back("XDG_CONFIG_HOME=" + (m_work / "config").string());
+    }
+
+    void SetDwell(std::chrono::milliseconds dwell) { m_dwell = dwell; }
+
+    Sample Run(const Program& program)
+    {
+        const std::string timeLog = (m_work / "time.log").string();
+        std::filesystem::remove(timeLog);
+        m_watch.Forget();
+
+        const auto start = Clock::now();
+        const pid_t pid = Spawn({"/usr/bin/time", "-v", "-o", timeLog, program.exe}, m_env);
+        try {
+            const Mapped box = WaitFor(kBoxTitle, pid);
+            const auto pressAt = box.at + m_dwell;
+            while (Clock::now() < pressAt)
+                m_watch.Pump(1ms);
+            m_watch.Focus(box.window);
+            const pid_t key = Spawn({"xdotool", "key", "--delay", "0", "Return"}, m_env);
+            std::optional<Clock::time_point> keySent;
+            std::optional<Mapped> main;
+            const auto deadline = Clock::now() + kStepTimeout;
+            while (!(keySent && main)) {
+                if (Clock::now() > deadline)
+                    throw std::runtime_error(program.label + ": no main window after the box's OK");
+                m_watch.Pump(1ms);
+                if (!keySent && Reaped(key))
+                    keySent = Clock::now();
+                if (!main)
+                    main = m_watch.Find(program.mainTitle);
+                if (Reaped(pid))
+                    throw std::runtime_error(program.label + " ended early");
+            }
+
+            // Let it paint and settle, then close it as a user would.
+            const auto idleUntil = Clock::now() + kIdleAfterShow;
+            while (Clock::now() < idleUntil)
+                m_watch.Pump(10ms);
+            m_watch.Close(main->window);
+            const auto exitDeadline = Clock::now() + kStepTimeout;
+            std::optional<int> status;
+            while (!(status = Reaped(pid))) {
+                if (Clock::now() > exitDeadline)
+                    throw std::runtime_error(program.label + " did not end when its window was closed");
+                m_watch.Pump(5ms);
+            }
+            return Sample{Ms(box.at - start), Ms(main->at - *keySent), PeakMiB(timeLog)};
+        } catch (...) {
+            KillAndReap(pid);
+            throw;
+        }
+    }
+
+private:
+    Mapped WaitFor(const std::string& title, pid_t pid)
+    {
+        const auto deadline = Clock::now() + kStepTimeout;
+        for (;;) {
+            m_watch.Pump(1ms);
+            if (auto found = m_watch.Find(title))
+                return *found;
+            if (Reaped(pid))
+                throw std::runtime_error("the program ended before showing \"" + title + "\"");
+            if (Clock::now() > deadline)
+                throw std::runtime_error("no window \"" + title + "\"");
+        }
+    }
+
+    static double PeakMiB(const std::string& timeLog)
+    {
+        std::ifstream in(timeLog);
+        std::string line;
+        const std::string key = "Maximum resident set size (kbytes):";
+        while (std::getline(in, line)) {
+            const auto at = line.find(key);
+            if (at != std::string::npos)
+                return std::stod(line.substr(at + key.size())) / 1024.0;
+        }
+        throw std::runtime_error("no peak memory in " + timeLog);
+    }
+
+    std::string m_display;
+    std::filesystem::path m_work;
+    MapWatch m_watch;
+    std::vector<std::string> m_env;
+    std::chrono::milliseconds m_dwell{kDefaultDwellMs};
+};
+
+// Starts Xvfb on a display it picks itself; returns its pid and display name.
+std::pair<pid_t, std::string> StartXvfb()
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        throw std::runtime_error("pipe");
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        env.emplace_back(*e);
+    const pid_t pid = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24",
+                             "-nolisten", "tcp", "-noreset"},
+                            env, Stderr::Discard);  // it reports every display it finds taken
+    close(fds[1]);
+    std::string number;
+    char c = 0;
+    while (read(fds[0], &c, 1) == 1 && c != '\n')
+        number.push_back(c);
+    close(fds[0]);
+    if (number.empty()) {
+        KillAndReap(pid);
+        throw std::runtime_error("Xvfb did not start");
+    }
+    return {pid, ":" + number};
+}
+
+struct Stats {
+    double median = 0, min = 0, max = 0;
+};
+
+Stats Summarise(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    const double median = n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    return Stats{median, v.front(), v.back()};
+}
+
+std::string Cell(const Stats& s, int decimals)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f (%.*f-%.*f)", decimals, s.median, decimals, s.min, decimals, s.max);
+    return text;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    int runs = kDefaultRuns;
+    int dwellMs = kDefaultDwellMs;
+    Program program{"soruveka", SORUVEKA_EXE, kProgramMainTitle};
+    Program baseline{"baseline", BASELINE_EXE, kBaselineMainTitle};
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string option = argv[i];
+        if (option == "--runs")
+            runs = std::max(1, std::atoi(argv[i + 1]));
+        else if (option == "--dwell")
+            dwellMs = std::max(0, std::atoi(argv[i + 1]));
+        else if (option == "--program")
+            program.exe = argv[i + 1];
+        else if (option == "--baseline")
+            baseline.exe = argv[i + 1];
+    }
+
+    const auto work = std::filesystem::temp_directory_path() / ("bench_startup." + std::to_string(getpid()));
+    std::filesystem::create_directories(work);
+    pid_t xvfb = 0;
+    int rc = 0;
+    try {
+        std::string display;
+        std::tie(xvfb, display) = StartXvfb();
+        Bench bench(display, work);
+        bench.SetDwell(std::chrono::milliseconds(dwellMs));
+        bench.Run(baseline);
+        bench.Run(program);
+        std::vector<Sample> base, prog;
+        for (int r = 0; r < runs; ++r) {
+            base.push_back(bench.Run(baseline));
+            prog.push_back(bench.Run(program));
+        }
+
+        auto column = [](const std::vector<Sample>& samples, double Sample::*field) {
+            std::vector<double> v;
+            for (const Sample& s : samples)
+                v.push_back(s.*field);
+            return Summarise(v);
+        };
+        struct Row {
+            const char* name;
+            double Sample::*field;
+            int decimals;
+        };
+        const Row rows[] = {
+            {"start -> maxim box shown (ms)", &Sample::boxMs, 1},
+            {"OK -> main window shown (ms)", &Sample::mainMs, 1},
+            {"peak memory (MiB)", &Sample::peakMiB, 1},
+        };
+        std::printf("startup: %d runs each after one warm-up, on Xvfb %s, OK pressed %d ms after the box showed;"
+                    " median (min-max)\n",
+                    runs, display.c_str(), dwellMs);
+        std::printf("%-30s %-24s %-24s %6s  %s\n", "", "baseline", "soruveka", "ratio", "goal <= 1.20");
+        for (const Row& row : rows) {
+            const Stats b = column(base, row.field);
+            const Stats p = column(prog, row.field);
+            const double ratio = p.median / b.median;
+            std::printf("%-30s %-24s %-24s %6.2f  %s\n", row.name, Cell(b, row.decimals).c_str(),
+                        Cell(p, row.decimals).c_str(), ratio, ratio <= 1.2 ? "met" : "MISSED");
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_startup: %s\n", e.what());
+        rc = 1;
+    }
+    if (xvfb)
+        KillAndReap(xvfb, SIGTERM);  // lets it remove its socket and lock
+    std::filesystem::remove_all(work);
+    return rc;
+}
