@@ -5,13 +5,13 @@
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
-#include <QPointer>
 
 DigitLineEdit::DigitLineEdit(QWidget* parent) : QLineEdit(parent) {}
 
@@ -88,15 +88,32 @@ void DigitLineEdit::inputMethodEvent(QInputMethodEvent* event)
 
 void DigitLineEdit::contextMenuEvent(QContextMenuEvent* event)
 {
-    QPointer<QMenu> menu = createStandardContextMenu();
-    if (!menu)
-        return;
+    // The standard menu's paste would insert the clipboard unchecked, and Qt offers
+    // no way to tell its actions apart; this menu has the same commands.
+    auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    // The standard paste action would insert the clipboard as it is.
-    if (QAction* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
-        disconnect(paste, &QAction::triggered, nullptr, nullptr);
-        connect(paste, &QAction::triggered, this, &DigitLineEdit::pasteFiltered);
-    }
+    const bool editable = !isReadOnly();
+    const auto add = [&](const char* name, const char* label, QKeySequence::StandardKey key, bool enabled, auto slot) {
+        QString text = QCoreApplication::translate("QLineEdit", label);
+        const QString shortcut = QKeySequence(key).toString(QKeySequence::NativeText);
+        if (!shortcut.isEmpty())
+            text += u'\t' + shortcut;
+        QAction* action = menu->addAction(text);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setEnabled(enabled);
+        connect(action, &QAction::triggered, this, slot);
+    };
+    add("edit-undo", "&Undo", QKeySequence::Undo, editable && isUndoAvailable(), &QLineEdit::undo);
+    add("edit-redo", "&Redo", QKeySequence::Redo, editable && isRedoAvailable(), &QLineEdit::redo);
+    menu->addSeparator();
+    add("edit-cut", "Cu&t", QKeySequence::Cut, editable && hasSelectedText() && echoMode() == Normal, &QLineEdit::cut);
+    add("edit-copy", "&Copy", QKeySequence::Copy, hasSelectedText() && echoMode() == Normal, &QLineEdit::copy);
+    add("edit-paste", "&Paste", QKeySequence::Paste,
+        editable && !QGuiApplication::clipboard()->text(QClipboard::Clipboard).isEmpty(), &DigitLineEdit::pasteFiltered);
+    add("edit-delete", "Delete", QKeySequence::UnknownKey, editable && hasSelectedText(), &QLineEdit::del);
+    menu->addSeparator();
+    add("select-all", "Select All", QKeySequence::SelectAll, !text().isEmpty() && selectedText() != text(),
+        &QLineEdit::selectAll);
     menu->popup(event->globalPos());
     event->accept();
 }

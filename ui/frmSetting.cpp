@@ -288,14 +288,28 @@ void frmSetting::mnu2_save_Click()
 
 void frmSetting::Command1_Click()
 {
-    frmBrad window(m_services, m_txtIn[kBloodFieldIndex], this);
-    window.exec();
+    {
+        frmBrad window(m_services, m_txtIn[kBloodFieldIndex], this);
+        window.exec();
+    }
+    ReturnFromLookUp();
 }
 
 void frmSetting::comSanshou_Click()
 {
-    frmgokan window(m_services, this);
-    window.exec();
+    {
+        frmgokan window(m_services, this);
+        window.exec();
+    }
+    ReturnFromLookUp();
+}
+
+void frmSetting::ReturnFromLookUp()
+{
+    // Not every platform hands the activation back to the window beneath when a modal
+    // window closes; asking for it makes the activation rule run either way.
+    if (!isActiveWindow())
+        activateWindow();
 }
 
 void frmSetting::comClose_Click()

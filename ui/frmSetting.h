@@ -44,6 +44,7 @@ private:
     void Command1_Click();
     void comSanshou_Click();
     void comClose_Click();
+    void ReturnFromLookUp();
 
     AppServices m_services;
     QMenuBar* m_menuBar = nullptr;

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+#include <functional>
+
+// Acts inside a modal exec(): once a modal window other than `beneath` is on top,
+// `act` runs with it (from the nested event loop). Polls the event loop, never the
+// clock; gives up after `maxTries` turns so that a window that never opens fails the
+// test instead of hanging it.
+inline void WhenModalOpens(QWidget* beneath, std::function<void(QWidget*)> act, int maxTries = 1000)
+{
+    QTimer::singleShot(0, qApp, [beneath, act = std::move(act), maxTries]() mutable {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal != nullptr && modal != beneath && modal->isVisible()) {
+            act(modal);
+            return;
+        }
+        if (maxTries > 0)
+            WhenModalOpens(beneath, std::move(act), maxTries - 1);
+    });
+}
