@@ -175,7 +175,7 @@ void frmBrad::BuildControls()
     m_lbBrad->setAlignment(Qt::AlignCenter);
     m_lbBrad->setFont(SerifFont(kCodeFontPt, true));
     m_lbBrad->setTextInteractionFlags(Qt::NoTextInteraction);
-    PaintBack(m_lbBrad, BgrColor(kCodeBackColor));
+    PaintBack(m_lbBrad, QColorFromBgr(kCodeBackColor));
 
     for (int i = 0; i < static_cast<int>(m_opABO.size()); ++i)
         connect(m_opABO[static_cast<std::size_t>(i)], &QRadioButton::toggled, this, [this, i] { opABO_Click(i); });
@@ -192,7 +192,7 @@ void frmBrad::Form_Load()
 {
     m_services.toolkit.CentreWindow(*this);
 
-    const QColor back = BgrColor(modMain().Back_Color);
+    const QColor back = QColorFromBgr(modMain().Back_Color);
     PaintBack(this, back);
     for (QWidget* w : {static_cast<QWidget*>(m_Frame1), static_cast<QWidget*>(m_Frame2),
                        static_cast<QWidget*>(m_Frame3[0]), static_cast<QWidget*>(m_Frame3[1])})

@@ -90,7 +90,7 @@ void MakeRuleLine(QWidget* parent, const char16_t* name, int x1, int y, int x2, 
     line->setObjectName(QString::fromUtf16(name));
     line->setGeometry(TwipsToPx(x1), TwipsToPx(y), TwipsToPx(x2) - TwipsToPx(x1) + 1, 1);
     QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, BgrColor(color));
+    palette.setColor(QPalette::Window, QColorFromBgr(color));
     line->setPalette(palette);
     line->setAutoFillBackground(true);
 }
@@ -171,7 +171,7 @@ void frmSetting::BuildControls()
         field->setAlignment(Qt::AlignRight);
         field->setFont(SerifFont(kFieldFontPt, true));
         QPalette palette = field->palette();
-        palette.setColor(QPalette::Text, BgrColor(row.textColor));
+        palette.setColor(QPalette::Text, QColorFromBgr(row.textColor));
         field->setPalette(palette);
         connect(field, &DigitLineEdit::nextFieldRequested, this, [this, i] { txtIn_Next(i); });
         lbkou->setBuddy(field);
@@ -208,7 +208,7 @@ void frmSetting::Form_Load()
     m_services.toolkit.CentreWindow(*this);
 
     QPalette palette = m_client->palette();
-    palette.setColor(QPalette::Window, BgrColor(modMain().Back_Color));
+    palette.setColor(QPalette::Window, QColorFromBgr(modMain().Back_Color));
     m_client->setPalette(palette);
     m_client->setAutoFillBackground(true);
     setPalette(palette);

@@ -61,7 +61,7 @@ void frmgokan::Form_Load()
     m_services.toolkit.CentreWindow(*this);
 
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, BgrColor(modMain().Back_Color));
+    palette.setColor(QPalette::Window, QColorFromBgr(modMain().Back_Color));
     setPalette(palette);
     setAutoFillBackground(true);
     // The text box keeps its own colours.

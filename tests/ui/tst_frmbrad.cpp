@@ -110,7 +110,7 @@ void tst_frmBrad::design()
         QCOMPARE(button->parentWidget()->objectName(), QString::fromLatin1(o.parent));
         QCOMPARE(button->geometry(), o.place);
         QVERIFY2(button->group() && button->group()->exclusive(), o.name);
-        QCOMPARE(button->palette().color(QPalette::Window), BgrColor(0xC0FFC0));
+        QCOMPARE(button->palette().color(QPalette::Window), QColorFromBgr(0xC0FFC0));
     }
     QCOMPARE(frame("Frame3(0)")->parentWidget(), frame("Frame1"));
     QCOMPARE(frame("Frame3(1)")->parentWidget(), frame("Frame1"));

@@ -47,7 +47,7 @@ void tst_frmgokan::design()
     QCOMPARE(m_window->size(), TwipsSize(6345, 8475));
     QCOMPARE(m_window->minimumSize(), m_window->maximumSize());
     QVERIFY(!(m_window->windowFlags() & Qt::WindowMaximizeButtonHint));
-    QCOMPARE(m_window->palette().color(QPalette::Window), BgrColor(0xC0FFC0));
+    QCOMPARE(m_window->palette().color(QPalette::Window), QColorFromBgr(0xC0FFC0));
     QCOMPARE(m_toolkit.centred, QList<QWidget*>{m_window.get()});
 
     QVERIFY(box());
@@ -55,7 +55,7 @@ void tst_frmgokan::design()
     QVERIFY(!box()->isReadOnly());
     QCOMPARE(box()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QCOMPARE(box()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    QVERIFY(box()->palette().color(QPalette::Window) != BgrColor(0xC0FFC0));
+    QVERIFY(box()->palette().color(QPalette::Window) != QColorFromBgr(0xC0FFC0));
 
     auto* close = m_window->findChild<QPushButton*>(QStringLiteral("Command1"));
     QCOMPARE(close->text(), QStringLiteral(u"閉じる"));

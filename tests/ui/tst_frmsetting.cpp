@@ -152,7 +152,7 @@ void tst_frmSetting::windowDesign()
     const QWidget* client = m_window->findChild<QWidget*>(QStringLiteral("client"));
     QVERIFY(client);
     QCOMPARE(client->size(), TwipsSize(6420, 5400));
-    QCOMPARE(client->palette().color(QPalette::Window), BgrColor(0x80C0FF));
+    QCOMPARE(client->palette().color(QPalette::Window), QColorFromBgr(0x80C0FF));
     const Qt::WindowFlags flags = m_window->windowFlags();
     QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
     QVERIFY(flags & Qt::WindowMinimizeButtonHint);
@@ -221,7 +221,7 @@ void tst_frmSetting::rowsPlacedByLoad()
     QCOMPARE(lbkou->text(), caption);
     QCOMPARE(label1->text(), example);
     QCOMPARE(txtIn->accessibleName(), caption);
-    QCOMPARE(txtIn->palette().color(QPalette::Text), BgrColor(color));
+    QCOMPARE(txtIn->palette().color(QPalette::Text), QColorFromBgr(color));
     QCOMPARE(txtIn->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
     QCOMPARE(lbkou->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
     QVERIFY(txtIn->font().bold());
