@@ -198,8 +198,11 @@ void frmBrad::Form_Load()
                        static_cast<QWidget*>(m_Frame3[0]), static_cast<QWidget*>(m_Frame3[1])})
         PaintBack(w, back);
     for (QButtonGroup* group : {m_aboGroup, m_aGenotypeGroup, m_bGenotypeGroup, m_rhGroup}) {
-        for (QAbstractButton* option : group->buttons())
+        for (QAbstractButton* option : group->buttons()) {
+            // A button fills with its Button role unless told otherwise.
+            option->setBackgroundRole(QPalette::Window);
             PaintBack(option, back);
+        }
     }
 
     Deselect(m_aGenotypeGroup);

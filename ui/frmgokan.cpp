@@ -8,7 +8,10 @@
 #include "ui/Fonts.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QIcon>
+#include <QStyle>
+#include <QTextDocument>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -22,6 +25,29 @@ constexpr int kCommand1Top = 7815;
 constexpr int kCommand1Width = 1335;
 constexpr int kCommand1Height = 495;
 constexpr double kWindowFontPt = 9.75;
+constexpr double kBoxFontPt = 9.0;
+constexpr double kMinBoxFontPt = 6.0;
+constexpr double kBoxFontStepPt = 0.25;
+
+// The rows line up only when none of them wraps: the largest size of the window's
+// face, from kBoxFontPt down, at which the widest row fits the box.
+QFont FittingFont(const QPlainTextEdit& box, const QStringList& lines)
+{
+    QFont font = GothicFont(kBoxFontPt);
+    const int scrollBar = box.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &box);
+    const int room = box.width() - 2 * box.frameWidth() - scrollBar
+                   - 2 * static_cast<int>(box.document()->documentMargin()) - 2;
+    for (double pt = kBoxFontPt; pt >= kMinBoxFontPt; pt -= kBoxFontStepPt) {
+        font.setPointSizeF(pt);
+        const QFontMetrics metrics(font);
+        int widest = 0;
+        for (const QString& line : lines)
+            widest = qMax(widest, metrics.horizontalAdvance(line));
+        if (widest <= room)
+            break;
+    }
+    return font;
+}
 
 }  // namespace
 
@@ -75,7 +101,9 @@ void frmgokan::Form_Load()
     m_Command1->move(TwipsToPx(outerWidth / 2 - kCommand1Width / 2), TwipsToPx(kCommand1Top));
 
     // A QPlainTextEdit keeps lines as blocks: the CR LF of each row becomes one line break.
-    m_Text1->setPlainText(EraTable::BoxText());
+    const QString text = EraTable::BoxText();
+    m_Text1->setFont(FittingFont(*m_Text1, text.split(QStringLiteral("\r\n"))));
+    m_Text1->setPlainText(text);
 }
 
 void frmgokan::Command1_Click()

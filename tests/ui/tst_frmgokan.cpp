@@ -8,6 +8,7 @@
 #include "ui/BgrColor.h"
 #include "ui/frmgokan.h"
 
+#include <QFontMetrics>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -21,6 +22,7 @@ private slots:
     void init();
     void design();
     void boxHoldsTheTable();
+    void rowsDoNotWrap();
     void typedTextIsGoneAtNextOpening();
     void closeButtonCloses();
 
@@ -76,6 +78,18 @@ void tst_frmgokan::boxHoldsTheTable()
              QStringLiteral(u" 明治　３４年　　西暦　１９０１年　　　　昭和　２７年　　西暦　１９５２年"));
     QCOMPARE(box()->document()->findBlockByNumber(5).text(), QStringLiteral(" "));
     QCOMPARE(box()->document()->findBlockByNumber(61).text(), QString());
+}
+
+// A wrapped row would break the columns apart; the box's font is chosen to avoid it.
+void tst_frmgokan::rowsDoNotWrap()
+{
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    const QFontMetrics metrics(box()->font());
+    const int room = box()->viewport()->width() - 2 * static_cast<int>(box()->document()->documentMargin());
+    for (const QString& line : EraTable::BoxText().split(QStringLiteral("\r\n")))
+        QVERIFY2(metrics.horizontalAdvance(line) <= room, qPrintable(line));
+    QVERIFY(box()->font().pointSizeF() >= 6.0);
 }
 
 void tst_frmgokan::typedTextIsGoneAtNextOpening()
