@@ -28,6 +28,10 @@ public:
     frmBrad(const AppServices& services, QLineEdit* bloodField, QWidget* parent = nullptr);
     ~frmBrad() override;
 
+protected:
+    // Escape does not close the window: only its button and its title bar do.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void BuildControls();
     void Form_Load();

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QStyle>
 #include <QTextDocument>
 #include <QPlainTextEdit>
@@ -109,4 +110,13 @@ void frmgokan::Form_Load()
 void frmgokan::Command1_Click()
 {
     accept();
+}
+
+void frmgokan::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }

@@ -18,6 +18,10 @@ public:
     explicit frmgokan(const AppServices& services, QWidget* parent = nullptr);
     ~frmgokan() override;
 
+protected:
+    // Escape does not close the window: only its button and its title bar do.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void Form_Load();
     void Command1_Click();

@@ -36,6 +36,7 @@ private slots:
     void copyWritesExactlyTheCode_data();
     void copyWritesExactlyTheCode();
     void titleBarCloseCopiesNothing();
+    void escapeDoesNotClose();
     void freshOpeningStartsAgain();
 
 private:
@@ -248,6 +249,13 @@ void tst_frmBrad::titleBarCloseCopiesNothing()
     QCOMPARE(m_window->result(), int(QDialog::Rejected));
     QCOMPARE(m_field->text(), QStringLiteral("248"));
     QVERIFY(modMain().Brad_Flag);
+}
+
+void tst_frmBrad::escapeDoesNotClose()
+{
+    QTest::keyClick(m_window.get(), Qt::Key_Escape);
+    QVERIFY(m_window->isVisible());
+    QCOMPARE(m_field->text(), QStringLiteral("248"));
 }
 
 void tst_frmBrad::freshOpeningStartsAgain()

@@ -107,6 +107,9 @@ void tst_frmgokan::typedTextIsGoneAtNextOpening()
 void tst_frmgokan::closeButtonCloses()
 {
     m_window->show();
+    box()->setFocus();
+    QTest::keyClick(box(), Qt::Key_Escape);
+    QVERIFY(m_window->isVisible());
     QTest::mouseClick(m_window->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
     QVERIFY(!m_window->isVisible());
 }
