@@ -1,6 +1,19 @@
 #include "tables/BloodTypeTable.h"
-// STUB
+
 namespace BloodTypeTable {
-int RhDigit(Rh) { return 2; }
-int Code(Abo, Genotype, Rh) { return 202; }
+
+int RhDigit(Rh rh)
+{
+    return kRows[0].codes[static_cast<std::size_t>(rh)] % 10;
+}
+
+int Code(Abo abo, Genotype genotype, Rh rh)
+{
+    for (const Row& row : kRows) {
+        if (row.abo == abo && row.genotype == genotype)
+            return row.codes[static_cast<std::size_t>(rh)];
+    }
+    return 0;
+}
+
 }  // namespace BloodTypeTable

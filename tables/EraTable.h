@@ -2,10 +2,28 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
+// Western years 1901 to 2002 against the Japanese era calendar, as 61 rows of text:
+// blocks of five rows with two years each (left 1901 to 1951, right 1952 to 2002),
+// separated by empty rows.
 namespace EraTable {
 
 inline constexpr int kRowCount = 61;
+inline constexpr int kFirstLeftYear = 1901;
+inline constexpr int kRightYearOffset = 51;  // right year of a row = left year + 51
+
+// Rows 5, 11, ..., 59 (row + 1 a multiple of 6) are empty separators.
+bool IsSeparator(int row);
+// Western year of the left half of a non-separator row; the right half is 51 later.
+int LeftYear(int row);
+// Era year of a Western year (1901 to 2002), counted from the era's first year as 1.
+int EraYear(int year);
+// A number in full-width digits without leading zeros, e.g. 34 -> "３４".
+QString FullWidthNumber(int value);
+// A gap written as tokens: "nI" is n ideographic spaces, "ns" n ASCII spaces, a count
+// of one may be left out ("7I s" = seven ideographic spaces and one space).
+QString ExpandGap(QStringView tokens);
 
 // Text of row i (0 to 60); separator rows are empty.
 QString RowText(int row);

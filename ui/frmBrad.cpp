@@ -1,5 +1,302 @@
 #include "ui/frmBrad.h"
-// STUB
+
+#include "app/AppState.h"
+#include "app/Toolkit.h"
+#include "app/Twips.h"
+#include "ui/BgrColor.h"
+#include "ui/Fonts.h"
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using BloodTypeTable::Abo;
+using BloodTypeTable::Genotype;
+using BloodTypeTable::Rh;
+
+namespace {
+
+struct Place {
+    int left;
+    int top;
+    int width;
+    int height;
+};
+struct OptionDesign {
+    const char16_t* caption;
+    Place place;
+};
+
+constexpr Place kFrame1{240, 225, 3840, 3330};
+constexpr Place kFrame2{4305, 225, 1755, 3330};
+constexpr std::array<Place, 2> kFrame3{{{1035, 1125, 2625, 585}, {990, 2010, 2625, 585}}};
+constexpr std::array<OptionDesign, 4> kAbo{{
+    {u"Ｏ型（ＯＯ型）", {330, 345, 1500, 375}},
+    {u"Ａ型（遺伝子型では分からない人）", {330, 825, 2925, 375}},
+    {u"Ｂ型（遺伝子型では分からない人）", {330, 1695, 3030, 375}},
+    {u"ＡＢ型", {330, 2760, 1170, 375}},
+}};
+constexpr std::array<OptionDesign, 2> kAGenotype{{
+    {u"ＡＯ型", {195, 225, 945, 240}},
+    {u"ＡＡ型", {1560, 255, 945, 240}},
+}};
+constexpr std::array<OptionDesign, 2> kBGenotype{{
+    {u"ＢＯ型", {210, 240, 765, 255}},
+    {u"ＢＢ型", {1545, 240, 765, 255}},
+}};
+constexpr std::array<OptionDesign, BloodTypeTable::kRhCount> kRh{{
+    {u"ＲＨ＋　型", {300, 525, 1185, 510}},
+    {u"ＲＨ－　型", {300, 1335, 1185, 510}},
+    {u"不明", {300, 2175, 1155, 420}},
+}};
+constexpr Place kLabel2{315, 3750, 4080, 285};
+constexpr Place kCommand1{690, 4140, 2880, 450};
+constexpr Place kLabel1{4065, 4230, 780, 240};
+constexpr Place kLbBrad{5130, 4140, 915, 480};
+
+constexpr double kWindowFontPt = 9.0;
+constexpr double kLabel1FontPt = 12.0;
+constexpr double kCodeFontPt = 15.75;
+constexpr quint32 kCodeBackColor = 0xFFFFFF;
+
+constexpr std::array<Genotype, 2> kAGenotypes{Genotype::AO, Genotype::AA};
+constexpr std::array<Genotype, 2> kBGenotypes{Genotype::BO, Genotype::BB};
+
+QRect Rect(const Place& p)
+{
+    return TwipsRect(p.left, p.top, p.width, p.height);
+}
+
+QString Indexed(const char16_t* name, int index)
+{
+    return QString::fromUtf16(name) + u'(' + QString::number(index) + u')';
+}
+
+template <std::size_t N>
+void MakeOptions(std::array<QRadioButton*, N>& options, const std::array<OptionDesign, N>& designs, QWidget* parent,
+                 const char16_t* name, QButtonGroup* group)
+{
+    for (std::size_t i = 0; i < N; ++i) {
+        auto* option = new QRadioButton(QString::fromUtf16(designs[i].caption), parent);
+        option->setObjectName(Indexed(name, static_cast<int>(i)));
+        option->setGeometry(Rect(designs[i].place));
+        group->addButton(option, static_cast<int>(i));
+        options[i] = option;
+    }
+}
+
+// An exclusive group refuses to lose its last selection; lift that for a moment.
+void Deselect(QButtonGroup* group)
+{
+    group->setExclusive(false);
+    for (QAbstractButton* button : group->buttons())
+        button->setChecked(false);
+    group->setExclusive(true);
+}
+
+void PaintBack(QWidget* widget, const QColor& color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, color);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+}  // namespace
+
 frmBrad::frmBrad(const AppServices& services, QLineEdit* bloodField, QWidget* parent)
-    : QDialog(parent), m_services(services), m_bloodField(bloodField) {}
+    : QDialog(parent), m_services(services), m_bloodField(bloodField)
+{
+    setObjectName(QStringLiteral("frmBrad"));
+    setWindowTitle(QStringLiteral(u"血液型対応表"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/frmBrad-32.png"));
+    icon.addFile(QStringLiteral(":/frmBrad-16.png"));
+    setWindowIcon(icon);
+    setFont(GothicFont(kWindowFontPt));
+    setFixedSize(TwipsSize(kClientWidthTwips, kClientHeightTwips));
+    BuildControls();
+    Form_Load();
+}
+
 frmBrad::~frmBrad() = default;
+
+void frmBrad::BuildControls()
+{
+    m_Frame1 = new QGroupBox(QStringLiteral(u"ＡＢＯ式血液型"), this);
+    m_Frame1->setObjectName(QStringLiteral("Frame1"));
+    m_Frame1->setGeometry(Rect(kFrame1));
+    m_Frame2 = new QGroupBox(QStringLiteral(u"ＲＨ式血液型"), this);
+    m_Frame2->setObjectName(QStringLiteral("Frame2"));
+    m_Frame2->setGeometry(Rect(kFrame2));
+
+    m_aboGroup = new QButtonGroup(this);
+    m_aGenotypeGroup = new QButtonGroup(this);
+    m_bGenotypeGroup = new QButtonGroup(this);
+    m_rhGroup = new QButtonGroup(this);
+    for (QButtonGroup* group : {m_aboGroup, m_aGenotypeGroup, m_bGenotypeGroup, m_rhGroup})
+        group->setExclusive(true);
+
+    MakeOptions(m_opABO, kAbo, m_Frame1, u"opABO", m_aboGroup);
+    for (std::size_t f = 0; f < m_Frame3.size(); ++f) {
+        m_Frame3[f] = new QGroupBox(m_Frame1);
+        m_Frame3[f]->setObjectName(Indexed(u"Frame3", static_cast<int>(f)));
+        m_Frame3[f]->setGeometry(Rect(kFrame3[f]));
+    }
+    MakeOptions(m_opABO_1, kAGenotype, m_Frame3[0], u"opABO_1", m_aGenotypeGroup);
+    MakeOptions(m_opABO_2, kBGenotype, m_Frame3[1], u"opABO_2", m_bGenotypeGroup);
+    MakeOptions(m_opRH, kRh, m_Frame2, u"opRH", m_rhGroup);
+
+    m_Label2 = new QLabel(QStringLiteral(u"上記の中から該当するものをすべて選んでください。"), this);
+    m_Label2->setObjectName(QStringLiteral("Label2"));
+    m_Label2->setGeometry(Rect(kLabel2));
+
+    m_Command1 = new QPushButton(QStringLiteral(u"これをコピーして終了"), this);
+    m_Command1->setObjectName(QStringLiteral("Command1"));
+    m_Command1->setGeometry(Rect(kCommand1));
+
+    m_Label1 = new QLabel(QStringLiteral(u"対応値"), this);
+    m_Label1->setObjectName(QStringLiteral("Label1"));
+    m_Label1->setFont(GothicFont(kLabel1FontPt, true));
+    m_Label1->move(Rect(kLabel1).topLeft());
+    m_Label1->adjustSize();
+
+    m_lbBrad = new QLabel(this);
+    m_lbBrad->setObjectName(QStringLiteral("lbBrad"));
+    m_lbBrad->setGeometry(Rect(kLbBrad));
+    m_lbBrad->setFrameShape(QFrame::Box);
+    m_lbBrad->setLineWidth(1);
+    m_lbBrad->setAlignment(Qt::AlignCenter);
+    m_lbBrad->setFont(SerifFont(kCodeFontPt, true));
+    m_lbBrad->setTextInteractionFlags(Qt::NoTextInteraction);
+    PaintBack(m_lbBrad, QColorFromBgr(kCodeBackColor));
+
+    for (int i = 0; i < static_cast<int>(m_opABO.size()); ++i)
+        connect(m_opABO[static_cast<std::size_t>(i)], &QRadioButton::toggled, this, [this, i] { opABO_Click(i); });
+    for (int g = 0; g < 2; ++g) {
+        connect(m_opABO_1[static_cast<std::size_t>(g)], &QRadioButton::toggled, this, [this, g] { opABO_1_Click(g); });
+        connect(m_opABO_2[static_cast<std::size_t>(g)], &QRadioButton::toggled, this, [this, g] { opABO_2_Click(g); });
+    }
+    for (int j = 0; j < static_cast<int>(m_opRH.size()); ++j)
+        connect(m_opRH[static_cast<std::size_t>(j)], &QRadioButton::toggled, this, [this, j] { opRH_Click(j); });
+    connect(m_Command1, &QPushButton::clicked, this, &frmBrad::Command1_Click);
+}
+
+void frmBrad::Form_Load()
+{
+    m_services.toolkit.CentreWindow(*this);
+
+    const QColor back = QColorFromBgr(modMain().Back_Color);
+    PaintBack(this, back);
+    for (QWidget* w : {static_cast<QWidget*>(m_Frame1), static_cast<QWidget*>(m_Frame2),
+                       static_cast<QWidget*>(m_Frame3[0]), static_cast<QWidget*>(m_Frame3[1])})
+        PaintBack(w, back);
+    for (QButtonGroup* group : {m_aboGroup, m_aGenotypeGroup, m_bGenotypeGroup, m_rhGroup}) {
+        for (QAbstractButton* option : group->buttons()) {
+            // A button fills with its Button role unless told otherwise.
+            option->setBackgroundRole(QPalette::Window);
+            PaintBack(option, back);
+        }
+    }
+
+    Deselect(m_aGenotypeGroup);
+    Deselect(m_bGenotypeGroup);
+    m_Frame3[1]->setEnabled(false);
+    m_Frame3[0]->setEnabled(true);
+    m_opABO[static_cast<std::size_t>(Abo::A)]->setChecked(true);
+    m_opRH[static_cast<std::size_t>(Rh::Positive)]->setChecked(true);
+    WriteCode(kLoadCode);
+    modMain().Brad_Flag = true;
+}
+
+std::optional<Rh> frmBrad::SelectedRh() const
+{
+    for (std::size_t j = 0; j < m_opRH.size(); ++j) {
+        if (m_opRH[j]->isChecked())
+            return static_cast<Rh>(j);
+    }
+    return std::nullopt;
+}
+
+void frmBrad::WriteCode(int code)
+{
+    m_lbBrad->setText(QString::number(code));
+}
+
+void frmBrad::WriteCode(Abo abo, Genotype genotype, std::optional<Rh> rh)
+{
+    if (rh)
+        WriteCode(BloodTypeTable::Code(abo, genotype, *rh));
+}
+
+void frmBrad::opABO_Click(int k)
+{
+    if (!m_opABO[static_cast<std::size_t>(k)]->isChecked())
+        return;
+    const auto abo = static_cast<Abo>(k);
+    if (abo != Abo::A)
+        Deselect(m_aGenotypeGroup);
+    if (abo != Abo::B)
+        Deselect(m_bGenotypeGroup);
+    m_Frame3[0]->setEnabled(abo == Abo::A);
+    m_Frame3[1]->setEnabled(abo == Abo::B);
+    WriteCode(abo, Genotype::None, SelectedRh());
+}
+
+void frmBrad::opABO_1_Click(int g)
+{
+    if (!m_opABO_1[static_cast<std::size_t>(g)]->isChecked())
+        return;
+    WriteCode(Abo::A, kAGenotypes[static_cast<std::size_t>(g)], SelectedRh());
+}
+
+void frmBrad::opABO_2_Click(int g)
+{
+    if (!m_opABO_2[static_cast<std::size_t>(g)]->isChecked())
+        return;
+    WriteCode(Abo::B, kBGenotypes[static_cast<std::size_t>(g)], SelectedRh());
+}
+
+void frmBrad::opRH_Click(int j)
+{
+    if (!m_opRH[static_cast<std::size_t>(j)]->isChecked())
+        return;
+    const auto rh = static_cast<Rh>(j);
+    // Three passes, each write replacing the one before: a chosen genotype wins
+    // over the plain group code.
+    for (std::size_t k = 0; k < m_opABO.size(); ++k) {
+        if (m_opABO[k]->isChecked())
+            WriteCode(static_cast<Abo>(k), Genotype::None, rh);
+    }
+    for (std::size_t g = 0; g < m_opABO_1.size(); ++g) {
+        if (m_opABO_1[g]->isChecked())
+            WriteCode(Abo::A, kAGenotypes[g], rh);
+    }
+    for (std::size_t g = 0; g < m_opABO_2.size(); ++g) {
+        if (m_opABO_2[g]->isChecked())
+            WriteCode(Abo::B, kBGenotypes[g], rh);
+    }
+}
+
+void frmBrad::Command1_Click()
+{
+    if (m_bloodField)
+        m_bloodField->setText(m_lbBrad->text());
+    accept();
+}
+
+void frmBrad::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

@@ -1,4 +1,318 @@
 #include "ui/frmSetting.h"
-// STUB
-frmSetting::frmSetting(const AppServices& services, QWidget* parent) : QDialog(parent), m_services(services) {}
+
+#include "app/AppState.h"
+#include "app/Toolkit.h"
+#include "app/Twips.h"
+#include "profile/ProfileStore.h"
+#include "ui/BgrColor.h"
+#include "ui/DigitLineEdit.h"
+#include "ui/Fonts.h"
+#include "ui/frmBrad.h"
+#include "ui/frmgokan.h"
+
+#include <QAction>
+#include <QDir>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+struct RowDesign {
+    const char16_t* caption;  // lbkou(i)
+    const char16_t* example;  // Label1(i)
+    quint32 textColor;        // txtIn(i), 0x00BBGGRR
+};
+constexpr std::array<RowDesign, frmSetting::kRowCount> kRows{{
+    {u"あなたが生まれた西暦", u"(ex.　４桁　1999)", 0xFF0000},
+    {u"あなたが生まれた月日", u"(ex.　４桁　0930)", 0xFF00FF},
+    {u"あなたの記念日", u"(ex.　８桁　19910812)", 0x0080FF},
+    {u"あなたの血液型", u"(ex.　３桁　242)", 0xFF8080},
+    {u"大切な人の記念日", u"(ex.　８桁　19981231)", 0x8080FF},
+    {u"特別な日", u"(ex.　４桁　0216)", 0xFF80FF},
+    {u"抽選日", u"(ex.　８桁　19990912)", 0x00C000},
+    {u"好きな数字", u"(ex.　２桁　07)", 0x00C0C0},
+}};
+
+// Places of the rows, set at load; the places of the design are never used.
+constexpr int kCaptionTop = 630;
+constexpr int kFieldTop = 495;
+constexpr int kRowPitch = 500;
+constexpr int kCaptionLeft = 450;
+constexpr int kCaptionWidth = 1900;
+constexpr int kCaptionHeight = 225;
+constexpr int kFieldLeft = 2560;
+constexpr int kFieldWidth = 1230;
+constexpr int kFieldHeight = 420;
+constexpr int kExampleLeft = 4020;
+
+constexpr double kWindowFontPt = 9.75;
+constexpr double kCaptionFontPt = 9.0;
+constexpr double kFieldFontPt = 12.0;
+constexpr quint32 kEtchDark = 0x808080;
+constexpr quint32 kEtchLight = 0xFFFFFF;
+constexpr int kEtchRight = 6400;
+
+struct ButtonDesign {
+    const char16_t* name;
+    const char16_t* caption;
+    int left;
+    int top;
+    int width;
+    int height;
+};
+constexpr ButtonDesign kCommand1{u"Command1", u"参照", 5460, 2025, 675, 360};
+constexpr ButtonDesign kComsetting{u"comsetting", u"設定完了", 930, 4700, 1230, 450};
+constexpr ButtonDesign kComSanshou{u"comSanshou", u"西暦参照", 2560, 4700, 1230, 450};
+constexpr ButtonDesign kComClose{u"comClose", u"閉じる", 4160, 4700, 1230, 450};
+
+QString Indexed(const char16_t* name, int index)
+{
+    return QString::fromUtf16(name) + u'(' + QString::number(index) + u')';
+}
+
+QPushButton* MakeButton(QWidget* parent, const ButtonDesign& design)
+{
+    auto* button = new QPushButton(QString::fromUtf16(design.caption), parent);
+    button->setObjectName(QString::fromUtf16(design.name));
+    button->setGeometry(TwipsRect(design.left, design.top, design.width, design.height));
+    return button;
+}
+
+// One pixel of the etched rule under the menu bar.
+void MakeRuleLine(QWidget* parent, const char16_t* name, int x1, int y, int x2, quint32 color)
+{
+    auto* line = new QWidget(parent);
+    line->setObjectName(QString::fromUtf16(name));
+    line->setGeometry(TwipsToPx(x1), TwipsToPx(y), TwipsToPx(x2) - TwipsToPx(x1) + 1, 1);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::Window, QColorFromBgr(color));
+    line->setPalette(palette);
+    line->setAutoFillBackground(true);
+}
+
+}  // namespace
+
+frmSetting::frmSetting(const AppServices& services, QWidget* parent)
+    : QDialog(parent), m_services(services)
+{
+    setObjectName(QStringLiteral("frmSetting"));
+    setWindowTitle(QStringLiteral(u"設定"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/frmSetting-32.png"));
+    icon.addFile(QStringLiteral(":/frmSetting-16.png"));
+    setWindowIcon(icon);
+    setFont(GothicFont(kWindowFontPt));
+    BuildMenu();
+    BuildControls();
+    Form_Load();
+}
+
 frmSetting::~frmSetting() = default;
+
+void frmSetting::BuildMenu()
+{
+    m_menuBar = new QMenuBar(this);
+    QMenu* file = m_menuBar->addMenu(QStringLiteral(u"ファイル(&F)"));
+    file->setObjectName(QStringLiteral("mnu2_file"));
+    file->menuAction()->setObjectName(QStringLiteral("mnu2_file"));
+    QAction* save = file->addAction(QStringLiteral(u"設定保存(&S)"));
+    save->setObjectName(QStringLiteral("mnu2_save"));
+    connect(save, &QAction::triggered, this, &frmSetting::mnu2_save_Click);
+    QAction* set = file->addAction(QStringLiteral(u"設定完了(&G)"));
+    set->setObjectName(QStringLiteral("mnu2_Set"));
+    connect(set, &QAction::triggered, this, &frmSetting::comsetting_Click);
+    QAction* separator = file->addSeparator();
+    separator->setObjectName(QStringLiteral("mnu2_ba"));
+    QAction* close = file->addAction(QStringLiteral(u"閉じる(&X)"));
+    close->setObjectName(QStringLiteral("mnu2_close"));
+    connect(close, &QAction::triggered, this, &frmSetting::comClose_Click);
+}
+
+void frmSetting::BuildControls()
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->setMenuBar(m_menuBar);
+    m_client = new QWidget(this);
+    m_client->setObjectName(QStringLiteral("client"));
+    m_client->setFixedSize(TwipsSize(kClientWidthTwips, kClientHeightTwips));
+    layout->addWidget(m_client);
+
+    MakeRuleLine(m_client, u"Line1(1)", 0, 0, kEtchRight, kEtchDark);
+    MakeRuleLine(m_client, u"Line1(0)", 15, 15, kEtchRight, kEtchLight);
+
+    auto* lbpro = new QLabel(QStringLiteral(u"あなたのプロフィールと思い入れを記入してください"), m_client);
+    lbpro->setObjectName(QStringLiteral("lbpro"));
+    lbpro->setFont(GothicFont(kWindowFontPt, true));
+    lbpro->move(TwipsToPx(240), TwipsToPx(180));
+    lbpro->adjustSize();
+
+    for (int i = 0; i < kRowCount; ++i) {
+        const RowDesign& row = kRows[static_cast<std::size_t>(i)];
+        const QString caption = QString::fromUtf16(row.caption);
+        auto* lbkou = new QLabel(caption, m_client);
+        lbkou->setObjectName(Indexed(u"lbkou", i));
+        lbkou->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        lbkou->setFont(GothicFont(kCaptionFontPt));
+        m_lbkou[static_cast<std::size_t>(i)] = lbkou;
+
+        auto* field = new DigitLineEdit(m_client);
+        field->setObjectName(Indexed(u"txtIn", i));
+        field->setAccessibleName(caption);
+        field->setAlignment(Qt::AlignRight);
+        field->setFont(SerifFont(kFieldFontPt, true));
+        QPalette palette = field->palette();
+        palette.setColor(QPalette::Text, QColorFromBgr(row.textColor));
+        field->setPalette(palette);
+        connect(field, &DigitLineEdit::nextFieldRequested, this, [this, i] { txtIn_Next(i); });
+        lbkou->setBuddy(field);
+        m_txtIn[static_cast<std::size_t>(i)] = field;
+
+        auto* example = new QLabel(QString::fromUtf16(row.example), m_client);
+        example->setObjectName(Indexed(u"Label1", i));
+        m_Label1[static_cast<std::size_t>(i)] = example;
+    }
+
+    m_Command1 = MakeButton(m_client, kCommand1);
+    m_comsetting = MakeButton(m_client, kComsetting);
+    m_comSanshou = MakeButton(m_client, kComSanshou);
+    m_comClose = MakeButton(m_client, kComClose);
+    connect(m_Command1, &QPushButton::clicked, this, &frmSetting::Command1_Click);
+    connect(m_comsetting, &QPushButton::clicked, this, &frmSetting::comsetting_Click);
+    connect(m_comSanshou, &QPushButton::clicked, this, &frmSetting::comSanshou_Click);
+    connect(m_comClose, &QPushButton::clicked, this, &frmSetting::comClose_Click);
+
+    QWidget* previous = m_txtIn[0];
+    for (QWidget* next : {static_cast<QWidget*>(m_txtIn[1]), static_cast<QWidget*>(m_txtIn[2]),
+                          static_cast<QWidget*>(m_txtIn[3]), static_cast<QWidget*>(m_txtIn[4]),
+                          static_cast<QWidget*>(m_txtIn[5]), static_cast<QWidget*>(m_txtIn[6]),
+                          static_cast<QWidget*>(m_txtIn[7]), static_cast<QWidget*>(m_comsetting),
+                          static_cast<QWidget*>(m_comSanshou), static_cast<QWidget*>(m_comClose),
+                          static_cast<QWidget*>(m_Command1)}) {
+        setTabOrder(previous, next);
+        previous = next;
+    }
+}
+
+void frmSetting::Form_Load()
+{
+    m_services.toolkit.CentreWindow(*this);
+
+    QPalette palette = m_client->palette();
+    palette.setColor(QPalette::Window, QColorFromBgr(modMain().Back_Color));
+    m_client->setPalette(palette);
+    m_client->setAutoFillBackground(true);
+    setPalette(palette);
+
+    const ProfileTexts& values = modMain().Prof_Data;
+    for (int i = 0; i < kRowCount; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        m_lbkou[k]->setGeometry(TwipsRect(kCaptionLeft, kCaptionTop + kRowPitch * i, kCaptionWidth, kCaptionHeight));
+        m_txtIn[k]->setGeometry(TwipsRect(kFieldLeft, kFieldTop + kRowPitch * i, kFieldWidth, kFieldHeight));
+        m_txtIn[k]->setText(values[k]);
+        m_Label1[k]->move(TwipsToPx(kExampleLeft), TwipsToPx(kCaptionTop + kRowPitch * i));
+        m_Label1[k]->adjustSize();
+    }
+
+    m_txtIn[0]->setFocus(Qt::OtherFocusReason);
+    m_txtIn[0]->selectAll();
+}
+
+bool frmSetting::event(QEvent* event)
+{
+    const bool handled = QDialog::event(event);
+    if (event->type() == QEvent::WindowActivate)
+        Form_Activate();
+    return handled;
+}
+
+void frmSetting::keyPressEvent(QKeyEvent* event)
+{
+    // Escape is no way to close: it would drop what was typed without a word.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void frmSetting::Form_Activate()
+{
+    if (!modMain().Brad_Flag)
+        return;
+    m_txtIn[kBloodFieldIndex]->setFocus(Qt::OtherFocusReason);
+    modMain().Brad_Flag = false;
+}
+
+ProfileTexts frmSetting::FieldTexts() const
+{
+    ProfileTexts texts;
+    for (std::size_t k = 0; k < texts.size(); ++k)
+        texts[k] = m_txtIn[k]->text();
+    return texts;
+}
+
+void frmSetting::txtIn_Next(int index)
+{
+    m_txtIn[static_cast<std::size_t>((index + 1) % kRowCount)]->setFocus(Qt::OtherFocusReason);
+}
+
+void frmSetting::comsetting_Click()
+{
+    ApplyProfile(modMain(), FieldTexts());
+}
+
+void frmSetting::mnu2_save_Click()
+{
+    const ProfileTexts texts = FieldTexts();
+    m_services.toolkit.ProcessEvents();
+    const SaveResult result = SaveProfile(modMain(), texts);
+    if (result.ok)
+        return;
+    // Unlike Complete, a save that did not reach the disk must not pass unnoticed.
+    QString text = QStringLiteral(u"プロフィールを保存できませんでした。\r\n\r\n") + QDir::toNativeSeparators(result.path);
+    if (!result.reason.isEmpty())
+        text += QStringLiteral("\r\n") + result.reason;
+    text += QStringLiteral(u"\r\n\r\n入力した値はこのまま次の抽選に使われます。");
+    m_services.toolkit.MessageBox(this, text, QStringLiteral(u"設定保存"), Toolkit::BoxIcon::Information);
+}
+
+void frmSetting::Command1_Click()
+{
+    {
+        frmBrad window(m_services, m_txtIn[kBloodFieldIndex], this);
+        window.exec();
+    }
+    ReturnFromLookUp();
+}
+
+void frmSetting::comSanshou_Click()
+{
+    {
+        frmgokan window(m_services, this);
+        window.exec();
+    }
+    ReturnFromLookUp();
+}
+
+void frmSetting::ReturnFromLookUp()
+{
+    // Not every platform hands the activation back to the window beneath when a modal
+    // window closes; asking for it makes the activation rule run either way.
+    if (!isActiveWindow())
+        activateWindow();
+}
+
+void frmSetting::comClose_Click()
+{
+    reject();
+}

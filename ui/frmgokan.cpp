@@ -1,4 +1,122 @@
 #include "ui/frmgokan.h"
-// STUB
-frmgokan::frmgokan(const AppServices& services, QWidget* parent) : QDialog(parent), m_services(services) {}
+
+#include "app/AppState.h"
+#include "app/Toolkit.h"
+#include "app/Twips.h"
+#include "tables/EraTable.h"
+#include "ui/BgrColor.h"
+#include "ui/Fonts.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QStyle>
+#include <QTextDocument>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+constexpr int kText1Left = 255;
+constexpr int kText1Top = 135;
+constexpr int kText1Width = 5805;
+constexpr int kText1Height = 7515;
+constexpr int kCommand1Top = 7815;
+constexpr int kCommand1Width = 1335;
+constexpr int kCommand1Height = 495;
+constexpr double kWindowFontPt = 9.75;
+constexpr double kBoxFontPt = 9.0;
+constexpr double kMinBoxFontPt = 6.0;
+constexpr double kBoxFontStepPt = 0.25;
+
+// The rows line up only when none of them wraps: the largest size of the window's
+// face, from kBoxFontPt down, at which the widest row fits the box.
+QFont FittingFont(const QPlainTextEdit& box, const QStringList& lines)
+{
+    QFont font = GothicFont(kBoxFontPt);
+    const int scrollBar = box.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &box);
+    const int room = box.width() - 2 * box.frameWidth() - scrollBar
+                   - 2 * static_cast<int>(box.document()->documentMargin()) - 2;
+    for (double pt = kBoxFontPt; pt >= kMinBoxFontPt; pt -= kBoxFontStepPt) {
+        font.setPointSizeF(pt);
+        const QFontMetrics metrics(font);
+        int widest = 0;
+        for (const QString& line : lines)
+            widest = qMax(widest, metrics.horizontalAdvance(line));
+        if (widest <= room)
+            break;
+    }
+    return font;
+}
+
+}  // namespace
+
+frmgokan::frmgokan(const AppServices& services, QWidget* parent) : QDialog(parent), m_services(services)
+{
+    setObjectName(QStringLiteral("frmgokan"));
+    setWindowTitle(QStringLiteral(u"西暦和暦互換表"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/frmgokan-32.png"));
+    icon.addFile(QStringLiteral(":/frmgokan-16.png"));
+    setWindowIcon(icon);
+    setFont(GothicFont(kWindowFontPt));
+    setFixedSize(TwipsSize(kClientWidthTwips, kClientHeightTwips));
+
+    m_Text1 = new QPlainTextEdit(this);
+    m_Text1->setObjectName(QStringLiteral("Text1"));
+    m_Text1->setGeometry(TwipsRect(kText1Left, kText1Top, kText1Width, kText1Height));
+    m_Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_Text1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_Text1->setAccessibleName(windowTitle());
+
+    m_Command1 = new QPushButton(QStringLiteral(u"閉じる"), this);
+    m_Command1->setObjectName(QStringLiteral("Command1"));
+    m_Command1->resize(TwipsSize(kCommand1Width, kCommand1Height));
+    connect(m_Command1, &QPushButton::clicked, this, &frmgokan::Command1_Click);
+
+    Form_Load();
+}
+
 frmgokan::~frmgokan() = default;
+
+void frmgokan::Form_Load()
+{
+    m_services.toolkit.CentreWindow(*this);
+
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColorFromBgr(modMain().Back_Color));
+    setPalette(palette);
+    setAutoFillBackground(true);
+    // The text box keeps its own colours.
+    QPalette own = QApplication::palette(m_Text1);
+    own.setResolveMask(~QPalette::ResolveMask(0));
+    m_Text1->setPalette(own);
+
+    // Centred by the outer width; the frame is known to the toolkit only once shown,
+    // so before that this is the client width.
+    const int outerWidth = PxToTwips(frameGeometry().width());
+    m_Command1->move(TwipsToPx(outerWidth / 2 - kCommand1Width / 2), TwipsToPx(kCommand1Top));
+
+    // A QPlainTextEdit keeps lines as blocks: the CR LF of each row becomes one line break.
+    const QString text = EraTable::BoxText();
+    m_Text1->setFont(FittingFont(*m_Text1, text.split(QStringLiteral("\r\n"))));
+    m_Text1->setPlainText(text);
+}
+
+void frmgokan::Command1_Click()
+{
+    accept();
+}
+
+void frmgokan::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

@@ -1,0 +1,31 @@
+#include "profile/KeyRule.h"
+
+namespace KeyRule {
+
+Action ForChar(int code)
+{
+    if (code == kEnter)
+        return Action::DiscardAndNext;
+    if (code == kBackspace || code == kFullStop || (code >= '0' && code <= '9'))
+        return Action::Pass;
+    return Action::Discard;
+}
+
+bool Admits(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == kFullStop || (u >= u'0' && u <= u'9');
+}
+
+QString Filter(QStringView text)
+{
+    QString kept;
+    kept.reserve(text.size());
+    for (QChar c : text) {
+        if (Admits(c))
+            kept.append(c);
+    }
+    return kept;
+}
+
+}  // namespace KeyRule

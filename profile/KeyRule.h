@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+// What a profile field does with each character typed into it: the values are
+// digits with an optional full stop, and Enter moves on to the next field.
+namespace KeyRule {
+
+enum class Action {
+    Pass,            // the field receives the character
+    Discard,         // the character is dropped; the focus stays
+    DiscardAndNext,  // the character is dropped; the focus moves to the next field
+};
+
+inline constexpr int kEnter = 13;
+inline constexpr int kBackspace = 8;
+inline constexpr int kFullStop = 46;
+
+// The rule for one typed character code (UTF-16 code unit or any other int).
+Action ForChar(int code);
+
+// Whether text arriving by other ways (paste, drop, input method) may keep `c`:
+// only the ASCII digits and the full stop.
+bool Admits(QChar c);
+// `text` without the characters that Admits() refuses.
+QString Filter(QStringView text);
+
+}  // namespace KeyRule

@@ -1,0 +1,142 @@
+#include "tables/EraTable.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <QTest>
+
+namespace {
+
+// n ideographic spaces / n ASCII spaces.
+QString I(int n) { return QString(n, QChar(u'\u3000')); }
+QString S(int n) { return QString(n, QChar(u' ')); }
+QString T(const char16_t* s) { return QString::fromUtf16(s); }
+
+}  // namespace
+
+class tst_EraTable : public QObject {
+    Q_OBJECT
+private slots:
+    void row_data();
+    void row();
+    void separatorsAreEmpty();
+    void everyYearShownOnce();
+    void boxText();
+    void expandGap_data();
+    void expandGap();
+};
+
+void tst_EraTable::row_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("row 0, labelled: Meiji 34 and Showa 27")
+        << 0 << QStringLiteral(u"明治　３４年　　西暦　１９０１年　　　　昭和　２７年　　西暦　１９５２年");
+    QTest::newRow("row 1, plain: Meiji 35 and Showa 28")
+        << 1 << QStringLiteral(u"　　　　３５　　　　　　　 １９０２　　　　　　　　　 ２８　　　　　　　 １９５３");
+    QTest::newRow("row 3, its own right gap")
+        << 3 << I(4) + T(u"３７") + I(7) + S(1) + T(u"１９０４") + I(8) + S(1) + I(1) + T(u"３０") + I(7) + S(1) + T(u"１９５５");
+    QTest::newRow("row 12, last Meiji year 44")
+        << 12 << I(3) + S(2) + T(u"４４") + I(7) + S(1) + T(u"１９１１") + I(9) + S(1) + T(u"３７") + I(7) + S(1) + T(u"１９６２");
+    QTest::newRow("row 13, Taisho begins")
+        << 13 << QStringLiteral(u"大正　　元年 　　　 　 １９１２年　　　　　　　　３８　　　　　　　 １９６３");
+    QTest::newRow("row 14, Taisho 2, one digit")
+        << 14 << I(5) + T(u"２") + I(5) + S(3) + I(1) + T(u"１９１３") + I(9) + S(1) + T(u"３９") + I(7) + S(1) + T(u"１９６４");
+    QTest::newRow("row 30, Showa begins")
+        << 30 << QStringLiteral(u"昭和　　元年　　　　　 １９２６年　　　　　　　  ５２　　　　　　   １９７７");
+    QTest::newRow("row 43, last Showa year 63 on the right")
+        << 43 << I(4) + T(u"１２") + I(7) + S(1) + T(u"１９３７") + I(9) + S(1) + T(u"６３") + I(7) + S(1) + T(u"１９８８");
+    QTest::newRow("row 44, Heisei begins on the right")
+        << 44 << QStringLiteral(u"　　　　１３　　　　　　　 １９３８　　　　　 平成　　元年　　　　　 １９８９年");
+    QTest::newRow("row 45, Heisei 2")
+        << 45 << I(4) + T(u"１４") + I(7) + S(1) + T(u"１９３９") + I(10) + S(1) + T(u"２") + I(5) + S(5) + T(u"１９９０");
+    QTest::newRow("row 60, last: Showa 26 and Heisei 14")
+        << 60 << I(4) + T(u"２６") + I(7) + S(1) + T(u"１９５１") + I(9) + S(1) + T(u"１４") + I(7) + S(1) + T(u"２００２");
+}
+
+void tst_EraTable::row()
+{
+    QFETCH(int, row);
+    QFETCH(QString, text);
+    QCOMPARE(EraTable::RowText(row), text);
+    QCOMPARE(EraTable::Rows().at(row), text);
+}
+
+void tst_EraTable::separatorsAreEmpty()
+{
+    const QStringList rows = EraTable::Rows();
+    QCOMPARE(rows.size(), 61);
+    for (int row = 0; row < rows.size(); ++row) {
+        const bool separator = QList<int>{5, 11, 17, 23, 29, 35, 41, 47, 53, 59}.contains(row);
+        QVERIFY2(rows.at(row).isEmpty() == separator, qPrintable(QString::number(row)));
+    }
+}
+
+// Each Western year 1901 to 2002 stands in exactly one row, in order, and the three
+// years in which an era begins are shown with the new era only.
+void tst_EraTable::everyYearShownOnce()
+{
+    static const QRegularExpression fourDigits(QStringLiteral(u"[０-９]{4}"));
+    QList<int> lefts;
+    QList<int> rights;
+    for (const QString& row : EraTable::Rows()) {
+        if (row.isEmpty())
+            continue;
+        QList<int> years;
+        for (const QRegularExpressionMatch& m : fourDigits.globalMatch(row)) {
+            QString ascii;
+            for (QChar c : m.captured())
+                ascii += QChar(u'0' + (c.unicode() - u'０'));
+            years.append(ascii.toInt());
+        }
+        QCOMPARE(years.size(), 2);
+        lefts.append(years[0]);
+        rights.append(years[1]);
+    }
+    QCOMPARE(lefts.size(), 51);
+    for (int i = 0; i < 51; ++i) {
+        QCOMPARE(lefts[i], 1901 + i);
+        QCOMPARE(rights[i], 1952 + i);
+    }
+    const QString all = EraTable::Rows().join(u'|');
+    QCOMPARE(all.count(QStringLiteral(u"元年")), 3);
+    QCOMPARE(all.count(QStringLiteral(u"明治")), 1);
+    QCOMPARE(all.count(QStringLiteral(u"年")) - all.count(QStringLiteral(u"元年")), 4 + 3);  // row 0 four times, era rows once each
+}
+
+void tst_EraTable::boxText()
+{
+    const QString box = EraTable::BoxText();
+    QVERIFY(box.endsWith(QStringLiteral("\r\n")));
+    QVERIFY(!box.endsWith(QStringLiteral("\r\n\r\n")));
+    QStringList lines = box.split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.takeLast(), QString());  // nothing after the last CR LF
+    QCOMPARE(lines.size(), 61);
+    for (int row = 0; row < 61; ++row)
+        QCOMPARE(lines.at(row), QChar(u' ') + EraTable::RowText(row));
+    QCOMPARE(lines.at(5), QStringLiteral(" "));
+    QCOMPARE(lines.at(59), QStringLiteral(" "));
+    QVERIFY(!box.contains(QRegularExpression(QStringLiteral("\r(?!\n)|(?<!\r)\n"))));
+    QCOMPARE(box.left(5), QStringLiteral(u" 明治　３"));
+}
+
+void tst_EraTable::expandGap_data()
+{
+    QTest::addColumn<QString>("tokens");
+    QTest::addColumn<QString>("gap");
+    QTest::newRow("4I") << QStringLiteral("4I") << I(4);
+    QTest::newRow("7I s") << QStringLiteral("7I s") << I(7) + S(1);
+    QTest::newRow("5I 3s I") << QStringLiteral("5I 3s I") << I(5) + S(3) + I(1);
+    QTest::newRow("10I s") << QStringLiteral("10I s") << I(10) + S(1);
+    QTest::newRow("5I s 2I") << QStringLiteral("5I s 2I") << I(5) + S(1) + I(2);
+}
+
+void tst_EraTable::expandGap()
+{
+    QFETCH(QString, tokens);
+    QFETCH(QString, gap);
+    QCOMPARE(EraTable::ExpandGap(tokens), gap);
+}
+
+QTEST_APPLESS_MAIN(tst_EraTable)
+#include "tst_eratable.moc"

@@ -1,0 +1,607 @@
+#include "app/AppServices.h"
+#include "app/AppState.h"
+#include "app/Twips.h"
+#include "FakeClock.h"
+#include "ModalDriver.h"
+#include "RecordingToolkit.h"
+#include "ScriptedRandom.h"
+#include "ui/BgrColor.h"
+#include "ui/frmBrad.h"
+#include "ui/frmSetting.h"
+#include "ui/frmgokan.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+QString Name(const char* base, int index)
+{
+    return QString::fromLatin1(base) + u'(' + QString::number(index) + u')';
+}
+
+ProfileTexts Values(std::initializer_list<const char*> texts)
+{
+    ProfileTexts values;
+    std::size_t k = 0;
+    for (const char* t : texts)
+        values[k++] = QString::fromLatin1(t);
+    return values;
+}
+
+// Types `text` one key at a time; characters without a key of their own come as
+// key events that carry only their text, as an input method without preedit sends them.
+void Type(QWidget* widget, const QString& text)
+{
+    for (QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(widget, char(c.unicode()));
+            continue;
+        }
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+}  // namespace
+
+class tst_frmSetting : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void windowDesign();
+    void rowsPlacedByLoad_data();
+    void rowsPlacedByLoad();
+    void menu();
+    void showsWorkingValues();
+    void opensWithFirstFieldSelected();
+    void tabOrder();
+    void typing_data();
+    void typing();
+    void enterMovesOn_data();
+    void enterMovesOn();
+    void mouseFocusSelectsAll();
+    void pasteShortcutFilters();
+    void contextMenuPasteFilters();
+    void dropFilters();
+    void inputMethodFilters();
+    void escapeDoesNotClose();
+
+    void completeAppliesAndLeavesFile_data();
+    void completeAppliesAndLeavesFile();
+    void saveWritesFileByteForByte();
+    void saveFailureIsReported();
+    void closeDropsEdits_data();
+    void closeDropsEdits();
+
+    void bloodTypeCopyReturnsToField3();
+    void bloodTypeTitleBarCloseStillFocusesField3();
+    void eraTableReturnKeepsFocus();
+
+private:
+    std::unique_ptr<frmSetting> open();
+    QLineEdit* field(int i) const { return m_window->findChild<QLineEdit*>(Name("txtIn", i)); }
+    void showActive();
+
+    RecordingToolkit m_toolkit;
+    FakeClock m_clock;
+    ScriptedRandom m_random;
+    AppServices m_services{m_toolkit, m_clock, m_random};
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<frmSetting> m_window;
+};
+
+void tst_frmSetting::init()
+{
+    modMain() = ModMain{};
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    modMain().App_Path = m_dir->path();
+    modMain().Back_Color = 0x80C0FF;
+    modMain().Prof_Data = Values({"1999", "0930", "19910812", "242", "19981231", "0216", "19990912", "07"});
+    m_toolkit = RecordingToolkit{};
+    m_window = open();
+}
+
+void tst_frmSetting::cleanup()
+{
+    m_window.reset();
+    m_dir.reset();
+}
+
+std::unique_ptr<frmSetting> tst_frmSetting::open()
+{
+    return std::make_unique<frmSetting>(m_services);
+}
+
+void tst_frmSetting::showActive()
+{
+    m_window->show();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+}
+
+void tst_frmSetting::windowDesign()
+{
+    QCOMPARE(m_window->objectName(), QStringLiteral("frmSetting"));
+    QCOMPARE(m_window->windowTitle(), QStringLiteral(u"設定"));
+    const QWidget* client = m_window->findChild<QWidget*>(QStringLiteral("client"));
+    QVERIFY(client);
+    QCOMPARE(client->size(), TwipsSize(6420, 5400));
+    QCOMPARE(client->palette().color(QPalette::Window), QColorFromBgr(0x80C0FF));
+    const Qt::WindowFlags flags = m_window->windowFlags();
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QVERIFY(flags & Qt::WindowMinimizeButtonHint);
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    m_window->show();
+    QCOMPARE(client->y(), m_window->findChild<QMenuBar*>()->height());
+    QCOMPARE(m_window->minimumSize(), m_window->maximumSize());
+    QCOMPARE(m_toolkit.centred, QList<QWidget*>{m_window.get()});
+    QCOMPARE(m_window->windowIcon().availableSizes().size(), 2);
+
+    struct Button {
+        const char* name;
+        const char16_t* caption;
+        QRect place;
+    };
+    for (const Button& b : {Button{"Command1", u"参照", TwipsRect(5460, 2025, 675, 360)},
+                            Button{"comsetting", u"設定完了", TwipsRect(930, 4700, 1230, 450)},
+                            Button{"comSanshou", u"西暦参照", TwipsRect(2560, 4700, 1230, 450)},
+                            Button{"comClose", u"閉じる", TwipsRect(4160, 4700, 1230, 450)}}) {
+        auto* button = m_window->findChild<QPushButton*>(QString::fromLatin1(b.name));
+        QVERIFY2(button, b.name);
+        QCOMPARE(button->text(), QString::fromUtf16(b.caption));
+        QCOMPARE(button->geometry(), b.place);
+    }
+    auto* lbpro = m_window->findChild<QLabel*>(QStringLiteral("lbpro"));
+    QVERIFY(lbpro);
+    QCOMPARE(lbpro->text(), QStringLiteral(u"あなたのプロフィールと思い入れを記入してください"));
+    QCOMPARE(lbpro->pos(), QPoint(TwipsToPx(240), TwipsToPx(180)));
+    QVERIFY(lbpro->font().bold());
+    QVERIFY(m_window->findChild<QWidget*>(QStringLiteral("Line1(0)")));
+    QVERIFY(m_window->findChild<QWidget*>(QStringLiteral("Line1(1)")));
+}
+
+void tst_frmSetting::rowsPlacedByLoad_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("example");
+    QTest::addColumn<uint>("color");
+
+    QTest::newRow("0 birth year") << 0 << QStringLiteral(u"あなたが生まれた西暦") << QStringLiteral(u"(ex.　４桁　1999)") << 0xFF0000u;
+    QTest::newRow("1 birthday") << 1 << QStringLiteral(u"あなたが生まれた月日") << QStringLiteral(u"(ex.　４桁　0930)") << 0xFF00FFu;
+    QTest::newRow("2 anniversary") << 2 << QStringLiteral(u"あなたの記念日") << QStringLiteral(u"(ex.　８桁　19910812)") << 0x0080FFu;
+    QTest::newRow("3 blood type") << 3 << QStringLiteral(u"あなたの血液型") << QStringLiteral(u"(ex.　３桁　242)") << 0xFF8080u;
+    QTest::newRow("4 dear person") << 4 << QStringLiteral(u"大切な人の記念日") << QStringLiteral(u"(ex.　８桁　19981231)") << 0x8080FFu;
+    QTest::newRow("5 special day") << 5 << QStringLiteral(u"特別な日") << QStringLiteral(u"(ex.　４桁　0216)") << 0xFF80FFu;
+    QTest::newRow("6 draw date") << 6 << QStringLiteral(u"抽選日") << QStringLiteral(u"(ex.　８桁　19990912)") << 0x00C000u;
+    QTest::newRow("7 favourite") << 7 << QStringLiteral(u"好きな数字") << QStringLiteral(u"(ex.　２桁　07)") << 0x00C0C0u;
+}
+
+void tst_frmSetting::rowsPlacedByLoad()
+{
+    QFETCH(int, row);
+    QFETCH(QString, caption);
+    QFETCH(QString, example);
+    QFETCH(uint, color);
+
+    auto* lbkou = m_window->findChild<QLabel*>(Name("lbkou", row));
+    auto* txtIn = field(row);
+    auto* label1 = m_window->findChild<QLabel*>(Name("Label1", row));
+    QVERIFY(lbkou && txtIn && label1);
+    QCOMPARE(lbkou->geometry(), TwipsRect(450, 630 + 500 * row, 1900, 225));
+    QCOMPARE(txtIn->geometry(), TwipsRect(2560, 495 + 500 * row, 1230, 420));
+    QCOMPARE(label1->pos(), QPoint(TwipsToPx(4020), TwipsToPx(630 + 500 * row)));
+    QCOMPARE(label1->size(), label1->sizeHint());
+    QCOMPARE(lbkou->text(), caption);
+    QCOMPARE(label1->text(), example);
+    QCOMPARE(txtIn->accessibleName(), caption);
+    QCOMPARE(txtIn->palette().color(QPalette::Text), QColorFromBgr(color));
+    QCOMPARE(txtIn->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    QCOMPARE(lbkou->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    QVERIFY(txtIn->font().bold());
+    QCOMPARE(txtIn->font().pointSizeF(), 12.0);
+    QCOMPARE(lbkou->font().pointSizeF(), 9.0);
+    QCOMPARE(txtIn->maxLength(), QLineEdit().maxLength());
+}
+
+void tst_frmSetting::menu()
+{
+    auto* file = m_window->findChild<QMenu*>(QStringLiteral("mnu2_file"));
+    QVERIFY(file);
+    QCOMPARE(file->title(), QStringLiteral(u"ファイル(&F)"));
+    const QList<QAction*> items = file->actions();
+    QCOMPARE(items.size(), 4);
+    QCOMPARE(items[0]->objectName(), QStringLiteral("mnu2_save"));
+    QCOMPARE(items[0]->text(), QStringLiteral(u"設定保存(&S)"));
+    QCOMPARE(items[1]->objectName(), QStringLiteral("mnu2_Set"));
+    QCOMPARE(items[1]->text(), QStringLiteral(u"設定完了(&G)"));
+    QCOMPARE(items[2]->objectName(), QStringLiteral("mnu2_ba"));
+    QVERIFY(items[2]->isSeparator());
+    QCOMPARE(items[3]->objectName(), QStringLiteral("mnu2_close"));
+    QCOMPARE(items[3]->text(), QStringLiteral(u"閉じる(&X)"));
+}
+
+void tst_frmSetting::showsWorkingValues()
+{
+    for (int i = 0; i < 8; ++i)
+        QCOMPARE(field(i)->text(), modMain().Prof_Data[static_cast<std::size_t>(i)]);
+    QCOMPARE(m_window->FieldTexts(), modMain().Prof_Data);
+}
+
+void tst_frmSetting::opensWithFirstFieldSelected()
+{
+    showActive();
+    QCOMPARE(QApplication::focusWidget(), field(0));
+    QCOMPARE(field(0)->selectedText(), QStringLiteral("1999"));
+    QCOMPARE(field(0)->selectionStart(), 0);
+}
+
+void tst_frmSetting::tabOrder()
+{
+    showActive();
+    QStringList order;
+    for (int i = 0; i < 13; ++i) {
+        order.append(QApplication::focusWidget()->objectName());
+        if (i < 12)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    const QStringList expected{QStringLiteral("txtIn(0)"), QStringLiteral("txtIn(1)"), QStringLiteral("txtIn(2)"),
+                               QStringLiteral("txtIn(3)"), QStringLiteral("txtIn(4)"), QStringLiteral("txtIn(5)"),
+                               QStringLiteral("txtIn(6)"), QStringLiteral("txtIn(7)"), QStringLiteral("comsetting"),
+                               QStringLiteral("comSanshou"), QStringLiteral("comClose"), QStringLiteral("Command1"),
+                               QStringLiteral("txtIn(0)")};
+    QCOMPARE(order, expected);
+    // Tab into a field selects its whole text, too.
+    QCOMPARE(field(0)->selectedText(), QStringLiteral("1999"));
+}
+
+void tst_frmSetting::typing_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("digits replace the selection") << QStringLiteral("2024") << QStringLiteral("2024");
+    QTest::newRow("full stop passes") << QStringLiteral("3.5") << QStringLiteral("3.5");
+    QTest::newRow("minus and slash dropped") << QStringLiteral("19-09/30") << QStringLiteral("190930");
+    QTest::newRow("letters dropped") << QStringLiteral("1a2Bz3") << QStringLiteral("123");
+    QTest::newRow("blank dropped") << QStringLiteral("1 2") << QStringLiteral("12");
+    QTest::newRow("full-width digits dropped") << QStringLiteral(u"１9９9") << QStringLiteral("99");
+    QTest::newRow("double quote dropped") << QStringLiteral("\"7\"") << QStringLiteral("7");
+    QTest::newRow("only discarded characters keep the text") << QStringLiteral("ab-") << QStringLiteral("0216");
+}
+
+void tst_frmSetting::typing()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    showActive();
+    field(5)->setFocus();
+    Type(field(5), typed);
+    QCOMPARE(field(5)->text(), shown);
+    QCOMPARE(QApplication::focusWidget(), field(5));
+}
+
+void tst_frmSetting::enterMovesOn_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("key");
+    for (int i = 0; i < 8; ++i)
+        QTest::addRow("Return in %d", i) << i << (i + 1) % 8 << int(Qt::Key_Return);
+    QTest::newRow("keypad Enter in 7") << 7 << 0 << int(Qt::Key_Enter);
+}
+
+void tst_frmSetting::enterMovesOn()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(int, key);
+    showActive();
+    field(from)->setFocus();
+    const QString before = field(from)->text();
+    QTest::keyClick(field(from), Qt::Key(key));
+    QCOMPARE(QApplication::focusWidget(), field(to));
+    QCOMPARE(field(to)->selectedText(), field(to)->text());
+    QCOMPARE(field(from)->text(), before);
+    QVERIFY(m_window->isVisible());
+    QCOMPARE(modMain().Prof_Data, m_window->FieldTexts());  // Enter applies nothing
+}
+
+void tst_frmSetting::mouseFocusSelectsAll()
+{
+    showActive();
+    QTest::mouseClick(field(2), Qt::LeftButton, Qt::NoModifier, QPoint(5, field(2)->height() / 2));
+    QCOMPARE(QApplication::focusWidget(), field(2));
+    QCOMPARE(field(2)->selectedText(), QStringLiteral("19910812"));
+    // A second click inside the focused field places the cursor as usual.
+    QTest::mouseClick(field(2), Qt::LeftButton, Qt::NoModifier, QPoint(field(2)->width() - 3, field(2)->height() / 2));
+    QVERIFY(!field(2)->hasSelectedText());
+}
+
+void tst_frmSetting::pasteShortcutFilters()
+{
+    showActive();
+    field(4)->setFocus();
+    QGuiApplication::clipboard()->setText(QStringLiteral(u"2001-01-0１x"));
+    QTest::keyClick(field(4), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(field(4)->text(), QStringLiteral("2001010"));
+    // Copy keeps working: what the field holds reaches the clipboard.
+    field(4)->selectAll();
+    QTest::keyClick(field(4), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("2001010"));
+}
+
+void tst_frmSetting::contextMenuPasteFilters()
+{
+    showActive();
+    field(1)->setFocus();
+    field(1)->selectAll();
+    QGuiApplication::clipboard()->setText(QStringLiteral("12/25 "));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), field(1)->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(field(1), &event);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    QAction* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"));
+    QVERIFY(paste);
+    paste->trigger();
+    menu->close();
+    QCOMPARE(field(1)->text(), QStringLiteral("1225"));
+}
+
+void tst_frmSetting::dropFilters()
+{
+    showActive();
+    field(6)->clear();
+    QMimeData data;
+    data.setText(QStringLiteral(u"1999年9月12日"));
+    const QPointF at(5, field(6)->height() / 2);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(field(6), &enter);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(field(6), &drop);
+    QCOMPARE(field(6)->text(), QStringLiteral("1999912"));
+
+    QMimeData nothingAdmitted;
+    nothingAdmitted.setText(QStringLiteral("abc"));
+    QDropEvent refused(at, Qt::CopyAction, &nothingAdmitted, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(field(6), &refused);
+    QVERIFY(!refused.isAccepted());
+    QCOMPARE(field(6)->text(), QStringLiteral("1999912"));
+}
+
+void tst_frmSetting::inputMethodFilters()
+{
+    showActive();
+    field(7)->setFocus();
+    field(7)->selectAll();
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral(u"１2な3."));
+    QApplication::sendEvent(field(7), &commit);
+    QCOMPARE(field(7)->text(), QStringLiteral("23."));
+
+    QInputMethodEvent digitsOnly;
+    digitsOnly.setCommitString(QStringLiteral("4"));
+    QApplication::sendEvent(field(7), &digitsOnly);
+    QCOMPARE(field(7)->text(), QStringLiteral("23.4"));
+}
+
+void tst_frmSetting::escapeDoesNotClose()
+{
+    showActive();
+    QTest::keyClick(field(0), Qt::Key_Escape);
+    auto* button = m_window->findChild<QPushButton*>(QStringLiteral("comClose"));
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Escape);
+    QVERIFY(m_window->isVisible());
+}
+
+void tst_frmSetting::completeAppliesAndLeavesFile_data()
+{
+    QTest::addColumn<QString>("trigger");
+    QTest::newRow("button") << QStringLiteral("comsetting");
+    QTest::newRow("menu") << QStringLiteral("mnu2_Set");
+}
+
+void tst_frmSetting::completeAppliesAndLeavesFile()
+{
+    QFETCH(QString, trigger);
+    const QString path = QDir(m_dir->path()).filePath(QStringLiteral("Loto.dat"));
+    const QByteArray old("\"1\",\"2\",\"3\",\"4\",\"5\",\"6\",\"7\",\"8\"\r\n");
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(old);
+    }
+    showActive();
+    field(0)->setText(QStringLiteral("1985"));
+    field(7)->clear();
+    if (auto* button = m_window->findChild<QPushButton*>(trigger))
+        QTest::mouseClick(button, Qt::LeftButton);
+    else
+        m_window->findChild<QAction*>(trigger)->trigger();
+
+    ProfileTexts expected = Values({"1985", "0930", "19910812", "242", "19981231", "0216", "19990912", ""});
+    QCOMPARE(modMain().Prof_Data, expected);
+    QCOMPARE(ReadAll(path), old);
+    QVERIFY(m_window->isVisible());
+    QCOMPARE(m_window->FieldTexts(), expected);
+    QVERIFY(m_toolkit.boxes.isEmpty());
+}
+
+void tst_frmSetting::saveWritesFileByteForByte()
+{
+    showActive();
+    const ProfileTexts typed = Values({"1999", "0930", "12345678", "242", "19981231", "0216", "19990406", "23"});
+    for (int i = 0; i < 8; ++i)
+        field(i)->setText(typed[static_cast<std::size_t>(i)]);
+    m_window->findChild<QAction*>(QStringLiteral("mnu2_save"))->trigger();
+
+    const QByteArray expected("\"1999\",\"0930\",\"12345678\",\"242\",\"19981231\",\"0216\",\"19990406\",\"23\"\r\n");
+    QCOMPARE(expected.size(), 66);
+    QCOMPARE(ReadAll(QDir(m_dir->path()).filePath(QStringLiteral("Loto.dat"))), expected);
+    QCOMPARE(modMain().Prof_Data, typed);
+    QCOMPARE(m_toolkit.processEventsCalls, 1);
+    QVERIFY(m_toolkit.boxes.isEmpty());
+    QVERIFY(m_window->isVisible());
+
+    // Eight empty fields: 25 bytes.
+    for (int i = 0; i < 8; ++i)
+        field(i)->clear();
+    m_window->findChild<QAction*>(QStringLiteral("mnu2_save"))->trigger();
+    QCOMPARE(ReadAll(QDir(m_dir->path()).filePath(QStringLiteral("Loto.dat"))),
+             QByteArray("\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"));
+}
+
+void tst_frmSetting::saveFailureIsReported()
+{
+    // A folder whose parent is a regular file cannot hold the profile file.
+    const QString regular = QDir(m_dir->path()).filePath(QStringLiteral("plain"));
+    {
+        QFile file(regular);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("x");
+    }
+    modMain().App_Path = regular + QStringLiteral("/app");
+    m_window = open();
+    showActive();
+    field(3)->setText(QStringLiteral("308"));
+    m_window->findChild<QAction*>(QStringLiteral("mnu2_save"))->trigger();
+
+    QCOMPARE(m_toolkit.boxes.size(), 1);
+    const RecordingToolkit::Box box = m_toolkit.boxes.first();
+    QVERIFY2(box.text.startsWith(QStringLiteral(u"プロフィールを保存できませんでした。")), qPrintable(box.text));
+    QVERIFY2(box.text.contains(QDir::toNativeSeparators(regular + QStringLiteral("/app/Loto.dat"))), qPrintable(box.text));
+    const QStringList lines = box.text.split(QStringLiteral("\r\n"));
+    QVERIFY2(lines.size() >= 4 && !lines.at(3).isEmpty(), qPrintable(box.text));  // the reason
+    QVERIFY(!box.text.contains(u'\n') || box.text.count(u'\n') == box.text.count(QStringLiteral("\r\n")));
+    // The values still apply to the next draw.
+    QCOMPARE(modMain().Prof_Data[3], QStringLiteral("308"));
+    QVERIFY(m_window->isVisible());
+    QCOMPARE(ReadAll(regular), QByteArray("x"));
+}
+
+void tst_frmSetting::closeDropsEdits_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("button") << QStringLiteral("comClose");
+    QTest::newRow("menu") << QStringLiteral("mnu2_close");
+    QTest::newRow("title bar") << QString();
+}
+
+void tst_frmSetting::closeDropsEdits()
+{
+    QFETCH(QString, how);
+    const ProfileTexts working = modMain().Prof_Data;
+    showActive();
+    field(0)->setFocus();
+    QTest::keyClicks(field(0), QStringLiteral("2000"));
+    field(3)->setText(QStringLiteral("105"));
+    if (how.isEmpty())
+        m_window->close();
+    else if (auto* button = m_window->findChild<QPushButton*>(how))
+        QTest::mouseClick(button, Qt::LeftButton);
+    else
+        m_window->findChild<QAction*>(how)->trigger();
+    QVERIFY(!m_window->isVisible());
+    QCOMPARE(m_window->result(), int(QDialog::Rejected));
+    QCOMPARE(modMain().Prof_Data, working);
+    QVERIFY(!QFile::exists(QDir(m_dir->path()).filePath(QStringLiteral("Loto.dat"))));
+
+    m_window = open();
+    QCOMPARE(m_window->FieldTexts(), working);
+}
+
+// Settings -> blood-type window -> copy -> back: the code stands in field 3,
+// which has the focus with its whole text selected.
+void tst_frmSetting::bloodTypeCopyReturnsToField3()
+{
+    showActive();
+    field(6)->setFocus();
+    bool opened = false;
+    WhenModalOpens(m_window.get(), [&](QWidget* modal) {
+        auto* brad = qobject_cast<frmBrad*>(modal);
+        QVERIFY(brad);
+        opened = true;
+        QVERIFY(modMain().Brad_Flag);
+        QVERIFY(!m_window->isEnabled() || QApplication::activeModalWidget() == brad);
+        QTest::mouseClick(brad->findChild<QRadioButton*>(QStringLiteral("opABO_1(1)")), Qt::LeftButton);
+        QTest::mouseClick(brad->findChild<QRadioButton*>(QStringLiteral("opRH(1)")), Qt::LeftButton);
+        QTest::mouseClick(brad->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+    });
+    QTest::mouseClick(m_window->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+    QVERIFY(opened);
+    QVERIFY(!m_window->findChild<frmBrad*>());  // destroyed on return
+    QTRY_COMPARE(QApplication::focusWidget(), field(3));
+    QCOMPARE(field(3)->text(), QStringLiteral("268"));
+    QCOMPARE(field(3)->selectedText(), QStringLiteral("268"));
+    QVERIFY(!modMain().Brad_Flag);
+    QCOMPARE(modMain().Prof_Data[3], QStringLiteral("242"));  // nothing applied yet
+}
+
+void tst_frmSetting::bloodTypeTitleBarCloseStillFocusesField3()
+{
+    showActive();
+    field(1)->setFocus();
+    WhenModalOpens(m_window.get(), [&](QWidget* modal) {
+        QVERIFY(qobject_cast<frmBrad*>(modal));
+        QTest::mouseClick(modal->findChild<QRadioButton*>(QStringLiteral("opABO(3)")), Qt::LeftButton);
+        modal->close();
+    });
+    QTest::mouseClick(m_window->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+    QTRY_COMPARE(QApplication::focusWidget(), field(3));
+    QCOMPARE(field(3)->text(), QStringLiteral("242"));
+    QCOMPARE(field(3)->selectedText(), QStringLiteral("242"));
+    QVERIFY(!modMain().Brad_Flag);
+}
+
+void tst_frmSetting::eraTableReturnKeepsFocus()
+{
+    showActive();
+    field(5)->setFocus();
+    field(5)->setCursorPosition(2);  // no selection
+    bool opened = false;
+    WhenModalOpens(m_window.get(), [&](QWidget* modal) {
+        auto* gokan = qobject_cast<frmgokan*>(modal);
+        QVERIFY(gokan);
+        opened = true;
+        QVERIFY(!modMain().Brad_Flag);
+        QTest::mouseClick(gokan->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+    });
+    // Pressed from the keyboard focus chain without moving the focus, as a shortcut would.
+    m_window->findChild<QPushButton*>(QStringLiteral("comSanshou"))->click();
+    QVERIFY(opened);
+    QTest::qWait(0);
+    QTRY_VERIFY(m_window->isActiveWindow());
+    QCOMPARE(QApplication::focusWidget(), field(5));
+    QVERIFY(!field(5)->hasSelectedText());
+    QCOMPARE(field(5)->cursorPosition(), 2);
+}
+
+QTEST_MAIN(tst_frmSetting)
+#include "tst_frmsetting.moc"

@@ -1,0 +1,96 @@
+// The whole chain of modal windows, driven from the main window: main window ->
+// settings -> blood-type window -> back -> era table -> back -> main window.
+#include "app/AppServices.h"
+#include "app/AppState.h"
+#include "FakeClock.h"
+#include "ModalDriver.h"
+#include "RecordingToolkit.h"
+#include "ScriptedRandom.h"
+#include "ui/BgrColor.h"
+#include "ui/frmBrad.h"
+#include "ui/frmLOTO.h"
+#include "ui/frmSetting.h"
+#include "ui/frmgokan.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+class tst_SettingsChain : public QObject {
+    Q_OBJECT
+private slots:
+    void mainToSettingsToLookUpsAndBack();
+};
+
+void tst_SettingsChain::mainToSettingsToLookUpsAndBack()
+{
+    modMain() = ModMain{};
+    modMain().Prof_Data[3] = QStringLiteral("242");
+    modMain().Prof_Data[0] = QStringLiteral("1970");
+    modMain().Brad_Flag = true;  // the main window's load clears it
+    RecordingToolkit toolkit;
+    FakeClock clock;
+    ScriptedRandom random;
+    const AppServices services{toolkit, clock, random};
+
+    frmLOTO main(services);
+    QVERIFY(!modMain().Brad_Flag);
+    main.show();
+    main.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+
+    QStringList steps;
+    WhenModalOpens(&main, [&](QWidget* modal) {
+        auto* settings = qobject_cast<frmSetting*>(modal);
+        QVERIFY(settings);
+        steps << QStringLiteral("settings");
+        QCOMPARE(settings->parentWidget(), &main);
+        QVERIFY(!main.isActiveWindow() || QApplication::activeModalWidget() == settings);
+        QCOMPARE(settings->findChild<QWidget*>(QStringLiteral("client"))->palette().color(QPalette::Window),
+                 QColorFromBgr(modMain().Back_Color));
+        QTRY_COMPARE(QApplication::focusWidget(), settings->findChild<QLineEdit*>(QStringLiteral("txtIn(0)")));
+        auto* field3 = settings->findChild<QLineEdit*>(QStringLiteral("txtIn(3)"));
+        QCOMPARE(field3->text(), QStringLiteral("242"));
+
+        // Blood-type window: AB, Rh unknown, copy.
+        WhenModalOpens(settings, [&](QWidget* brad) {
+            QVERIFY(qobject_cast<frmBrad*>(brad));
+            steps << QStringLiteral("brad");
+            QTest::mouseClick(brad->findChild<QRadioButton*>(QStringLiteral("opABO(3)")), Qt::LeftButton);
+            QTest::mouseClick(brad->findChild<QRadioButton*>(QStringLiteral("opRH(2)")), Qt::LeftButton);
+            QTest::mouseClick(brad->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+        });
+        QTest::mouseClick(settings->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+        QTRY_COMPARE(QApplication::focusWidget(), field3);
+        QCOMPARE(field3->text(), QStringLiteral("405"));
+        QCOMPARE(field3->selectedText(), QStringLiteral("405"));
+
+        // Era table: opened by keyboard from the field's neighbour, closed, focus stays.
+        auto* sanshou = settings->findChild<QPushButton*>(QStringLiteral("comSanshou"));
+        WhenModalOpens(settings, [&](QWidget* gokan) {
+            QVERIFY(qobject_cast<frmgokan*>(gokan));
+            steps << QStringLiteral("gokan");
+            gokan->close();
+        });
+        sanshou->setFocus();
+        QTest::keyClick(sanshou, Qt::Key_Space);
+        QTRY_VERIFY(settings->isActiveWindow());
+        QCOMPARE(QApplication::focusWidget(), sanshou);
+
+        QTest::mouseClick(settings->findChild<QPushButton*>(QStringLiteral("comsetting")), Qt::LeftButton);
+        QTest::mouseClick(settings->findChild<QPushButton*>(QStringLiteral("comClose")), Qt::LeftButton);
+    });
+    QTest::mouseClick(main.findChild<QPushButton*>(QStringLiteral("comSet")), Qt::LeftButton);
+
+    QCOMPARE(steps, (QStringList{QStringLiteral("settings"), QStringLiteral("brad"), QStringLiteral("gokan")}));
+    QVERIFY(!main.findChild<frmSetting*>());
+    QCOMPARE(modMain().Prof_Data[3], QStringLiteral("405"));
+    QCOMPARE(modMain().Prof_Data[0], QStringLiteral("1970"));
+    QVERIFY(!modMain().Brad_Flag);
+    QVERIFY(toolkit.boxes.isEmpty());
+}
+
+QTEST_MAIN(tst_SettingsChain)
+#include "tst_settingschain.moc"
