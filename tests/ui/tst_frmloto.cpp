@@ -565,8 +565,6 @@ private slots:
 
     void fullyAutomaticRunThroughTheWindow()
     {
-        if (FormatSet(LotoSet{1, 2, 3, 4, 5}).isEmpty())
-            QSKIP("the draw engine gives no set texts in this build");
         frmLOTO& w = ManualWindow();
         w.show();
         Find<QRadioButton>(QStringLiteral(u"Option2(0)"))->click();

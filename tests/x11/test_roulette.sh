@@ -98,11 +98,6 @@ done
 
 texts=()
 for box in 0 1 2; do texts+=("$(read_result "$box")"); done
-# A build whose draw engine is still a placeholder writes empty set texts.
-if [ -z "${texts[0]}${texts[1]}${texts[2]}" ]; then
-  echo "skip: the program shows no set texts (no draw engine in this build)"
-  exit 77
-fi
 for box in 0 1 2; do
   text=${texts[$box]}
   [[ "$text" =~ ^\ ([0-9]+)\ \ \ ([0-9]+)\ \ \ ([0-9]+)\ \ \ ([0-9]+)\ \ \ ([0-9]+)$ ]] \
