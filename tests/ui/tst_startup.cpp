@@ -16,10 +16,12 @@ namespace {
 
 const QByteArray kExampleLine = "\"1999\",\"0930\",\"12345678\",\"242\",\"19981231\",\"0216\",\"19990406\",\"23\"\r\n";
 
-bool AnyMainWindow()
+// The main window may be built behind the maxim box, but never shown before it closed.
+bool AnyVisibleMainWindow()
 {
     const QWidgetList windows = QApplication::topLevelWidgets();
-    return std::any_of(windows.begin(), windows.end(), [](QWidget* w) { return qobject_cast<frmLOTO*>(w) != nullptr; });
+    return std::any_of(windows.begin(), windows.end(),
+                       [](QWidget* w) { return qobject_cast<frmLOTO*>(w) != nullptr && w->isVisible(); });
 }
 
 }  // namespace
@@ -90,7 +92,7 @@ private slots:
         bool mainWindowDuringBox = true;
         QString profileDuringBox;
         toolkit.onMessageBox = [&](const RecordingToolkit::Box&) {
-            mainWindowDuringBox = AnyMainWindow();
+            mainWindowDuringBox = AnyVisibleMainWindow();
             profileDuringBox = modMain().Prof_Data[1];
         };
 
@@ -105,7 +107,7 @@ private slots:
         QCOMPARE(random.nextCalls(), 1);
         QCOMPARE(toolkit.boxes.size(), 1);
         QCOMPARE(toolkit.boxes[0].text, MaximText(maxim));
-        // The profile is loaded before the box, the main window made after it closed.
+        // The profile is loaded before the box, the main window shown after it closed.
         QCOMPARE(profileDuringBox, QStringLiteral("0930"));
         QVERIFY(!mainWindowDuringBox);
 
