@@ -9,3 +9,5 @@ inline constexpr int kMaximCount = 10;
 QString MaximText(int n);
 // Title of every maxim box.
 QString MaximTitle();
+// The maxim number Int(10*r + 1) for a random value 0 <= r < 1: 1 to 10.
+int MaximNumberFor(float r);

@@ -1,9 +1,131 @@
 #include "app/QtToolkit.h"
-// STUB
-void QtToolkit::MessageBox(QWidget*, const QString&, const QString&, BoxIcon) {}
-void QtToolkit::ClearClipboard() {}
-void QtToolkit::SetClipboardText(const QString&) {}
-void QtToolkit::RegisterHelpFile(const QString& path) { m_helpFile = path; }
-QSize QtToolkit::ScreenSizeTwips() const { return QSize(); }
-void QtToolkit::CentreWindow(QWidget&) {}
-void QtToolkit::ProcessEvents() {}
+
+#include "app/Twips.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QWidget>
+
+namespace {
+
+// The program's texts break lines with CR LF; the label breaks them at LF, and
+// would show a lone CR as a glyph.
+QString WithLabelLineBreaks(const QString& text)
+{
+    QString shown = text;
+    shown.replace(QStringLiteral(u"\r\n"), QStringLiteral(u"\n"));
+    shown.replace(u'\r', u'\n');
+    return shown;
+}
+
+QSize ScreenSizePx()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->size() : QSize();
+}
+
+// top := screen h/2 - outer h/2, then left := screen w/2 - outer w/2, in twips.
+void PlaceCentred(QWidget& window, QSize screenTwips)
+{
+    const QSize outer = window.frameGeometry().size();
+    const int outerHeight = PxToTwips(outer.height());
+    const int outerWidth = PxToTwips(outer.width());
+    const int top = screenTwips.height() / 2 - outerHeight / 2;
+    const int left = screenTwips.width() / 2 - outerWidth / 2;
+    window.move(TwipsToPx(left), TwipsToPx(top));
+}
+
+// A window is centred at its load, before it is shown; on X11 the size of the
+// frame that the window manager adds becomes known only after the window is
+// mapped. Until the window is first activated, this places it again whenever
+// its outer size turns out different from the one it was centred with.
+class FrameWatcher final : public QObject {
+public:
+    FrameWatcher(QWidget& window, QSize centredWith) : QObject(&window), m_window(window), m_centredWith(centredWith)
+    {
+        window.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != &m_window)
+            return false;
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::WindowActivate:
+            if (m_window.frameGeometry().size() != m_centredWith) {
+                m_centredWith = m_window.frameGeometry().size();
+                PlaceCentred(m_window, PxToTwipsSize(ScreenSizePx()));
+            }
+            if (event->type() == QEvent::WindowActivate) {
+                m_window.removeEventFilter(this);
+                deleteLater();
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    static QSize PxToTwipsSize(QSize px) { return QSize(PxToTwips(px.width()), PxToTwips(px.height())); }
+
+    QWidget& m_window;
+    QSize m_centredWith;
+};
+
+}  // namespace
+
+void QtToolkit::MessageBox(QWidget* parent, const QString& text, const QString& title, BoxIcon icon)
+{
+    const QMessageBox::Icon shownIcon = icon == BoxIcon::Information ? QMessageBox::Information : QMessageBox::NoIcon;
+    QMessageBox box(shownIcon, title, WithLabelLineBreaks(text), QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::Ok);
+    // Esc and the close box end the box as OK does; the answer is never looked at.
+    box.setEscapeButton(QMessageBox::Ok);
+    box.exec();
+}
+
+void QtToolkit::ClearClipboard()
+{
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        clipboard->clear();
+}
+
+void QtToolkit::SetClipboardText(const QString& text)
+{
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        clipboard->setText(text);
+}
+
+void QtToolkit::RegisterHelpFile(const QString& path)
+{
+    // Only remembered: nothing in the program opens the help file.
+    m_helpFile = path;
+}
+
+QSize QtToolkit::ScreenSizeTwips() const
+{
+    const QSize px = ScreenSizePx();
+    return QSize(PxToTwips(px.width()), PxToTwips(px.height()));
+}
+
+void QtToolkit::CentreWindow(QWidget& window)
+{
+    PlaceCentred(window, ScreenSizeTwips());
+    if (!window.isVisible())
+        new FrameWatcher(window, window.frameGeometry().size());
+}
+
+void QtToolkit::ProcessEvents()
+{
+    QCoreApplication::processEvents();
+}

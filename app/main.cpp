@@ -2,24 +2,26 @@
 #include "app/QtToolkit.h"
 #include "app/SingleInstance.h"
 #include "app/Startup.h"
-
-#include <QWidget>
 #include "app/SystemClock.h"
+#include "ui/Fonts.h"
 
 #include <QApplication>
+#include <QWidget>
 
 int main(int argc, char* argv[])
 {
-    // A second copy ends at once, before any window, file or message.
-    SingleInstance instance;
+    // A second copy ends at once: before the application object, so before any
+    // window, and before any file of the program is read or written.
+    const SingleInstance instance;
     if (instance.result() == SingleInstance::Result::AlreadyRunning)
         return 0;
 
     QApplication app(argc, argv);
+    InstallFontSubstitutions();
     QtToolkit toolkit;
     SystemClock clock;
     DefaultRandomSource random;
     const AppServices services{toolkit, clock, random};
-    auto mainWindow = Main(services, QCoreApplication::applicationDirPath());
+    const auto mainWindow = Main(services, QCoreApplication::applicationDirPath());
     return app.exec();
 }

@@ -1,10 +1,104 @@
 #include "profile/ProfileStore.h"
+
 #include "app/AppState.h"
-// STUB
-QString AppPathFromFolder(const QString& folder) { return folder; }
-QString FindProfileFile(const QString&) { return QString(); }
-ProfileTexts ReadProfileFile(const QString&) { return ProfileTexts{}; }
-SaveResult WriteProfileFile(const QString& path, const ProfileTexts&) { return SaveResult{false, path, QString()}; }
-void LoadProfile(ModMain& m) { m.File_Data = ProfileTexts{}; m.Prof_Data = m.File_Data; }
-void ApplyProfile(ModMain& m, const ProfileTexts& v) { m.Prof_Data = v; }
-SaveResult SaveProfile(ModMain& m, const ProfileTexts& v) { m.Prof_Data = v; return SaveResult{}; }
+#include "profile/ProfileFormat.h"
+#include "profile/ProfileLocation.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+
+bool IsSeparator(QChar c)
+{
+    // On Unix a backslash is an ordinary character of a file name.
+    return c == u'/' || (QDir::separator() == u'\\' && c == u'\\');
+}
+
+}  // namespace
+
+QString AppPathFromFolder(const QString& folder)
+{
+    QString path = folder;
+    while (!path.isEmpty() && IsSeparator(path.back()))
+        path.chop(1);
+    return path;
+}
+
+QString AppFilePath(const QString& appPath, const QString& fileName)
+{
+    // App_Path is "" for the Unix root and "C:" for a drive's root: both need
+    // the separator put back before a file name.
+    if (appPath.isEmpty() || appPath.endsWith(u':'))
+        return appPath + u'/' + fileName;
+    return QDir(appPath).filePath(fileName);
+}
+
+QString FindProfileFile(const QString& folder)
+{
+    const QString name = QString::fromUtf16(kProfileFileName);
+    // The listing, not a bare existence check, keeps the match case-sensitive on
+    // file systems that are not; without QDir::Hidden and QDir::System it yields
+    // plain, visible files only.
+    const QDir dir(folder);
+    const QStringList found = dir.entryList(QStringList{name}, QDir::Files | QDir::CaseSensitive);
+    if (!found.contains(name, Qt::CaseSensitive))
+        return QString();
+    return dir.filePath(name);
+}
+
+ProfileTexts ReadProfileFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return ProfileTexts{};
+    return ProfileFormat::Parse(file.read(ProfileFormat::kMaxLineBytes)).values;
+}
+
+SaveResult WriteProfileFile(const QString& path, const ProfileTexts& values)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return SaveResult{false, path, file.errorString()};
+
+    // QSaveFile commits whatever reached the disk unless told otherwise, so a
+    // short write (a full disk) must cancel explicitly to keep the old file.
+    const QByteArray line = ProfileFormat::Format(values);
+    const qint64 written = file.write(line);
+    if (written != line.size() || !file.flush()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        file.commit();
+        return SaveResult{false, path, reason};
+    }
+    if (!file.commit())
+        return SaveResult{false, path, file.errorString()};
+    return SaveResult{true, path, QString()};
+}
+
+void LoadProfile(ModMain& m)
+{
+    m.File_Data = ProfileTexts{};
+    for (const QString& folder : ResolveProfileLocation(m.App_Path).readFolders) {
+        const QString path = FindProfileFile(folder);
+        if (!path.isEmpty()) {
+            m.File_Data = ReadProfileFile(path);
+            break;
+        }
+    }
+    m.Prof_Data = m.File_Data;
+}
+
+void ApplyProfile(ModMain& m, const ProfileTexts& values)
+{
+    m.Prof_Data = values;
+}
+
+SaveResult SaveProfile(ModMain& m, const ProfileTexts& values)
+{
+    const SaveResult result = WriteProfileFile(ResolveProfileLocation(m.App_Path).writePath, values);
+    // The working values change even when the file could not be written.
+    ApplyProfile(m, values);
+    return result;
+}

@@ -10,6 +10,9 @@ struct ModMain;
 // the root folder gives "" on Unix and "C:" for "C:\" on Windows.
 QString AppPathFromFolder(const QString& folder);
 
+// The path of `fileName` in the folder `appPath` (an App_Path), with the platform's separator.
+QString AppFilePath(const QString& appPath, const QString& fileName);
+
 // The plain, non-hidden file `Loto.dat` (exact case) in `folder`, or an empty text.
 QString FindProfileFile(const QString& folder);
 
@@ -30,4 +33,5 @@ void LoadProfile(ModMain& m);
 // Prof_Data := values.
 void ApplyProfile(ModMain& m, const ProfileTexts& values);
 // Writes the file, then sets Prof_Data whatever the outcome; reports the outcome.
+// The caller lets pending window events through first.
 SaveResult SaveProfile(ModMain& m, const ProfileTexts& values);

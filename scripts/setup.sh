@@ -6,6 +6,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   fonts-ipafont-gothic fonts-liberation
   xvfb xauth xdotool x11-utils time imagemagick
+  libx11-dev
   desktop-file-utils appstream dpkg-dev file fakeroot
   clang libclang-rt-14-dev
 )
