@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace {
@@ -45,7 +46,12 @@ QString FindProfileFile(const QString& folder)
     const QStringList found = dir.entryList(QStringList{name}, QDir::Files | QDir::CaseSensitive);
     if (!found.contains(name, Qt::CaseSensitive))
         return QString();
-    return dir.filePath(name);
+    // The filter lets through a symbolic link to a FIFO or a device; opening a
+    // FIFO without a writer would block start-up for ever.
+    const QString path = dir.filePath(name);
+    if (!QFileInfo(path).isFile())
+        return QString();
+    return path;
 }
 
 ProfileTexts ReadProfileFile(const QString& path)

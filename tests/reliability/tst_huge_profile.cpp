@@ -29,7 +29,7 @@ class tst_huge_profile : public QObject {
     static constexpr double kWallMarginSeconds = 0.5;
 
 public:
-    enum class Kind { SparseFile, ProfileThenHole, RandomBytes, RandomBytesOneLine, Fifo, Folder, LinkToZero, LinkToRandom };
+    enum class Kind { SparseFile, ProfileThenHole, RandomBytes, RandomBytesOneLine, Fifo, LinkToFifo, Folder, LinkToZero, LinkToRandom };
     Q_ENUM(Kind)
     enum class Expect { Empty, OldValues, Bounded };
     Q_ENUM(Expect)
@@ -153,6 +153,7 @@ void tst_huge_profile::loadReadsTheFirstLineOnly_data()
     QTest::newRow("1 GiB of random bytes") << Kind::RandomBytes << Expect::Bounded;
     QTest::newRow("1 GiB of random bytes without a line break") << Kind::RandomBytesOneLine << Expect::Bounded;
     QTest::newRow("a FIFO named Loto.dat, no writer") << Kind::Fifo << Expect::Empty;
+    QTest::newRow("Loto.dat linked to a FIFO, no writer") << Kind::LinkToFifo << Expect::Empty;
     QTest::newRow("a folder named Loto.dat") << Kind::Folder << Expect::Empty;
     QTest::newRow("Loto.dat linked to /dev/zero") << Kind::LinkToZero << Expect::Empty;
     QTest::newRow("Loto.dat linked to /dev/urandom") << Kind::LinkToRandom << Expect::Bounded;
@@ -182,6 +183,12 @@ void tst_huge_profile::loadReadsTheFirstLineOnly()
     case Kind::Fifo:
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         break;
+    case Kind::LinkToFifo: {
+        const QString fifo = QDir(dir.path()).filePath(QStringLiteral("fifo"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QVERIFY(QFile::link(fifo, path));
+        break;
+    }
     case Kind::Folder:
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Loto.dat")));
         break;
