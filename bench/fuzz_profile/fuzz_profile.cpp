@@ -59,6 +59,8 @@ void CheckRoundTrip(const ProfileTexts& values, const char* what)
     Check(back.values == values, what);
 }
 
+void RemoveScratch();
+
 // A private file for the on-disk read, created once per process (in memory where possible).
 const QString& ScratchPath()
 {
@@ -69,6 +71,9 @@ const QString& ScratchPath()
             Broken("cannot create a scratch folder");
         return QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("Loto.dat"));
     }();
+    // Registered after the path exists, so it runs before the path is destroyed.
+    static const int removeAtExit = std::atexit(RemoveScratch);
+    Q_UNUSED(removeAtExit);
     return path;
 }
 
@@ -97,12 +102,6 @@ void RemoveScratch()
 }
 
 }  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    std::atexit(RemoveScratch);
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
