@@ -56,22 +56,32 @@ public:
             return false;
         switch (event->type()) {
         case QEvent::Show:
+            // The platform may learn the frame only after the show event.
+            QMetaObject::invokeMethod(this, &FrameWatcher::PlaceAgainIfFrameChanged, Qt::QueuedConnection);
+            PlaceAgainIfFrameChanged();
+            break;
         case QEvent::Move:
         case QEvent::Resize:
+            PlaceAgainIfFrameChanged();
+            break;
         case QEvent::WindowActivate:
-            if (m_window.frameGeometry().size() != m_centredWith) {
-                m_centredWith = m_window.frameGeometry().size();
-                PlaceCentred(m_window, PxToTwipsSize(ScreenSizePx()));
-            }
-            if (event->type() == QEvent::WindowActivate) {
-                m_window.removeEventFilter(this);
-                deleteLater();
-            }
+            PlaceAgainIfFrameChanged();
+            m_window.removeEventFilter(this);
+            deleteLater();
             break;
         default:
             break;
         }
         return false;
+    }
+
+    void PlaceAgainIfFrameChanged()
+    {
+        const QSize outer = m_window.frameGeometry().size();
+        if (outer == m_centredWith)
+            return;
+        m_centredWith = outer;
+        PlaceCentred(m_window, PxToTwipsSize(ScreenSizePx()));
     }
 
 private:

@@ -52,6 +52,11 @@ export DISPLAY=":$(head -n1 "$work/display")"
 export QT_QPA_PLATFORM=xcb
 export XDG_RUNTIME_DIR="$work/runtime"
 unset QT_QPA_PLATFORMTHEME SESSION_MANAGER
+# A sanitizer build of the program reports leaks of system libraries at exit
+# unless told which to pass over.
+if [ -n "${SORUVEKA_SOURCE_DIR:-}" ] && [ -f "$SORUVEKA_SOURCE_DIR/tests/lsan.supp" ]; then
+    export LSAN_OPTIONS="suppressions=$SORUVEKA_SOURCE_DIR/tests/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+fi
 
 # Ids of the mapped windows whose title is exactly $1, one per line.
 windows_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null; }
