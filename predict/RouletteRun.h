@@ -3,9 +3,11 @@
 #include "predict/DrawEngine.h"
 #include "profile/ProfileTexts.h"
 
+#include <QList>
 #include <QObject>
 #include <QTimer>
 #include <QtGlobal>
+#include <array>
 #include <functional>
 
 class Clock;
@@ -15,6 +17,17 @@ class RouletteBoard;
 // The animated draw that a Start press runs, as a state machine advanced by a
 // timer, so the event loop keeps running between its steps. It never waits by
 // spinning and never processes events itself.
+//
+// Every wait ends at the first monotonic reading strictly greater than its start
+// plus its length, so midnight and changes of the wall clock neither stretch nor
+// cut it; the wall reading (seconds of the day) is used only to reseed.
+//
+// Stop clicks made during a run are held until the run's next event point (the
+// start of a flash cycle, or just before a set is drawn) and only then set
+// Stop_Flag, as if they had waited in the event queue until that point.
+//
+// Signals are emitted after the work of a step is done, in order, so a slot may
+// abort or delete the run safely.
 class RouletteRun : public QObject {
     Q_OBJECT
 public:
@@ -42,13 +55,18 @@ public:
     State state() const { return m_state; }
     bool isRunning() const { return m_state != State::Idle; }
     bool stopFlag() const { return m_stopFlag; }
+    // Set number k (1 to 3) of the current or last set, and how many flash cycles
+    // that set's flash phase has begun.
+    int currentSet() const { return m_set; }
+    int flashCycle() const { return m_cycle; }
 
     // Click of comStart. Ignored while a run is active.
     void Start();
     // Click of comStop: sets Stop_Flag. During a run the click takes effect at the
     // run's next event point, as if it had been queued until then.
     void Stop();
-    // Ends a run at once (window closing); the board is not touched any more.
+    // Ends a run at once (window closing); the board is not touched any more and
+    // no signal is emitted.
     void Abort();
 
     // Monotonic time (ms) at which the run next has work to do; -1 when idle.
@@ -63,6 +81,25 @@ signals:
 private:
     void Schedule();
     void SetState(State s);
+    void EmitPending();
+
+    // Work up to the next wait; each ends by starting a wait or ending the run.
+    void Resume();
+    void Prepare();
+    void ChaseVisit();
+    void ChaseVisitDone();
+    void BeginSet();
+    void BeginFlashCycle();
+    void EndFlashCycle();
+    void Reveal();
+    void EndPause();
+    void ShowLucky();
+
+    void Lock();
+    void Unlock();
+    void LatchStop();
+    void BeginWait(float seconds);
+    void SetDisc(int disc, quint32 color);
 
     RouletteBoard& m_board;
     const Clock& m_clock;
@@ -74,6 +111,19 @@ private:
     bool m_stopFlag = false;
     bool m_pendingStop = false;
     qint64 m_deadlineMs = -1;
-    // Further run values (step wait, lap, disc, set number, readings, numbers)
-    // are private details of the implementation.
+
+    // Values of one run.
+    float m_seedOffset = 0.0f;
+    float m_chaseWait = kChaseFirstWait;
+    int m_lap = 0;
+    int m_disc = 0;
+    int m_set = 1;
+    int m_cycle = 0;
+    int m_minFlashSeconds = 0;  // h
+    qint64 m_flashStartMs = 0;  // t0
+    std::array<int, kFlashNumbers> m_flashNumbers{};
+
+    // Signals owed for the work done in the current call.
+    QList<State> m_pendingStates;
+    bool m_pendingFinished = false;
 };

@@ -5,6 +5,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   fonts-ipafont-gothic fonts-liberation
+  xclip
   xvfb xauth xdotool x11-utils time imagemagick
   libx11-dev
   desktop-file-utils appstream dpkg-dev file fakeroot

@@ -1,5 +1,44 @@
 #include "ui/Fonts.h"
-// STUB
-void InstallFontSubstitutions() {}
-QFont GothicFont(double pointSize, bool bold) { QFont f(QString::fromUtf16(kGothicFace)); f.setPointSizeF(pointSize); f.setBold(bold); return f; }
-QFont SerifFont(double pointSize, bool bold, bool italic) { QFont f(QString::fromUtf16(kSerifFace)); f.setPointSizeF(pointSize); f.setBold(bold); f.setItalic(italic); return f; }
+
+#include <QStringList>
+
+namespace {
+
+// Installed faces that stand in for the design faces, best first.
+QStringList GothicStandIns()
+{
+    return {QStringLiteral(u"IPAPGothic"), QStringLiteral(u"IPA Pゴシック"), QStringLiteral(u"IPAGothic"),
+            QStringLiteral(u"Noto Sans CJK JP"), QStringLiteral(u"VL PGothic"), QStringLiteral(u"TakaoPGothic"),
+            QStringLiteral(u"Droid Sans Fallback")};
+}
+
+QStringList SerifStandIns()
+{
+    return {QStringLiteral(u"Liberation Serif"), QStringLiteral(u"Tinos"), QStringLiteral(u"DejaVu Serif")};
+}
+
+}  // namespace
+
+// QFont::insertSubstitutions skips names already listed, so a second call changes nothing.
+void InstallFontSubstitutions()
+{
+    QFont::insertSubstitutions(QString::fromUtf16(kGothicFace), GothicStandIns());
+    QFont::insertSubstitutions(QString::fromUtf16(kSerifFace), SerifStandIns());
+}
+
+QFont GothicFont(double pointSize, bool bold)
+{
+    QFont f(QString::fromUtf16(kGothicFace));
+    f.setPointSizeF(pointSize);
+    f.setBold(bold);
+    return f;
+}
+
+QFont SerifFont(double pointSize, bool bold, bool italic)
+{
+    QFont f(QString::fromUtf16(kSerifFace));
+    f.setPointSizeF(pointSize);
+    f.setBold(bold);
+    f.setItalic(italic);
+    return f;
+}

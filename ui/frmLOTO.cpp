@@ -1,13 +1,456 @@
 #include "ui/frmLOTO.h"
-// STUB: an empty main window with its caption and client size, until the real one lands.
+
+#include "app/AppState.h"
 #include "app/Toolkit.h"
 #include "app/Twips.h"
+#include "ui/BgrColor.h"
+#include "ui/DiscGrid.h"
+#include "ui/DiscShape.h"
+#include "ui/Fonts.h"
+#include "ui/SelectableLabel.h"
+#include "ui/WinningGuide.h"
+#include "ui/frmSetting.h"
 
-frmLOTO::frmLOTO(const AppServices& services, QWidget* parent) : QMainWindow(parent), m_services(services)
+#include <QAction>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+// A control's place and size in twips, within the client area or its frame.
+struct Place {
+    int left;
+    int top;
+    int width;
+    int height;
+};
+
+struct OptionDesign {
+    const char16_t* caption;
+    Place place;
+};
+
+constexpr char16_t kCaption[] = u"ぽるかな　－SORUVEKA当選番号予想ソフト－";
+
+constexpr Place kLine1Dark{15, 0, 8430 - 15 + kTwipsPerPixel, kTwipsPerPixel};   // Line1(1)
+constexpr Place kLine1Light{15, 15, 8430 - 15 + kTwipsPerPixel, kTwipsPerPixel}; // Line1(0)
+
+constexpr double kHeadingPt = 12.0;
+constexpr double kRowNamePt = 9.75;
+constexpr double kResultPt = 14.25;
+constexpr double kLuckyPt = 20.25;
+constexpr double kButtonPt = 12.0;
+constexpr double kDiscNumberPt = 12.0;
+
+constexpr int kLabel7Left = 300, kLabel7Top = 210;
+constexpr int kLabel1Left = 5370, kLabel1Top = 210;
+constexpr std::array<int, 3> kRowNameTop{810, 1395, 1980};
+constexpr int kRowNameLeft = 4995;
+constexpr std::array<Place, 3> kResultPlace{{{5460, 660, 2700, 480}, {5460, 1260, 2700, 465}, {5460, 1875, 2700, 450}}};
+constexpr int kLabel5Left = 5100, kLabel5Top = 2670;
+constexpr Place kLabel6Place{7515, 2565, 660, 540};
+constexpr Place kImage1Place{5595, 2925, 3000, 1500};
+
+constexpr Place kComStartPlace{525, 4455, 1260, 1260};
+constexpr Place kComStopPlace{525, 5940, 1260, 1260};
+constexpr Place kComSetPlace{2010, 5955, 1260, 1260};
+constexpr Place kFrame1Place{2010, 4425, 1260, 1260};
+constexpr std::array<OptionDesign, 2> kOption2{{{u"全自動", {200, 255, 975, 420}}, {u"手　動", {195, 750, 975, 420}}}};
+constexpr int kOption2AtStart = 1;
+
+constexpr std::array<Place, kWeightGroups> kFrWeitPlace{
+    {{3960, 4365, 2140, 1395}, {6240, 4365, 2140, 1395}, {3960, 5835, 2140, 1395}, {6240, 5835, 2140, 1395}}};
+constexpr std::array<const char16_t*, kWeightGroups> kFrWeitCaption{u"ウエイト１", u"ウエイト２", u"ウエイト３", u"ウエイト４"};
+constexpr std::array<std::array<OptionDesign, kWeightOptions>, kWeightGroups> kOpWeit{{
+    {{{u"生まれた西暦", {200, 330, 1440, 255}}, {u"生まれた月日", {200, 630, 1440, 255}}, {u"あなたの記念日", {200, 930, 1635, 255}}}},
+    {{{u"生まれた西暦", {200, 330, 1425, 255}}, {u"生まれた月日", {200, 630, 1470, 255}}, {u"大切な人の記念日", {210, 930, 1815, 255}}}},
+    {{{u"生まれた西暦", {200, 330, 1530, 255}}, {u"特別な日", {200, 630, 1215, 255}}, {u"血液型", {200, 930, 915, 255}}}},
+    {{{u"抽選日", {200, 330, 930, 255}}, {u"血液型", {200, 630, 975, 255}}, {u"好きな数字", {200, 930, 1230, 255}}}},
+}};
+constexpr WeightChoices kOpWeitAtStart{0, 1, 1, 0};
+
+// Access key first, then the half-width kana that the same key types in kana input.
+constexpr char16_t kMnuFile[] = u"ファイル(&Fﾊ)";
+constexpr char16_t kMnuEnd[] = u"終了(&Xｻ)";
+constexpr char16_t kMnuLoto[] = u"宝くじ当選番号案内(&Lﾘ)";
+
+constexpr char16_t kLogoResource[] = u":/soruveka-logo.png";
+constexpr std::array<const char16_t*, 2> kIconResources{u":/soruveka-16.png", u":/soruveka-32.png"};
+
+QString Text(const char16_t* text) { return QString::fromUtf16(text); }
+
+QString Indexed(const char16_t* name, int index)
 {
-    setObjectName(QStringLiteral(u"frmLOTO"));
-    setWindowTitle(QStringLiteral(u"ぽるかな　－SORUVEKA当選番号予想ソフト－"));
-    setFixedSize(TwipsSize(8670, 7485));
-    m_services.toolkit.CentreWindow(*this);
+    return QStringLiteral(u"%1(%2)").arg(QString::fromUtf16(name)).arg(index);
 }
-frmLOTO::~frmLOTO() = default;
+
+void PlaceAt(QWidget* widget, const Place& p) { widget->setGeometry(TwipsRect(p.left, p.top, p.width, p.height)); }
+
+// How a control shows its background colour: by filling its own rectangle, or,
+// for an option inside a frame, through the frame, which the style may shade
+// (the option's colour is the frame's, so the two agree).
+enum class Fill { Own, ThroughParent };
+
+void SetBackground(QWidget* widget, quint32 bgr, Fill fill = Fill::Own)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, QColorFromBgr(bgr));
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(fill == Fill::Own);
+}
+
+void SetTextColor(QWidget* widget, quint32 bgr)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, QColorFromBgr(bgr));
+    palette.setColor(QPalette::Text, QColorFromBgr(bgr));
+    widget->setPalette(palette);
+}
+
+// A label that sizes itself to its caption and draws no background.
+QLabel* CaptionLabel(QWidget* parent, const QString& name, const QString& caption, const QFont& font, int left, int top)
+{
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(name);
+    label->setFont(font);
+    label->adjustSize();
+    label->move(TwipsToPx(left), TwipsToPx(top));
+    return label;
+}
+
+SelectableLabel* BoxLabel(QWidget* parent, const QString& name, const QString& caption, const QFont& font,
+                          const Place& place, quint32 textColor)
+{
+    auto* label = new SelectableLabel(parent);
+    label->setObjectName(name);
+    label->SetShownText(caption);
+    label->setFont(font);
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label->setLineWidth(1);
+    label->setAlignment(Qt::AlignCenter);
+    SetBackground(label, frmLOTO::kResultBackColor);
+    SetTextColor(label, textColor);
+    PlaceAt(label, place);
+    return label;
+}
+
+// Only the selected option of a group is a Tab stop, so the group is one stop;
+// the arrow keys move within it.
+void KeepOneTabStop(QButtonGroup* group)
+{
+    for (QAbstractButton* button : group->buttons())
+        button->setFocusPolicy(button->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+}  // namespace
+
+frmLOTO::frmLOTO(const AppServices& services, QWidget* parent, RouletteRun::Drive drive)
+    : QMainWindow(parent,
+                  Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                      | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      m_services(services)
+{
+    InstallFontSubstitutions();
+    setObjectName(QStringLiteral(u"frmLOTO"));
+    setWindowTitle(Text(kCaption));
+    QIcon icon;
+    for (const char16_t* resource : kIconResources)
+        icon.addFile(Text(resource));
+    setWindowIcon(icon);
+    SetBackground(this, kBackColor);
+
+    m_client = new QWidget(this);
+    m_client->setObjectName(QStringLiteral(u"client"));
+    m_client->setFixedSize(TwipsSize(kClientWidth, kClientHeight));
+    SetBackground(m_client, kBackColor);
+    setCentralWidget(m_client);
+
+    BuildUpperHalf(m_client);
+    BuildLowerHalf(m_client);
+    BuildMenu();
+    BuildTabOrder();
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    adjustSize();
+
+    m_run = std::make_unique<RouletteRun>(*this, m_services.clock, m_services.random,
+                                          [] { return modMain().Prof_Data; }, drive);
+    Form_Load();
+    m_comSet->setFocus(Qt::OtherFocusReason);
+}
+
+frmLOTO::~frmLOTO()
+{
+    m_run->Abort();
+}
+
+void frmLOTO::BuildUpperHalf(QWidget* client)
+{
+    auto* dark = new QWidget(client);
+    dark->setObjectName(QStringLiteral(u"Line1(1)"));
+    SetBackground(dark, kEtchDark);
+    PlaceAt(dark, kLine1Dark);
+    auto* light = new QWidget(client);
+    light->setObjectName(QStringLiteral(u"Line1(0)"));
+    SetBackground(light, kEtchLight);
+    PlaceAt(light, kLine1Light);
+
+    CaptionLabel(client, QStringLiteral(u"Label7"), QStringLiteral(u"抽選予想ルーレット"), GothicFont(kHeadingPt, true),
+                 kLabel7Left, kLabel7Top);
+
+    // Discs first, labels after, so every label lies above its disc.
+    for (int i = 0; i < kDiscCount; ++i) {
+        auto* disc = new DiscShape(client);
+        disc->setObjectName(Indexed(u"shLOTO_No", i));
+        disc->setLitColor(kRed);
+        disc->setBorderColor(kBlue);
+        disc->setBorderWidth(kDiscBorderWidth);
+        disc->setFillColor(kBlue);
+        disc->setFillStyle(DiscShape::kFillTransparent);
+        disc->setBorderStyle(DiscShape::kBorderSolid);
+        disc->setAccessibleName(QString::number(i + 1));
+        m_shLOTO_No[static_cast<std::size_t>(i)] = disc;
+    }
+    for (int i = 0; i < kDiscCount; ++i) {
+        auto* label = new QLabel(DiscGrid::Caption(i), client);
+        label->setObjectName(Indexed(u"lbNo", i));
+        label->setFont(GothicFont(kDiscNumberPt, true));
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_lbNo[static_cast<std::size_t>(i)] = label;
+    }
+
+    CaptionLabel(client, QStringLiteral(u"Label1"), QStringLiteral(u"抽選予想番号"), GothicFont(kHeadingPt, true),
+                 kLabel1Left, kLabel1Top);
+    const std::array<QString, 3> rowNames{QStringLiteral(u"１組"), QStringLiteral(u"２組"), QStringLiteral(u"３組")};
+    for (int i = 0; i < 3; ++i)
+        CaptionLabel(client, QStringLiteral(u"Label%1").arg(i + 2), rowNames[static_cast<std::size_t>(i)],
+                     GothicFont(kRowNamePt), kRowNameLeft, kRowNameTop[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < kResultBoxes; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        m_lbansbox[k] = BoxLabel(client, Indexed(u"lbansbox", i), QStringLiteral(u"LOTO Number %1").arg(i + 1),
+                                 SerifFont(kResultPt, true, true), kResultPlace[k], kResultTextColor[k]);
+    }
+    CaptionLabel(client, QStringLiteral(u"Label5"), QStringLiteral(u"本日のラッキー数字"), GothicFont(kHeadingPt, true),
+                 kLabel5Left, kLabel5Top);
+    m_Label6 = BoxLabel(client, QStringLiteral(u"Label6"), QStringLiteral(u"00"), SerifFont(kLuckyPt, true),
+                        kLabel6Place, kLuckyTextColor);
+
+    m_Image1 = new QLabel(client);
+    m_Image1->setObjectName(QStringLiteral(u"Image1"));
+    m_Image1->setPixmap(QPixmap(Text(kLogoResource)));
+    m_Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_Image1->setScaledContents(false);
+    m_Image1->setAccessibleName(QStringLiteral(u"SORUVEKA"));
+    PlaceAt(m_Image1, kImage1Place);
+}
+
+void frmLOTO::BuildLowerHalf(QWidget* client)
+{
+    auto button = [client](const QString& name, const QString& caption, const QFont& font, const Place& place) {
+        auto* b = new QPushButton(caption, client);
+        b->setObjectName(name);
+        b->setFont(font);
+        b->setAccessibleName(caption);
+        b->setAutoDefault(false);
+        PlaceAt(b, place);
+        return b;
+    };
+    m_comStart = button(QStringLiteral(u"comStart"), QStringLiteral(u"Start"), SerifFont(kButtonPt, true), kComStartPlace);
+    m_comStop = button(QStringLiteral(u"comStop"), QStringLiteral(u"Stop"), SerifFont(kButtonPt, true), kComStopPlace);
+
+    auto option = [](QWidget* frame, const QString& name, const OptionDesign& design) {
+        auto* o = new QRadioButton(Text(design.caption), frame);
+        o->setObjectName(name);
+        o->setAccessibleName(Text(design.caption));
+        PlaceAt(o, design.place);
+        return o;
+    };
+
+    m_Frame1 = new QGroupBox(QStringLiteral(u"操作方法"), client);
+    m_Frame1->setObjectName(QStringLiteral(u"Frame1"));
+    m_Frame1->setAccessibleName(m_Frame1->title());
+    PlaceAt(m_Frame1, kFrame1Place);
+    m_Option2Group = new QButtonGroup(this);
+    m_Option2Group->setObjectName(QStringLiteral(u"Option2"));
+    for (int i = 0; i < 2; ++i) {
+        auto* o = option(m_Frame1, Indexed(u"Option2", i), kOption2[static_cast<std::size_t>(i)]);
+        m_Option2[static_cast<std::size_t>(i)] = o;
+        m_Option2Group->addButton(o, i);
+    }
+    m_Option2[kOption2AtStart]->setChecked(true);
+
+    m_comSet = button(QStringLiteral(u"comSet"), QStringLiteral(u"設定"), GothicFont(kButtonPt, true), kComSetPlace);
+
+    for (int g = 0; g < kWeightGroups; ++g) {
+        const auto gk = static_cast<std::size_t>(g);
+        auto* frame = new QGroupBox(Text(kFrWeitCaption[gk]), client);
+        frame->setObjectName(Indexed(u"frWeit", g));
+        frame->setAccessibleName(frame->title());
+        PlaceAt(frame, kFrWeitPlace[gk]);
+        m_frWeit[gk] = frame;
+        auto* group = new QButtonGroup(this);
+        group->setObjectName(QStringLiteral(u"opWeit%1").arg(g + 1));
+        m_opWeitGroup[gk] = group;
+        for (int i = 0; i < kWeightOptions; ++i) {
+            const QString name = QStringLiteral(u"opWeit%1(%2)").arg(g + 1).arg(i);
+            auto* o = option(frame, name, kOpWeit[gk][static_cast<std::size_t>(i)]);
+            m_opWeit[gk][static_cast<std::size_t>(i)] = o;
+            group->addButton(o, i);
+        }
+        m_opWeit[gk][static_cast<std::size_t>(kOpWeitAtStart[gk])]->setChecked(true);
+    }
+
+    for (QButtonGroup* group : std::array<QButtonGroup*, kWeightGroups + 1>{
+             m_opWeitGroup[0], m_opWeitGroup[1], m_opWeitGroup[2], m_opWeitGroup[3], m_Option2Group}) {
+        KeepOneTabStop(group);
+        connect(group, &QButtonGroup::buttonToggled, this, [group](QAbstractButton*, bool) { KeepOneTabStop(group); });
+    }
+
+    connect(m_comStart, &QPushButton::clicked, this, &frmLOTO::comStart_Click);
+    connect(m_comStop, &QPushButton::clicked, this, &frmLOTO::comStop_Click);
+    connect(m_comSet, &QPushButton::clicked, this, &frmLOTO::comSet_Click);
+}
+
+void frmLOTO::BuildMenu()
+{
+    m_mnu_file = menuBar()->addMenu(Text(kMnuFile));
+    m_mnu_file->setObjectName(QStringLiteral(u"mnu_file"));
+    m_mnu_file->menuAction()->setObjectName(QStringLiteral(u"mnu_file"));
+    m_mnu_End = m_mnu_file->addAction(Text(kMnuEnd));
+    m_mnu_End->setObjectName(QStringLiteral(u"mnu_End"));
+    m_mnu_Loto = menuBar()->addAction(Text(kMnuLoto));
+    m_mnu_Loto->setObjectName(QStringLiteral(u"mnu_Loto"));
+    connect(m_mnu_End, &QAction::triggered, this, &frmLOTO::mnu_End_Click);
+    connect(m_mnu_Loto, &QAction::triggered, this, &frmLOTO::mnu_Loto_Click);
+}
+
+void frmLOTO::BuildTabOrder()
+{
+    std::vector<QWidget*> order{m_comSet, m_comStart};
+    for (const auto& group : m_opWeit)
+        order.insert(order.end(), group.begin(), group.end());
+    order.push_back(m_comStop);
+    order.insert(order.end(), m_Option2.begin(), m_Option2.end());
+    for (std::size_t i = 0; i + 1 < order.size(); ++i)
+        setTabOrder(order[i], order[i + 1]);
+}
+
+void frmLOTO::Form_Load()
+{
+    ModMain& shared = modMain();
+    shared.Back_Color = BgrFromQColor(palette().color(QPalette::Window));
+    m_services.toolkit.CentreWindow(*this);
+    for (QGroupBox* frame : m_frWeit)
+        SetBackground(frame, shared.Back_Color);
+    for (int i = 0; i < kWeightOptions; ++i)
+        for (auto& group : m_opWeit)
+            SetBackground(group[static_cast<std::size_t>(i)], shared.Back_Color, Fill::ThroughParent);
+    SetBackground(m_Frame1, shared.Back_Color);
+    for (QRadioButton* o : m_Option2)
+        SetBackground(o, shared.Back_Color, Fill::ThroughParent);
+    for (int i = 0; i < kDiscCount; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        const QRect d = DiscGrid::DiscTwips(i);
+        m_shLOTO_No[k]->setGeometry(TwipsRect(d.left(), d.top(), d.width(), d.height()));
+        const QRect l = DiscGrid::LabelTwips(i);
+        m_lbNo[k]->setGeometry(TwipsRect(l.left(), l.top(), l.width(), l.height()));
+        m_lbNo[k]->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    }
+    shared.Brad_Flag = false;
+}
+
+void frmLOTO::closeEvent(QCloseEvent* event)
+{
+    // The run stops before the window goes, and never touches it again.
+    m_run->Abort();
+    QMainWindow::closeEvent(event);
+}
+
+void frmLOTO::comStart_Click() { m_run->Start(); }
+
+void frmLOTO::comStop_Click() { m_run->Stop(); }
+
+void frmLOTO::comSet_Click()
+{
+    frmSetting dlg(m_services, this);
+    dlg.exec();
+}
+
+void frmLOTO::mnu_End_Click() { close(); }
+
+void frmLOTO::mnu_Loto_Click()
+{
+    const QString address = WinningGuide::Address();
+    m_services.toolkit.MessageBox(this, WinningGuide::Text(), WinningGuide::Title(), Toolkit::BoxIcon::Information);
+    // The box has only OK, so every way of leaving it ends here.
+    m_services.toolkit.ClearClipboard();
+    m_services.toolkit.SetClipboardText(address);
+}
+
+QWidget* frmLOTO::ControlWidget(Control control) const
+{
+    switch (control) {
+    case Control::comStart: return m_comStart;
+    case Control::comStop: return m_comStop;
+    case Control::comSet: return m_comSet;
+    case Control::frWeit0: return m_frWeit[0];
+    case Control::frWeit1: return m_frWeit[1];
+    case Control::frWeit2: return m_frWeit[2];
+    case Control::frWeit3: return m_frWeit[3];
+    case Control::Frame1: return m_Frame1;
+    }
+    return nullptr;
+}
+
+quint32 frmLOTO::DiscBorderColor(int disc) const { return m_shLOTO_No.at(static_cast<std::size_t>(disc))->borderColor(); }
+
+void frmLOTO::SetDiscBorderColor(int disc, quint32 color)
+{
+    m_shLOTO_No.at(static_cast<std::size_t>(disc))->setBorderColor(color);
+}
+
+void frmLOTO::SetDiscFillColor(int disc, quint32 color)
+{
+    m_shLOTO_No.at(static_cast<std::size_t>(disc))->setFillColor(color);
+}
+
+void frmLOTO::SetDiscStyles(int disc, int fillStyle, int borderStyle)
+{
+    DiscShape* shape = m_shLOTO_No.at(static_cast<std::size_t>(disc));
+    shape->setFillStyle(fillStyle);
+    shape->setBorderStyle(borderStyle);
+}
+
+void frmLOTO::RepaintDisc(int disc) { m_shLOTO_No.at(static_cast<std::size_t>(disc))->RepaintNow(); }
+
+void frmLOTO::SetResultText(int box, const QString& text)
+{
+    m_lbansbox.at(static_cast<std::size_t>(box))->SetShownText(text);
+}
+
+void frmLOTO::RepaintResult(int box) { m_lbansbox.at(static_cast<std::size_t>(box))->repaint(); }
+
+void frmLOTO::SetLuckyText(const QString& text) { m_Label6->SetShownText(text); }
+
+void frmLOTO::SetControlEnabled(Control control, bool enabled)
+{
+    if (QWidget* widget = ControlWidget(control))
+        widget->setEnabled(enabled);
+}
+
+bool frmLOTO::FullyAutomatic() const { return m_Option2[0]->isChecked(); }
+
+WeightChoices frmLOTO::Weights() const
+{
+    WeightChoices choices{};
+    for (std::size_t g = 0; g < choices.size(); ++g)
+        choices[g] = m_opWeitGroup[g]->checkedId();
+    return choices;
+}

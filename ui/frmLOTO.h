@@ -1,16 +1,98 @@
 #pragma once
 
 #include "app/AppServices.h"
+#include "predict/RouletteBoard.h"
+#include "predict/RouletteRun.h"
 
 #include <QMainWindow>
+#include <array>
+#include <memory>
 
-// The main window: discs, results, weights, mode, Start/Stop/Settings, menu.
-class frmLOTO : public QMainWindow {
+class DiscShape;
+class QAction;
+class QButtonGroup;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class SelectableLabel;
+
+// The main window: 31 number discs, three result boxes, the lucky number, the
+// logo, four weight groups, the operating mode, Start/Stop/Settings and the menu.
+// It is the board on which its roulette run plays; closing it ends the run and
+// the program.
+class frmLOTO : public QMainWindow, public RouletteBoard {
     Q_OBJECT
 public:
-    explicit frmLOTO(const AppServices& services, QWidget* parent = nullptr);
+    static constexpr quint32 kBackColor = 0xC0FFC0;  // 0x00BBGGRR, light green
+    static constexpr int kClientWidth = 8670;         // twips
+    static constexpr int kClientHeight = 7485;
+    static constexpr int kDiscBorderWidth = 3;        // pixels
+    static constexpr quint32 kResultBackColor = 0xFFFFFF;
+    static constexpr std::array<quint32, kResultBoxes> kResultTextColor{0xFF8080, 0x0080FF, 0xFF00FF};
+    static constexpr quint32 kLuckyTextColor = 0x0000FF;
+    static constexpr quint32 kEtchDark = 0x808080;
+    static constexpr quint32 kEtchLight = 0xFFFFFF;
+
+    explicit frmLOTO(const AppServices& services, QWidget* parent = nullptr,
+                     RouletteRun::Drive drive = RouletteRun::Drive::Timer);
     ~frmLOTO() override;
 
+    RouletteRun& run() { return *m_run; }
+    // The flag that the Stop button sets and the run reads.
+    bool Stop_Flag() const { return m_run->stopFlag(); }
+
+    // RouletteBoard
+    quint32 DiscBorderColor(int disc) const override;
+    void SetDiscBorderColor(int disc, quint32 color) override;
+    void SetDiscFillColor(int disc, quint32 color) override;
+    void SetDiscStyles(int disc, int fillStyle, int borderStyle) override;
+    void RepaintDisc(int disc) override;
+    void SetResultText(int box, const QString& text) override;
+    void RepaintResult(int box) override;
+    void SetLuckyText(const QString& text) override;
+    void SetControlEnabled(Control control, bool enabled) override;
+    bool FullyAutomatic() const override;
+    WeightChoices Weights() const override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
+    void BuildUpperHalf(QWidget* client);
+    void BuildLowerHalf(QWidget* client);
+    void BuildMenu();
+    void BuildTabOrder();
+    void Form_Load();
+
+    void comStart_Click();
+    void comStop_Click();
+    void comSet_Click();
+    void mnu_End_Click();
+    void mnu_Loto_Click();
+
+    QWidget* ControlWidget(Control control) const;
+
     AppServices m_services;
+    QWidget* m_client = nullptr;
+    std::array<DiscShape*, kDiscCount> m_shLOTO_No{};
+    std::array<QLabel*, kDiscCount> m_lbNo{};
+    std::array<SelectableLabel*, kResultBoxes> m_lbansbox{};
+    SelectableLabel* m_Label6 = nullptr;
+    QLabel* m_Image1 = nullptr;
+    QPushButton* m_comStart = nullptr;
+    QPushButton* m_comStop = nullptr;
+    QPushButton* m_comSet = nullptr;
+    QGroupBox* m_Frame1 = nullptr;
+    std::array<QRadioButton*, 2> m_Option2{};
+    QButtonGroup* m_Option2Group = nullptr;
+    std::array<QGroupBox*, kWeightGroups> m_frWeit{};
+    std::array<std::array<QRadioButton*, kWeightOptions>, kWeightGroups> m_opWeit{};
+    std::array<QButtonGroup*, kWeightGroups> m_opWeitGroup{};
+    QMenu* m_mnu_file = nullptr;
+    QAction* m_mnu_End = nullptr;
+    QAction* m_mnu_Loto = nullptr;
+    // Last, so that it goes first: the run plays on the widgets above.
+    std::unique_ptr<RouletteRun> m_run;
 };

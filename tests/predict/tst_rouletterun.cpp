@@ -1,0 +1,725 @@
+#include "FakeClock.h"
+#include "RecordingBoard.h"
+#include "ScriptedRandom.h"
+
+#include "predict/DrawEngine.h"
+#include "predict/RouletteRun.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+namespace {
+
+using Control = RouletteBoard::Control;
+using State = RouletteRun::State;
+constexpr quint32 kBlue = RouletteBoard::kBlue;
+constexpr quint32 kRed = RouletteBoard::kRed;
+constexpr int kDiscs = RouletteBoard::kDiscCount;
+
+// Stated waits in milliseconds. On a millisecond clock a wait ends at the first
+// reading past its end, one millisecond later.
+constexpr std::array<qint64, 3> kChaseWaitMs{50, 30, 10};
+constexpr qint64 kHoldMs = 50;
+constexpr qint64 kPauseMs = 3000;
+constexpr qint64 kAutoFlashMs = 3000;
+constexpr qint64 kStatedMinimumMs = 20790;  // 2.79 s of chase, three times 3 s flash and 3 s pause
+// Driven straight to each deadline a hold lasts 51 ms; the first end test past
+// 3 s after t0 is the one of the 59th cycle (59 * 51 = 3009).
+constexpr int kAutoCycles = 59;
+
+constexpr qint64 kDaySeconds = 24 * 60 * 60;
+
+// Profile and weights whose seed offset is not zero: values 1, 2, 6 and 7 chosen.
+ProfileTexts TestProfile()
+{
+    ProfileTexts p;
+    p[0] = QStringLiteral("1999");
+    p[1] = QStringLiteral("0930");
+    p[5] = QStringLiteral("0216");
+    p[6] = QStringLiteral("19990912");
+    return p;
+}
+
+struct Rig {
+    explicit Rig(double startSecondsOfDay = 12 * 60 * 60, bool automatic = true)
+    {
+        clock.setMonotonicMs(1000);
+        clock.setSecondsOfDay(startSecondsOfDay);
+        board.setFullyAutomatic(automatic);
+        // Enough values for every draw of a run; the twin plays the same script.
+        QList<int> numbers;
+        for (int i = 0; i < 2000; ++i)
+            numbers.append(1 + (i * 7 + i / 31) % kDiscs);
+        random.scriptNumbers(numbers);
+        twin.scriptNumbers(numbers);
+    }
+
+    // Moves the clock to the run's next deadline and lets it work.
+    void Step()
+    {
+        clock.setMonotonicMs(run->nextDeadlineMs());
+        run->Advance();
+    }
+    void RunToEnd()
+    {
+        for (int guard = 0; run->isRunning() && guard < 100000; ++guard)
+            Step();
+        QVERIFY(!run->isRunning());
+    }
+
+    FakeClock clock;
+    ScriptedRandom random;
+    ScriptedRandom twin;  // what the run's draws will be
+    ProfileTexts profile = TestProfile();
+    RecordingBoard board{&clock};
+    std::unique_ptr<RouletteRun> run = std::make_unique<RouletteRun>(
+        board, clock, random, [this] { return profile; }, RouletteRun::Drive::Manual);
+};
+
+// The record that a run should leave, step by step as the program's script
+// says, with the draws taken from the twin random source. It remembers where
+// the entries stand whose times the tests check.
+class ExpectedRun {
+public:
+    explicit ExpectedRun(ScriptedRandom& twin) : m_twin(twin) {}
+
+    QList<BoardCall> calls;
+    QList<qsizetype> chaseMoves;  // the marker lit on its next disc
+    struct SetMarks {
+        qsizetype flashStart = 0;          // F2 (t0 is taken with it)
+        QList<qsizetype> cycleStarts;      // F4(a)
+        QList<qsizetype> cycleEnds;        // last entry of F4(g), where F4(h) tests
+        qsizetype revealed = 0;            // R6
+        qsizetype unlocked = 0;            // first entry of S2
+        LotoSet set{};
+    };
+    QList<SetMarks> sets;
+    qsizetype lucky = 0;
+
+    void Prepare()
+    {
+        calls << BoardCall::Lucky(QStringLiteral("00"));
+        for (int box = 0; box < 3; ++box)
+            calls << BoardCall::Result(box, QStringLiteral("LOTO Number %1").arg(box + 1));
+        calls << BoardCall::Weights();
+        Lock();
+        for (int d = 0; d < kDiscs; ++d)
+            calls << BoardCall::Styles(d, 0, 1) << BoardCall::Fill(d, kBlue) << BoardCall::Border(d, kBlue);
+        calls << BoardCall::Border(0, kRed) << BoardCall::Repaint(0);
+    }
+
+    void Chase()
+    {
+        for (int lap = 0; lap < 3; ++lap) {
+            for (int k = 0; k < kDiscs; ++k) {
+                const int next = (k + 1) % kDiscs;
+                calls << BoardCall::ReadBorder(k, kRed);
+                chaseMoves << calls.size();
+                calls << BoardCall::Border(next, kRed) << BoardCall::Repaint(next) << BoardCall::Border(k, kBlue)
+                      << BoardCall::Repaint(k);
+            }
+        }
+    }
+
+    // One set whose flash phase runs `cycles` cycles.
+    void Set(int k, int cycles, bool automatic)
+    {
+        SetMarks marks;
+        Lock();
+        marks.flashStart = calls.size();
+        calls << BoardCall::Mode(automatic);
+        for (int c = 0; c < cycles; ++c) {
+            marks.cycleStarts << calls.size();
+            calls << BoardCall::Mode(automatic) << BoardCall::Enable(Control::comStop, !automatic);
+            std::array<int, 8> numbers{};
+            for (int& n : numbers)
+                n = DrawNumber(m_twin);
+            for (int n : numbers)
+                calls << BoardCall::Border(n - 1, kRed) << BoardCall::Repaint(n - 1);
+            for (int n : numbers)
+                calls << BoardCall::Border(n - 1, kBlue) << BoardCall::Repaint(n - 1);
+            marks.cycleEnds << calls.size() - 1;
+        }
+        for (int d = 0; d < kDiscs; ++d)
+            calls << BoardCall::Border(d, kBlue);
+        marks.set = DrawDistinctFive(m_twin);
+        for (int n : marks.set)
+            calls << BoardCall::ReadBorder(n - 1, kBlue) << BoardCall::Border(n - 1, kRed) << BoardCall::Repaint(n - 1);
+        marks.revealed = calls.size();
+        calls << BoardCall::Result(k - 1, FormatSet(marks.set)) << BoardCall::RepaintBox(k - 1);
+        marks.unlocked = calls.size();
+        for (Control c : {Control::comStart, Control::comSet, Control::comStop, Control::frWeit0, Control::frWeit1,
+                          Control::frWeit2, Control::frWeit3, Control::Frame1})
+            calls << BoardCall::Enable(c, true);
+        sets << marks;
+    }
+
+    void Lucky(const Clock& clock)
+    {
+        lucky = calls.size();
+        calls << BoardCall::Lucky(LuckyNumber(m_twin, clock).text);
+    }
+
+    void Whole(const QList<int>& cycles, bool automatic, const Clock& clock)
+    {
+        Prepare();
+        Chase();
+        for (int k = 1; k <= 3; ++k)
+            Set(k, cycles.at(k - 1), automatic);
+        Lucky(clock);
+    }
+
+private:
+    void Lock()
+    {
+        for (Control c : {Control::comStart, Control::comStop, Control::comSet, Control::frWeit0, Control::frWeit1,
+                          Control::frWeit2, Control::frWeit3, Control::Frame1})
+            calls << BoardCall::Enable(c, false);
+    }
+
+    ScriptedRandom& m_twin;
+};
+
+// The wall reading of `clock` at monotonic time `ms`.
+float SecondsAt(const FakeClock& clock, qint64 ms)
+{
+    FakeClock probe = clock;
+    probe.setMonotonicMs(ms);
+    return probe.SecondsOfDay();
+}
+
+// When Stop is pressed: during the chase (set 0), during the hold of a flash
+// cycle (cycle 1, 2, ...) or during the pause after a set (cycle 0).
+struct Press {
+    int set = 0;
+    int cycle = 0;
+};
+
+bool Matches(const Press& p, const RouletteRun& run)
+{
+    if (p.set == 0)
+        return run.state() == State::Chase;
+    if (p.cycle == 0)
+        return run.state() == State::Pause && run.currentSet() == p.set;
+    return run.state() == State::Flash && run.currentSet() == p.set && run.flashCycle() == p.cycle;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(QList<Press>)
+
+class tst_RouletteRun : public QObject {
+    Q_OBJECT
+private slots:
+    void fullyAutomaticRun_data();
+    void fullyAutomaticRun();
+    void chaseMovesBeforeItsFirstWait();
+    void waitEndsOnlyPastItsLength();
+    void automaticPhaseEndsOnlyPastThreeSeconds();
+    void manualStop_data();
+    void manualStop();
+    void stopWhileIdle_data();
+    void stopWhileIdle();
+    void startDuringRunIsIgnored();
+    void stateAfterRunAndNextStart();
+    void modeReadAgainInEveryCycle();
+    void weightsReadAtStartOnly();
+    void abortTouchesNothingAfterwards_data();
+    void abortTouchesNothingAfterwards();
+    void timerFollowsTheDeadline();
+    void destroyedMidRun();
+
+private:
+    static void RunManual(Rig& rig, const QList<Press>& presses);
+};
+
+void tst_RouletteRun::RunManual(Rig& rig, const QList<Press>& presses)
+{
+    QList<bool> done(presses.size(), false);
+    rig.run->Start();
+    for (int guard = 0; rig.run->isRunning() && guard < 100000; ++guard) {
+        for (qsizetype i = 0; i < presses.size(); ++i) {
+            if (!done[i] && Matches(presses[i], *rig.run)) {
+                if (rig.run->state() == State::Flash)
+                    QVERIFY2(rig.board.enabled(Control::comStop), "Stop is usable in manual mode");
+                rig.run->Stop();
+                done[i] = true;
+            }
+        }
+        rig.Step();
+    }
+    QVERIFY(!rig.run->isRunning());
+    QVERIFY(!done.contains(false));
+}
+
+void tst_RouletteRun::fullyAutomaticRun_data()
+{
+    QTest::addColumn<double>("startSeconds");
+    QTest::newRow("noon") << 12.0 * 60 * 60;
+    QTest::newRow("spanning midnight") << static_cast<double>(kDaySeconds) - 10.0;
+    QTest::newRow("midnight during the chase") << static_cast<double>(kDaySeconds) - 1.0;
+}
+
+void tst_RouletteRun::fullyAutomaticRun()
+{
+    QFETCH(double, startSeconds);
+    Rig rig(startSeconds, true);
+    QSignalSpy states(rig.run.get(), &RouletteRun::stateChanged);
+    QSignalSpy finished(rig.run.get(), &RouletteRun::finished);
+
+    const qint64 startMs = rig.clock.MonotonicMs();
+    rig.run->Start();
+    rig.RunToEnd();
+
+    ExpectedRun expected(rig.twin);
+    expected.Whole({kAutoCycles, kAutoCycles, kAutoCycles}, true, rig.clock);
+    const QList<BoardCall>& record = rig.board.calls();
+    QCOMPARE(record, expected.calls);
+
+    const auto at = [&](qsizetype i) { return record.at(i).atMs; };
+    const auto waitedJustPast = [](qint64 waited, qint64 stated) { return waited > stated && waited <= stated + 1; };
+
+    // Chase: the first move comes at once, then each visit waits its lap's time.
+    QCOMPARE(expected.chaseMoves.size(), 93);
+    QCOMPARE(at(expected.chaseMoves.first()), startMs);
+    for (qsizetype i = 0; i + 1 < expected.chaseMoves.size(); ++i) {
+        const qint64 waited = at(expected.chaseMoves[i + 1]) - at(expected.chaseMoves[i]);
+        QVERIFY2(waitedJustPast(waited, kChaseWaitMs[static_cast<std::size_t>(i / kDiscs)]),
+                 qPrintable(QStringLiteral("visit %1 waited %2 ms").arg(i).arg(waited)));
+    }
+    QVERIFY(waitedJustPast(at(expected.sets[0].flashStart) - at(expected.chaseMoves.last()), kChaseWaitMs[2]));
+
+    QList<float> reseeds;
+    const float offset = static_cast<float>(SeedOffset(WeightChoices{0, 1, 1, 0}, rig.profile));
+    for (int k = 0; k < 3; ++k) {
+        const ExpectedRun::SetMarks& set = expected.sets[k];
+        const qint64 t0 = at(set.flashStart);
+        qint64 previousEnd = t0;
+        for (qsizetype c = 0; c < set.cycleStarts.size(); ++c) {
+            QCOMPARE(at(set.cycleStarts[c]), previousEnd);
+            QVERIFY(waitedJustPast(at(set.cycleEnds[c]) - at(set.cycleStarts[c]), kHoldMs));
+            previousEnd = at(set.cycleEnds[c]);
+            reseeds << SecondsAt(rig.clock, at(set.cycleStarts[c]));
+        }
+        // The phase ends with the first cycle whose end test comes more than 3 s after t0.
+        QVERIFY(at(set.cycleEnds.last()) - t0 > kAutoFlashMs);
+        QVERIFY(at(set.cycleEnds[set.cycleEnds.size() - 2]) - t0 <= kAutoFlashMs);
+        QCOMPARE(at(set.revealed), previousEnd);
+        reseeds << SecondsAt(rig.clock, at(set.revealed)) + offset;
+        QVERIFY(waitedJustPast(at(set.unlocked) - at(set.revealed), kPauseMs));
+        if (k < 2)
+            QCOMPARE(at(expected.sets[k + 1].flashStart), at(set.unlocked));
+    }
+    QCOMPARE(at(expected.lucky), at(expected.sets[2].unlocked));
+
+    const qint64 total = at(expected.lucky) - startMs;
+    qInfo("run took %lld ms on the fake clock", static_cast<long long>(total));
+    QVERIFY(total >= kStatedMinimumMs);
+    QVERIFY(total <= kStatedMinimumMs * 103 / 100);
+
+    QCOMPARE(rig.random.reseeds(), reseeds);
+    if (startSeconds > kDaySeconds - 30)
+        QVERIFY2(*std::min_element(reseeds.cbegin(), reseeds.cend()) < 30.0f, "the run crossed midnight");
+
+    // Final state: the third set red, the texts in place, every control usable.
+    const LotoSet& last = expected.sets[2].set;
+    for (int d = 0; d < kDiscs; ++d) {
+        const bool inSet = std::find(last.cbegin(), last.cend(), d + 1) != last.cend();
+        QCOMPARE(rig.board.border(d), inSet ? kRed : kBlue);
+        QCOMPARE(rig.board.fill(d), kBlue);
+    }
+    for (int k = 0; k < 3; ++k)
+        QCOMPARE(rig.board.result(k), FormatSet(expected.sets[k].set));
+    QCOMPARE(rig.board.lucky(), record.last().text);
+    QCOMPARE(record.last().kind, BoardCall::Kind::SetLuckyText);
+    for (int c = 0; c < 8; ++c)
+        QVERIFY(rig.board.enabled(static_cast<Control>(c)));
+    QCOMPARE(rig.run->state(), State::Idle);
+    QCOMPARE(rig.run->nextDeadlineMs(), -1);
+    QVERIFY(rig.run->stopFlag());
+
+    QList<State> seen;
+    for (const QList<QVariant>& args : states)
+        seen << args.at(0).value<State>();
+    const QList<State> wanted{State::Prepare, State::Chase,  State::Flash,     State::Reveal, State::Pause,
+                              State::Flash,   State::Reveal, State::Pause,     State::Flash,  State::Reveal,
+                              State::Pause,   State::ShowLucky, State::Idle};
+    QCOMPARE(seen, wanted);
+    QCOMPARE(finished.size(), 1);
+}
+
+void tst_RouletteRun::chaseMovesBeforeItsFirstWait()
+{
+    Rig rig;
+    rig.run->Start();
+    QCOMPARE(rig.run->state(), State::Chase);
+    QCOMPARE(rig.board.border(0), kBlue);
+    QCOMPARE(rig.board.border(1), kRed);
+    QCOMPARE(rig.run->nextDeadlineMs(), rig.clock.MonotonicMs() + kChaseWaitMs[0] + 1);
+
+    // 93 visits, each moving the marker one disc on, end with it on disc 0,
+    // which stays red into the first flash phase.
+    int moves = 1;
+    QList<BoardCall> lastVisit;
+    for (;;) {
+        rig.board.clear();
+        rig.Step();
+        if (rig.run->state() != State::Chase)
+            break;
+        ++moves;
+        lastVisit = rig.board.calls();
+    }
+    QCOMPARE(moves, 93);
+    const QList<BoardCall> move93{BoardCall::ReadBorder(30, kRed), BoardCall::Border(0, kRed),
+                                  BoardCall::Repaint(0), BoardCall::Border(30, kBlue), BoardCall::Repaint(30)};
+    QCOMPARE(lastVisit, move93);
+    QCOMPARE(rig.run->state(), State::Flash);
+    // After the last wait the flash phase follows at once: F1, F2, then the first cycle.
+    const QList<BoardCall>& flashBegins = rig.board.calls();
+    QCOMPARE(flashBegins.at(0), BoardCall::Enable(Control::comStart, false));
+    QCOMPARE(flashBegins.at(8), BoardCall::Mode(true));
+    QCOMPARE(flashBegins.at(9), BoardCall::Mode(true));
+    for (qsizetype i = 0; i < 10; ++i)
+        QVERIFY(flashBegins[i].kind != BoardCall::Kind::SetBorder);
+}
+
+void tst_RouletteRun::waitEndsOnlyPastItsLength()
+{
+    // At every wait of a whole run, a reading equal to start + length is not yet past it.
+    Rig rig;
+    rig.run->Start();
+    int waits = 0;
+    while (rig.run->isRunning()) {
+        const qint64 due = rig.run->nextDeadlineMs();
+        const qsizetype before = rig.board.calls().size();
+        rig.clock.setMonotonicMs(due - 1);
+        rig.run->Advance();
+        QCOMPARE(rig.board.calls().size(), before);
+        QCOMPARE(rig.run->nextDeadlineMs(), due);
+        rig.Step();
+        QVERIFY(rig.board.calls().size() > before);
+        ++waits;
+    }
+    QCOMPARE(waits, 93 + 3 * (kAutoCycles + 1));
+}
+
+void tst_RouletteRun::automaticPhaseEndsOnlyPastThreeSeconds()
+{
+    // A cycle whose end test reads exactly t0 + 3 s does not end the phase.
+    Rig rig;
+    rig.run->Start();
+    while (rig.run->state() == State::Chase)
+        rig.Step();
+    const qint64 t0 = rig.clock.MonotonicMs();
+    const qint64 threeSeconds = t0 + kAutoFlashMs;
+    while (rig.run->nextDeadlineMs() + kHoldMs < threeSeconds)
+        rig.Step();
+    QVERIFY(rig.run->nextDeadlineMs() <= threeSeconds);
+    const int cycle = rig.run->flashCycle();
+    rig.clock.setMonotonicMs(threeSeconds);  // woken a little late, exactly at t0 + 3 s
+    rig.run->Advance();
+    QCOMPARE(rig.run->state(), State::Flash);
+    QCOMPARE(rig.run->flashCycle(), cycle + 1);
+    rig.Step();
+    QCOMPARE(rig.run->state(), State::Pause);
+}
+
+void tst_RouletteRun::manualStop_data()
+{
+    QTest::addColumn<QList<Press>>("presses");
+    QTest::addColumn<QList<int>>("cycles");
+
+    QTest::newRow("pressed during the chase: the first cycle ends the phase")
+        << QList<Press>{{0, 0}, {2, 2}, {3, 1}} << QList<int>{1, 3, 2};
+    QTest::newRow("pressed during a cycle: one more cycle runs")
+        << QList<Press>{{1, 1}, {2, 1}, {3, 1}} << QList<int>{2, 2, 2};
+    QTest::newRow("pressed after several cycles")
+        << QList<Press>{{1, 5}, {2, 3}, {3, 7}} << QList<int>{6, 4, 8};
+    QTest::newRow("pressed during the pause: ends the next set's first cycle")
+        << QList<Press>{{1, 2}, {1, 0}, {2, 0}} << QList<int>{3, 1, 1};
+    QTest::newRow("a second press in the ending cycle is spent before the set is drawn")
+        << QList<Press>{{1, 1}, {1, 2}, {2, 1}, {3, 1}} << QList<int>{2, 2, 2};
+    QTest::newRow("two presses in one cycle count once")
+        << QList<Press>{{1, 3}, {1, 3}, {2, 1}, {3, 1}} << QList<int>{4, 2, 2};
+}
+
+void tst_RouletteRun::manualStop()
+{
+    QFETCH(QList<Press>, presses);
+    QFETCH(QList<int>, cycles);
+    Rig rig(12 * 60 * 60, false);
+    RunManual(rig, presses);
+    if (QTest::currentTestFailed())
+        return;
+
+    ExpectedRun expected(rig.twin);
+    expected.Whole(cycles, false, rig.clock);
+    QCOMPARE(rig.board.calls(), expected.calls);
+    QVERIFY(rig.run->stopFlag());
+    // In manual mode a phase needs no minimum time: it ends right after the cycle.
+    for (const ExpectedRun::SetMarks& set : expected.sets)
+        QCOMPARE(rig.board.calls().at(set.revealed).atMs, rig.board.calls().at(set.cycleEnds.last()).atMs);
+}
+
+void tst_RouletteRun::stopWhileIdle_data()
+{
+    QTest::addColumn<bool>("afterRun");
+    QTest::newRow("before any run") << false;
+    QTest::newRow("after a run") << true;
+}
+
+void tst_RouletteRun::stopWhileIdle()
+{
+    QFETCH(bool, afterRun);
+    Rig rig(12 * 60 * 60, false);
+    if (afterRun) {
+        RunManual(rig, {{1, 1}, {2, 1}, {3, 1}});
+        if (QTest::currentTestFailed())
+            return;
+        rig.run->Abort();  // harmless when idle
+    }
+    rig.board.clear();
+
+    rig.run->Stop();
+    QVERIFY(rig.run->stopFlag());
+    QVERIFY(rig.board.calls().isEmpty());
+    QCOMPARE(rig.run->state(), State::Idle);
+
+    // The next set's F2 overwrites the flag: the flash phase goes on without a new press.
+    rig.run->Start();
+    while (rig.run->state() == State::Chase)
+        rig.Step();
+    QVERIFY(!rig.run->stopFlag());
+    while (rig.run->flashCycle() < 10)
+        rig.Step();
+    QCOMPARE(rig.run->state(), State::Flash);
+    QCOMPARE(rig.run->currentSet(), 1);
+}
+
+void tst_RouletteRun::startDuringRunIsIgnored()
+{
+    Rig plain;
+    plain.run->Start();
+    plain.RunToEnd();
+
+    Rig pressed;
+    pressed.run->Start();
+    int presses = 0;
+    while (pressed.run->isRunning()) {
+        pressed.run->Start();
+        ++presses;
+        pressed.Step();
+    }
+    QVERIFY(presses > 100);
+    QCOMPARE(pressed.board.calls(), plain.board.calls());
+    QList<qint64> plainTimes, pressedTimes;
+    for (const BoardCall& c : plain.board.calls())
+        plainTimes << c.atMs;
+    for (const BoardCall& c : pressed.board.calls())
+        pressedTimes << c.atMs;
+    QCOMPARE(pressedTimes, plainTimes);
+    QCOMPARE(pressed.random.reseeds(), plain.random.reseeds());
+}
+
+void tst_RouletteRun::stateAfterRunAndNextStart()
+{
+    Rig rig;
+    rig.run->Start();
+    rig.RunToEnd();
+    QCOMPARE(rig.run->state(), State::Idle);
+
+    rig.board.clear();
+    rig.run->Start();
+    ExpectedRun expected(rig.twin);
+    expected.Prepare();
+    expected.calls << BoardCall::ReadBorder(0, kRed) << BoardCall::Border(1, kRed) << BoardCall::Repaint(1)
+                   << BoardCall::Border(0, kBlue) << BoardCall::Repaint(0);
+    QCOMPARE(rig.board.calls(), expected.calls);
+
+    // Every disc blue again but the marker; texts reset; controls locked.
+    for (int d = 0; d < kDiscs; ++d)
+        QCOMPARE(rig.board.border(d), d == 1 ? kRed : kBlue);
+    QCOMPARE(rig.board.lucky(), QStringLiteral("00"));
+    for (int k = 0; k < 3; ++k)
+        QCOMPARE(rig.board.result(k), QStringLiteral("LOTO Number %1").arg(k + 1));
+    for (int c = 0; c < 8; ++c)
+        QVERIFY(!rig.board.enabled(static_cast<Control>(c)));
+    QCOMPARE(rig.run->state(), State::Chase);
+    QCOMPARE(rig.run->currentSet(), 1);
+}
+
+void tst_RouletteRun::modeReadAgainInEveryCycle()
+{
+    // The mode frame is locked in the window; if the mode still changed, each
+    // cycle's F4(a) follows it for the Stop button, while h and Stop_Flag keep
+    // the values of the set's F2.
+    Rig rig(12 * 60 * 60, false);
+    rig.run->Start();
+    while (rig.run->flashCycle() < 2)
+        rig.Step();
+    QVERIFY(rig.board.enabled(Control::comStop));
+    rig.board.setFullyAutomatic(true);
+    while (rig.run->flashCycle() < 3)
+        rig.Step();
+    QVERIFY(!rig.board.enabled(Control::comStop));
+    while (rig.run->flashCycle() < 80)  // far past 3 s, yet Stop_Flag is still false
+        rig.Step();
+    QCOMPARE(rig.run->currentSet(), 1);
+    QVERIFY(!rig.run->stopFlag());
+
+    rig.run->Stop();
+    rig.Step();  // the click is taken at the next cycle's start
+    QVERIFY(rig.run->stopFlag());
+    while (rig.run->currentSet() == 1)
+        rig.Step();
+    // Set 2 reads the mode anew at F2: fully automatic, so it ends by itself.
+    int cycles = 0;
+    while (rig.run->currentSet() == 2 && rig.run->isRunning()) {
+        cycles = std::max(cycles, rig.run->flashCycle());
+        rig.Step();
+    }
+    QCOMPARE(cycles, kAutoCycles);
+}
+
+void tst_RouletteRun::weightsReadAtStartOnly()
+{
+    Rig rig;
+    rig.board.setWeights({2, 2, 0, 2});
+    const float offset = static_cast<float>(SeedOffset(WeightChoices{2, 2, 0, 2}, rig.profile));
+    rig.run->Start();
+    rig.board.setWeights({0, 0, 2, 1});
+    rig.profile = ProfileTexts{};
+    rig.RunToEnd();
+
+    int reads = 0;
+    for (const BoardCall& c : rig.board.calls())
+        reads += c.kind == BoardCall::Kind::ReadWeights ? 1 : 0;
+    QCOMPARE(reads, 1);
+    // The reseed before each set is the clock plus the offset of P2; it comes
+    // after the set's last flash cycle and at the moment the set is shown.
+    const QList<float>& reseeds = rig.random.reseeds();
+    QCOMPARE(reseeds.size(), 3 * (kAutoCycles + 1));
+    QList<float> setReseeds;
+    for (const BoardCall& c : rig.board.calls()) {
+        if (c.kind == BoardCall::Kind::RepaintResult)
+            setReseeds << SecondsAt(rig.clock, c.atMs) + offset;
+    }
+    QCOMPARE(setReseeds.size(), 3);
+    for (int k = 1; k <= 3; ++k)
+        QCOMPARE(reseeds[k * (kAutoCycles + 1) - 1], setReseeds[k - 1]);
+}
+
+void tst_RouletteRun::abortTouchesNothingAfterwards_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<int>("set");
+    QTest::newRow("during the chase") << static_cast<int>(State::Chase) << 1;
+    QTest::newRow("during a flash hold") << static_cast<int>(State::Flash) << 2;
+    QTest::newRow("during a pause") << static_cast<int>(State::Pause) << 1;
+    QTest::newRow("during the last pause") << static_cast<int>(State::Pause) << 3;
+}
+
+void tst_RouletteRun::abortTouchesNothingAfterwards()
+{
+    QFETCH(int, state);
+    QFETCH(int, set);
+    Rig rig;
+    QSignalSpy finished(rig.run.get(), &RouletteRun::finished);
+    rig.run->Start();
+    while (!(rig.run->state() == static_cast<State>(state) && rig.run->currentSet() == set))
+        rig.Step();
+    for (int i = 0; i < 3 && rig.run->state() == State::Chase; ++i)
+        rig.Step();
+
+    QSignalSpy states(rig.run.get(), &RouletteRun::stateChanged);
+    rig.run->Abort();
+    const QList<BoardCall> before = rig.board.calls();
+    QCOMPARE(rig.run->state(), State::Idle);
+    QCOMPARE(rig.run->nextDeadlineMs(), -1);
+
+    for (int i = 0; i < 10; ++i) {
+        rig.clock.advanceMs(5000);
+        rig.run->Advance();
+        rig.run->Stop();
+    }
+    QCOMPARE(rig.board.calls(), before);
+    QCOMPARE(finished.size(), 0);
+    QCOMPARE(states.size(), 0);
+
+    // A new Start after an abort begins a fresh run.
+    rig.run->Start();
+    QCOMPARE(rig.board.calls().at(before.size()), BoardCall::Lucky(QStringLiteral("00")));
+    QCOMPARE(rig.run->state(), State::Chase);
+}
+
+void tst_RouletteRun::timerFollowsTheDeadline()
+{
+    FakeClock clock;
+    ScriptedRandom random;
+    RecordingBoard board(&clock);
+    RouletteRun run(board, clock, random, [] { return ProfileTexts{}; }, RouletteRun::Drive::Timer);
+    auto* timer = run.findChild<QTimer*>();
+    QVERIFY(timer);
+    QVERIFY(!timer->isActive());
+
+    run.Start();
+    QVERIFY(timer->isActive());
+    QVERIFY(timer->isSingleShot());
+    QCOMPARE(timer->timerType(), Qt::PreciseTimer);
+    QCOMPARE(timer->interval(), 51);
+
+    // Woken early, the run does nothing and sleeps for the rest of the wait.
+    const qsizetype before = board.calls().size();
+    clock.advanceMs(20);
+    run.Advance();
+    QCOMPARE(board.calls().size(), before);
+    QCOMPARE(timer->interval(), 31);
+
+    // Woken late, it does all that is due and waits from the present reading.
+    clock.advanceMs(100);
+    run.Advance();
+    QVERIFY(board.calls().size() > before);
+    QCOMPARE(timer->interval(), 51);
+    QVERIFY(timer->isActive());
+
+    run.Abort();
+    QVERIFY(!timer->isActive());
+}
+
+void tst_RouletteRun::destroyedMidRun()
+{
+    {
+        // Destroyed with its timer running: nothing fires afterwards.
+        FakeClock clock;
+        ScriptedRandom random;
+        RecordingBoard board(&clock);
+        auto run = std::make_unique<RouletteRun>(board, clock, random, [] { return ProfileTexts{}; });
+        run->Start();
+        const qsizetype before = board.calls().size();
+        run.reset();
+        clock.advanceMs(10000);
+        QCoreApplication::processEvents();
+        QCOMPARE(board.calls().size(), before);
+    }
+    {
+        // Deleted by a slot of its own signal, in the middle of a set.
+        Rig rig;
+        connect(rig.run.get(), &RouletteRun::stateChanged, this, [&rig](State s) {
+            if (s == State::Reveal)
+                rig.run.reset();
+        });
+        rig.run->Start();
+        while (rig.run)
+            rig.Step();
+        const qsizetype before = rig.board.calls().size();
+        QVERIFY(rig.board.calls().last().kind != BoardCall::Kind::SetLuckyText);
+        rig.clock.advanceMs(10000);
+        QCoreApplication::processEvents();
+        QCOMPARE(rig.board.calls().size(), before);
+    }
+}
+
+QTEST_GUILESS_MAIN(tst_RouletteRun)
+#include "tst_rouletterun.moc"

@@ -1,0 +1,194 @@
+#pragma once
+
+#include "app/Clock.h"
+#include "predict/RouletteBoard.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <array>
+#include <cstddef>
+
+// One call that a run made on its board. Entries compare by what was called with
+// which values; the time stamp is kept beside them for timing checks.
+struct BoardCall {
+    enum class Kind {
+        ReadBorder,     // index disc, value the colour read
+        SetBorder,      // index disc, value colour
+        SetFill,        // index disc, value colour
+        SetStyles,      // index disc, value fill style, extra border style
+        RepaintDisc,    // index disc
+        SetResultText,  // index box, text
+        RepaintResult,  // index box
+        SetLuckyText,   // text
+        SetEnabled,     // index control, value 1 enabled / 0 disabled
+        ReadMode,       // value 1 fully automatic
+        ReadWeights,
+    };
+
+    Kind kind = Kind::ReadMode;
+    int index = -1;
+    qint64 value = 0;
+    qint64 extra = 0;
+    QString text;
+    qint64 atMs = -1;  // monotonic time of the call; not compared
+
+    static BoardCall Make(Kind kind, int index = -1, qint64 value = 0, qint64 extra = 0, const QString& text = {})
+    {
+        BoardCall call;
+        call.kind = kind;
+        call.index = index;
+        call.value = value;
+        call.extra = extra;
+        call.text = text;
+        return call;
+    }
+    static BoardCall ReadBorder(int disc, quint32 color) { return Make(Kind::ReadBorder, disc, color); }
+    static BoardCall Border(int disc, quint32 color) { return Make(Kind::SetBorder, disc, color); }
+    static BoardCall Fill(int disc, quint32 color) { return Make(Kind::SetFill, disc, color); }
+    static BoardCall Styles(int disc, int fill, int border) { return Make(Kind::SetStyles, disc, fill, border); }
+    static BoardCall Repaint(int disc) { return Make(Kind::RepaintDisc, disc); }
+    static BoardCall Result(int box, const QString& text) { return Make(Kind::SetResultText, box, 0, 0, text); }
+    static BoardCall RepaintBox(int box) { return Make(Kind::RepaintResult, box); }
+    static BoardCall Lucky(const QString& text) { return Make(Kind::SetLuckyText, -1, 0, 0, text); }
+    static BoardCall Enable(RouletteBoard::Control control, bool enabled)
+    {
+        return Make(Kind::SetEnabled, static_cast<int>(control), enabled ? 1 : 0);
+    }
+    static BoardCall Mode(bool automatic) { return Make(Kind::ReadMode, -1, automatic ? 1 : 0); }
+    static BoardCall Weights() { return Make(Kind::ReadWeights); }
+
+    bool isRead() const { return kind == Kind::ReadBorder || kind == Kind::ReadMode || kind == Kind::ReadWeights; }
+
+    QString describe() const
+    {
+        static constexpr std::array kNames{"ReadBorder", "SetBorder", "SetFill", "SetStyles",
+                                           "RepaintDisc", "SetResultText", "RepaintResult", "SetLuckyText",
+                                           "SetEnabled", "ReadMode", "ReadWeights"};
+        return QStringLiteral("%1(%2, 0x%3, %4, \"%5\") @%6ms")
+            .arg(QString::fromLatin1(kNames[static_cast<std::size_t>(kind)]))
+            .arg(index)
+            .arg(value, 0, 16)
+            .arg(extra)
+            .arg(text)
+            .arg(atMs);
+    }
+
+    friend bool operator==(const BoardCall& a, const BoardCall& b)
+    {
+        return a.kind == b.kind && a.index == b.index && a.value == b.value && a.extra == b.extra
+            && a.text == b.text;
+    }
+};
+
+// Lets QCOMPARE print entries; QTest frees the text with delete[].
+inline char* toString(const BoardCall& call)
+{
+    return qstrdup(call.describe().toUtf8().constData());
+}
+
+// A board without a window: keeps the state that a run can read back and records
+// every call in order. It starts as the main window does after its load.
+class RecordingBoard final : public RouletteBoard {
+public:
+    // With a clock, every entry is stamped with its monotonic time.
+    explicit RecordingBoard(const Clock* clock = nullptr) : m_clock(clock)
+    {
+        m_border.fill(kBlue);
+        m_fill.fill(kBlue);
+        m_enabled.fill(true);
+        for (int box = 0; box < kResultBoxes; ++box)
+            m_results[static_cast<std::size_t>(box)] = QStringLiteral("LOTO Number %1").arg(box + 1);
+    }
+
+    quint32 DiscBorderColor(int disc) const override
+    {
+        const quint32 color = m_border.at(Slot(disc));
+        Record(BoardCall::ReadBorder(disc, color));
+        return color;
+    }
+    void SetDiscBorderColor(int disc, quint32 color) override
+    {
+        m_border.at(Slot(disc)) = color;
+        Record(BoardCall::Border(disc, color));
+    }
+    void SetDiscFillColor(int disc, quint32 color) override
+    {
+        m_fill.at(Slot(disc)) = color;
+        Record(BoardCall::Fill(disc, color));
+    }
+    void SetDiscStyles(int disc, int fillStyle, int borderStyle) override
+    {
+        Record(BoardCall::Styles(disc, fillStyle, borderStyle));
+    }
+    void RepaintDisc(int disc) override
+    {
+        static_cast<void>(m_border.at(Slot(disc)));
+        Record(BoardCall::Repaint(disc));
+    }
+    void SetResultText(int box, const QString& text) override
+    {
+        m_results.at(static_cast<std::size_t>(box)) = text;
+        Record(BoardCall::Result(box, text));
+    }
+    void RepaintResult(int box) override
+    {
+        static_cast<void>(m_results.at(static_cast<std::size_t>(box)));
+        Record(BoardCall::RepaintBox(box));
+    }
+    void SetLuckyText(const QString& text) override
+    {
+        m_lucky = text;
+        Record(BoardCall::Lucky(text));
+    }
+    void SetControlEnabled(Control control, bool enabled) override
+    {
+        m_enabled.at(static_cast<std::size_t>(control)) = enabled;
+        Record(BoardCall::Enable(control, enabled));
+    }
+    bool FullyAutomatic() const override
+    {
+        Record(BoardCall::Mode(m_automatic));
+        return m_automatic;
+    }
+    WeightChoices Weights() const override
+    {
+        Record(BoardCall::Weights());
+        return m_weights;
+    }
+
+    // Setup and inspection.
+    void setFullyAutomatic(bool automatic) { m_automatic = automatic; }
+    void setWeights(const WeightChoices& weights) { m_weights = weights; }
+    void setRecording(bool on) { m_recording = on; }
+    quint32 border(int disc) const { return m_border.at(Slot(disc)); }
+    quint32 fill(int disc) const { return m_fill.at(Slot(disc)); }
+    QString result(int box) const { return m_results.at(static_cast<std::size_t>(box)); }
+    QString lucky() const { return m_lucky; }
+    bool enabled(Control control) const { return m_enabled.at(static_cast<std::size_t>(control)); }
+    const QList<BoardCall>& calls() const { return m_calls; }
+    void clear() { m_calls.clear(); }
+
+private:
+    static constexpr int kControls = 8;
+
+    static std::size_t Slot(int disc) { return static_cast<std::size_t>(disc); }
+    void Record(BoardCall call) const
+    {
+        if (!m_recording)
+            return;
+        call.atMs = m_clock ? m_clock->MonotonicMs() : -1;
+        m_calls.append(std::move(call));
+    }
+
+    const Clock* m_clock = nullptr;
+    std::array<quint32, kDiscCount> m_border{};
+    std::array<quint32, kDiscCount> m_fill{};
+    std::array<QString, kResultBoxes> m_results{};
+    QString m_lucky = QStringLiteral("00");
+    std::array<bool, kControls> m_enabled{};
+    bool m_automatic = false;  // the window starts in manual mode
+    WeightChoices m_weights{0, 1, 1, 0};  // the window's start selections
+    bool m_recording = true;
+    mutable QList<BoardCall> m_calls;
+};

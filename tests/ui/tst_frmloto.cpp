@@ -1,0 +1,807 @@
+#include "FakeClock.h"
+#include "RecordingToolkit.h"
+#include "ScriptedRandom.h"
+
+#include "app/AppServices.h"
+#include "app/AppState.h"
+#include "ui/DiscShape.h"
+#include "ui/frmLOTO.h"
+#include "ui/frmSetting.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+using Control = RouletteBoard::Control;
+Q_DECLARE_METATYPE(Control)
+
+namespace {
+
+constexpr quint32 kBlue = 0xFF0000;
+constexpr quint32 kRed = 0x0000FF;
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
+QColor Bgr(quint32 bgr)
+{
+    return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF), static_cast<int>((bgr >> 16) & 0xFF));
+}
+
+}  // namespace
+
+class TestFrmLoto : public QObject {
+    Q_OBJECT
+
+private:
+    RecordingToolkit m_toolkit;
+    FakeClock m_clock;
+    ScriptedRandom m_random;
+    std::unique_ptr<frmLOTO> m_window;
+
+    frmLOTO& Window()
+    {
+        if (!m_window)
+            m_window = std::make_unique<frmLOTO>(AppServices{m_toolkit, m_clock, m_random});
+        return *m_window;
+    }
+    template <typename T>
+    T* Find(const QString& name)
+    {
+        T* found = Window().findChild<T*>(name);
+        if (!found)
+            qWarning("no control %s", qPrintable(name));
+        return found;
+    }
+    QWidget* ShowAndFocus()
+    {
+        frmLOTO& w = Window();
+        w.show();
+        QApplication::setActiveWindow(&w);
+        if (!QTest::qWaitForWindowActive(&w))
+            return nullptr;
+        return QApplication::focusWidget();
+    }
+
+private slots:
+    void init()
+    {
+        modMain() = ModMain{};
+        m_toolkit = RecordingToolkit{};
+    }
+    void cleanup() { m_window.reset(); }
+
+    void loadSetsSharedStateAndCentres()
+    {
+        modMain().Back_Color = 0x123456;
+        modMain().Brad_Flag = true;
+        frmLOTO& w = Window();
+        QCOMPARE(modMain().Back_Color, quint32{0xC0FFC0});
+        QCOMPARE(modMain().Brad_Flag, false);
+        QCOMPARE(w.palette().color(QPalette::Window), QColor(0xC0, 0xFF, 0xC0));
+        QCOMPARE(m_toolkit.centred, QList<QWidget*>{&w});
+        QCOMPARE(w.Stop_Flag(), false);
+    }
+
+    void clientAreaIsFixed()
+    {
+        frmLOTO& w = Window();
+        QCOMPARE(w.centralWidget()->size(), QSize(578, 499));  // 8670 x 7485 twips
+        w.show();
+        QCOMPARE(w.centralWidget()->size(), QSize(578, 499));
+        QCOMPARE(w.minimumSize(), w.maximumSize());
+        QCOMPARE(w.size(), w.minimumSize());
+        QCOMPARE(w.centralWidget()->y(), w.menuBar()->height());
+        const Qt::WindowFlags flags = w.windowFlags();
+        QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+        QVERIFY(flags & Qt::WindowMinimizeButtonHint);
+        QVERIFY(flags & Qt::WindowCloseButtonHint);
+        QCOMPARE(w.windowTitle(), QStringLiteral(u"ぽるかな　－SORUVEKA当選番号予想ソフト－"));
+        QVERIFY(!w.windowIcon().isNull());
+        QVERIFY(w.windowIcon().availableSizes().contains(QSize(16, 16)));
+        QVERIFY(w.windowIcon().availableSizes().contains(QSize(32, 32)));
+    }
+
+    void discGrid_data()
+    {
+        QTest::addColumn<int>("disc");
+        QTest::addColumn<QRect>("discPx");
+        QTest::addColumn<QRect>("labelPx");
+        // px = twips / 15, rounded down.
+        QTest::newRow("disc 0, row 0 column 0") << 0 << QRect(40, 48, 27, 27) << QRect(41, 52, 27, 27);
+        QTest::newRow("disc 5, end of row 0") << 5 << QRect(273, 48, 27, 27) << QRect(274, 52, 27, 27);
+        QTest::newRow("disc 6, start of row 1") << 6 << QRect(40, 93, 27, 27) << QRect(41, 98, 27, 27);
+        QTest::newRow("disc 23, end of row 3") << 23 << QRect(273, 184, 27, 27) << QRect(274, 188, 27, 27);
+        QTest::newRow("disc 24, start of row 4") << 24 << QRect(40, 229, 27, 27) << QRect(41, 234, 27, 27);
+        QTest::newRow("disc 30 at 4800, 3440") << 30 << QRect(320, 229, 27, 27) << QRect(321, 234, 27, 27);
+    }
+    void discGrid()
+    {
+        QFETCH(int, disc);
+        QFETCH(QRect, discPx);
+        QFETCH(QRect, labelPx);
+        auto* shape = Find<DiscShape>(QStringLiteral(u"shLOTO_No(%1)").arg(disc));
+        auto* label = Find<QLabel>(QStringLiteral(u"lbNo(%1)").arg(disc));
+        QVERIFY(shape && label);
+        QCOMPARE(shape->geometry(), discPx);
+        QCOMPARE(label->geometry(), labelPx);
+        QCOMPARE(label->alignment(), Qt::AlignHCenter | Qt::AlignTop);
+        QVERIFY(label->parentWidget() == shape->parentWidget());
+    }
+
+    void discGridRows()
+    {
+        QMap<int, int> discsPerTop;
+        for (int i = 0; i < 31; ++i)
+            ++discsPerTop[Find<DiscShape>(QStringLiteral(u"shLOTO_No(%1)").arg(i))->y()];
+        QCOMPARE(discsPerTop.keys(), (QList<int>{48, 93, 138, 184, 229}));
+        QCOMPARE(discsPerTop.values(), (QList<int>{6, 6, 6, 6, 7}));
+    }
+
+    void discNumbers()
+    {
+        const QStringList fullWidth{u"１"_qs, u"２"_qs, u"３"_qs, u"４"_qs, u"５"_qs, u"６"_qs, u"７"_qs, u"８"_qs, u"９"_qs};
+        for (int i = 0; i < 31; ++i) {
+            const QString expected = i < 9 ? fullWidth[i] : QString::number(i + 1);
+            QCOMPARE(Find<QLabel>(QStringLiteral(u"lbNo(%1)").arg(i))->text(), expected);
+        }
+    }
+
+    void discsAtStart()
+    {
+        for (int i = 0; i < 31; ++i) {
+            auto* disc = Find<DiscShape>(QStringLiteral(u"shLOTO_No(%1)").arg(i));
+            QCOMPARE(disc->borderColor(), kBlue);
+            QCOMPARE(disc->fillColor(), kBlue);
+            QCOMPARE(disc->borderWidth(), 3);
+            QCOMPARE(disc->fillStyle(), DiscShape::kFillTransparent);
+            QCOMPARE(disc->borderStyle(), DiscShape::kBorderSolid);
+            QCOMPARE(Window().DiscBorderColor(i), kBlue);
+        }
+    }
+
+    void controlsByName()
+    {
+        QStringList widgets{u"comStart"_qs, u"comStop"_qs, u"comSet"_qs, u"Frame1"_qs, u"Option2(0)"_qs, u"Option2(1)"_qs,
+                            u"Label1"_qs, u"Label2"_qs, u"Label3"_qs, u"Label4"_qs, u"Label5"_qs, u"Label6"_qs, u"Label7"_qs,
+                            u"Image1"_qs, u"Line1(0)"_qs, u"Line1(1)"_qs};
+        for (int i = 0; i < 3; ++i)
+            widgets << QStringLiteral(u"lbansbox(%1)").arg(i);
+        for (int g = 0; g < 4; ++g) {
+            widgets << QStringLiteral(u"frWeit(%1)").arg(g);
+            for (int i = 0; i < 3; ++i)
+                widgets << QStringLiteral(u"opWeit%1(%2)").arg(g + 1).arg(i);
+        }
+        for (int i = 0; i < 31; ++i)
+            widgets << QStringLiteral(u"shLOTO_No(%1)").arg(i) << QStringLiteral(u"lbNo(%1)").arg(i);
+        for (const QString& name : widgets)
+            QVERIFY2(Window().findChildren<QWidget*>(name).size() == 1, qPrintable(name));
+        QVERIFY(Find<QMenu>(QStringLiteral(u"mnu_file")));
+        QVERIFY(Find<QAction>(QStringLiteral(u"mnu_End")));
+        QVERIFY(Find<QAction>(QStringLiteral(u"mnu_Loto")));
+    }
+
+    void layoutOfControls_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("px");
+        QTest::newRow("comStart") << u"comStart"_qs << QRect(35, 297, 84, 84);
+        QTest::newRow("comStop") << u"comStop"_qs << QRect(35, 396, 84, 84);
+        QTest::newRow("comSet") << u"comSet"_qs << QRect(134, 397, 84, 84);
+        QTest::newRow("Frame1") << u"Frame1"_qs << QRect(134, 295, 84, 84);
+        QTest::newRow("Option2(1) in Frame1") << u"Option2(1)"_qs << QRect(13, 50, 65, 28);
+        QTest::newRow("frWeit(3)") << u"frWeit(3)"_qs << QRect(416, 389, 142, 93);
+        QTest::newRow("opWeit2(2) in frWeit(1)") << u"opWeit2(2)"_qs << QRect(14, 62, 121, 17);
+        QTest::newRow("lbansbox(2)") << u"lbansbox(2)"_qs << QRect(364, 125, 180, 30);
+        QTest::newRow("Label6") << u"Label6"_qs << QRect(501, 171, 44, 36);
+        QTest::newRow("Image1") << u"Image1"_qs << QRect(373, 195, 200, 100);
+        QTest::newRow("Line1(1) grey") << u"Line1(1)"_qs << QRect(1, 0, 562, 1);
+        QTest::newRow("Line1(0) white") << u"Line1(0)"_qs << QRect(1, 1, 562, 1);
+    }
+    void layoutOfControls()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, px);
+        auto* widget = Find<QWidget>(name);
+        QVERIFY(widget);
+        QCOMPARE(widget->geometry(), px);
+    }
+
+    void captionLabelsFitAndStand()
+    {
+        auto* label7 = Find<QLabel>(QStringLiteral(u"Label7"));
+        QCOMPARE(label7->pos(), QPoint(20, 14));
+        QCOMPARE(label7->size(), label7->sizeHint());
+        QCOMPARE(label7->text(), QStringLiteral(u"抽選予想ルーレット"));
+        QCOMPARE(Find<QLabel>(QStringLiteral(u"Label4"))->pos(), QPoint(333, 132));
+        QCOMPARE(Find<QLabel>(QStringLiteral(u"Label4"))->text(), QStringLiteral(u"３組"));
+        QCOMPARE(Find<QLabel>(QStringLiteral(u"Label5"))->text(), QStringLiteral(u"本日のラッキー数字"));
+    }
+
+    void captionsFontsAndColours()
+    {
+        QCOMPARE(Find<QPushButton>(QStringLiteral(u"comStart"))->text(), QStringLiteral(u"Start"));
+        QCOMPARE(Find<QPushButton>(QStringLiteral(u"comSet"))->text(), QStringLiteral(u"設定"));
+        QCOMPARE(Find<QRadioButton>(QStringLiteral(u"Option2(1)"))->text(), QStringLiteral(u"手　動"));
+        QCOMPARE(Find<QRadioButton>(QStringLiteral(u"opWeit2(2)"))->text(), QStringLiteral(u"大切な人の記念日"));
+        QCOMPARE(Find<QGroupBox>(QStringLiteral(u"frWeit(2)"))->title(), QStringLiteral(u"ウエイト３"));
+        QCOMPARE(Find<QGroupBox>(QStringLiteral(u"Frame1"))->title(), QStringLiteral(u"操作方法"));
+
+        const QFont start = Find<QPushButton>(QStringLiteral(u"comStart"))->font();
+        QCOMPARE(start.family(), QStringLiteral(u"Times New Roman"));
+        QCOMPARE(start.pointSizeF(), 12.0);
+        QVERIFY(start.bold());
+        const QFont set = Find<QPushButton>(QStringLiteral(u"comSet"))->font();
+        QCOMPARE(set.family(), QStringLiteral(u"ＭＳ Ｐゴシック"));
+        QVERIFY(set.bold());
+        const QFont row = Find<QLabel>(QStringLiteral(u"Label2"))->font();
+        QCOMPARE(row.pointSizeF(), 9.75);
+        QVERIFY(!row.bold());
+        const QFont box = Find<QLabel>(QStringLiteral(u"lbansbox(0)"))->font();
+        QCOMPARE(box.pointSizeF(), 14.25);
+        QVERIFY(box.bold() && box.italic());
+        QCOMPARE(Find<QLabel>(QStringLiteral(u"Label6"))->font().pointSizeF(), 20.25);
+        QCOMPARE(QFont::substitutes(QStringLiteral(u"ＭＳ Ｐゴシック")).value(0).toLower(), QStringLiteral(u"ipapgothic"));
+        QCOMPARE(QFont::substitutes(QStringLiteral(u"Times New Roman")).value(0).toLower(), QStringLiteral(u"liberation serif"));
+        if (QFontDatabase::families().contains(QStringLiteral(u"IPAPGothic")))
+            QCOMPARE(QFontInfo(set).family(), QStringLiteral(u"IPAPGothic"));
+        if (QFontDatabase::families().contains(QStringLiteral(u"Liberation Serif")))
+            QCOMPARE(QFontInfo(start).family(), QStringLiteral(u"Liberation Serif"));
+
+        const std::array<quint32, 3> boxText{0xFF8080, 0x0080FF, 0xFF00FF};
+        for (int i = 0; i < 3; ++i) {
+            auto* label = Find<QLabel>(QStringLiteral(u"lbansbox(%1)").arg(i));
+            QCOMPARE(label->text(), QStringLiteral(u"LOTO Number %1").arg(i + 1));
+            QCOMPARE(label->palette().color(QPalette::WindowText), Bgr(boxText[static_cast<std::size_t>(i)]));
+            QCOMPARE(label->palette().color(QPalette::Window), QColor(Qt::white));
+            QVERIFY(label->autoFillBackground());
+        }
+        auto* lucky = Find<QLabel>(QStringLiteral(u"Label6"));
+        QCOMPARE(lucky->text(), QStringLiteral(u"00"));
+        QCOMPARE(lucky->palette().color(QPalette::WindowText), QColor(Qt::red));
+        QCOMPARE(Find<QWidget>(QStringLiteral(u"Line1(1)"))->palette().color(QPalette::Window), QColor(0x80, 0x80, 0x80));
+    }
+
+    void framesAndOptionsTakeBackColor()
+    {
+        Window();
+        const QColor back = Bgr(modMain().Back_Color);
+        QStringList names{u"Frame1"_qs, u"Option2(0)"_qs, u"Option2(1)"_qs};
+        for (int g = 0; g < 4; ++g) {
+            names << QStringLiteral(u"frWeit(%1)").arg(g);
+            for (int i = 0; i < 3; ++i)
+                names << QStringLiteral(u"opWeit%1(%2)").arg(g + 1).arg(i);
+        }
+        for (const QString& name : names)
+            QVERIFY2(Find<QWidget>(name)->palette().color(QPalette::Window) == back, qPrintable(name));
+    }
+
+    void logoAtItsOwnSize()
+    {
+        auto* image = Find<QLabel>(QStringLiteral(u"Image1"));
+        const QPixmap logo = image->pixmap();
+        QCOMPARE(logo.size(), QSize(200, 100));
+        QVERIFY(!image->hasScaledContents());
+        const QImage pixels = logo.toImage();
+        QCOMPARE(qAlpha(pixels.pixel(199, 99)), 0);   // the corner is the transparent colour
+        QCOMPARE(qAlpha(pixels.pixel(30, 50)), 255);  // on the panel
+    }
+
+    void startSelectionsAndBoard()
+    {
+        frmLOTO& w = Window();
+        const QStringList selected{u"opWeit1(0)"_qs, u"opWeit2(1)"_qs, u"opWeit3(1)"_qs, u"opWeit4(0)"_qs, u"Option2(1)"_qs};
+        for (QRadioButton* option : w.findChildren<QRadioButton*>())
+            QCOMPARE(option->isChecked(), selected.contains(option->objectName()));
+        QCOMPARE(w.Weights(), (WeightChoices{0, 1, 1, 0}));
+        QVERIFY(!w.FullyAutomatic());
+        for (QWidget* control : w.findChildren<QWidget*>())
+            QVERIFY2(control->isEnabled(), qPrintable(control->objectName()));
+
+        // Options are exclusive within their own frame only.
+        Find<QRadioButton>(QStringLiteral(u"opWeit1(2)"))->click();
+        Find<QRadioButton>(QStringLiteral(u"Option2(0)"))->click();
+        QVERIFY(!Find<QRadioButton>(QStringLiteral(u"opWeit1(0)"))->isChecked());
+        QVERIFY(Find<QRadioButton>(QStringLiteral(u"opWeit2(1)"))->isChecked());
+        QVERIFY(!Find<QRadioButton>(QStringLiteral(u"Option2(1)"))->isChecked());
+        QCOMPARE(w.Weights(), (WeightChoices{2, 1, 1, 0}));
+        QVERIFY(w.FullyAutomatic());
+    }
+
+    void boardControls_data()
+    {
+        QTest::addColumn<Control>("control");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("comStart") << Control::comStart << u"comStart"_qs;
+        QTest::newRow("comStop") << Control::comStop << u"comStop"_qs;
+        QTest::newRow("comSet") << Control::comSet << u"comSet"_qs;
+        QTest::newRow("frWeit0") << Control::frWeit0 << u"frWeit(0)"_qs;
+        QTest::newRow("frWeit1") << Control::frWeit1 << u"frWeit(1)"_qs;
+        QTest::newRow("frWeit2") << Control::frWeit2 << u"frWeit(2)"_qs;
+        QTest::newRow("frWeit3") << Control::frWeit3 << u"frWeit(3)"_qs;
+        QTest::newRow("Frame1") << Control::Frame1 << u"Frame1"_qs;
+    }
+    void boardControls()
+    {
+        QFETCH(Control, control);
+        QFETCH(QString, name);
+        frmLOTO& w = Window();
+        w.SetControlEnabled(control, false);
+        for (QWidget* widget : w.centralWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            QVERIFY2(widget->isEnabled() == (widget->objectName() != name), qPrintable(widget->objectName()));
+        if (auto* frame = w.findChild<QGroupBox*>(name)) {
+            for (QRadioButton* option : frame->findChildren<QRadioButton*>())
+                QVERIFY(!option->isEnabled());
+        }
+        w.SetControlEnabled(control, true);
+        QVERIFY(Find<QWidget>(name)->isEnabled());
+    }
+
+    void boardTexts()
+    {
+        frmLOTO& w = Window();
+        w.SetResultText(1, QStringLiteral(u" 7   12   3   28   19"));
+        w.SetLuckyText(QStringLiteral(u"5"));
+        QCOMPARE(Find<QLabel>(QStringLiteral(u"lbansbox(1)"))->text(), QStringLiteral(u" 7   12   3   28   19"));
+        QCOMPARE(Find<QLabel>(QStringLiteral(u"lbansbox(1)"))->accessibleName(), QStringLiteral(u" 7   12   3   28   19"));
+        QCOMPARE(Find<QLabel>(QStringLiteral(u"lbansbox(0)"))->text(), QStringLiteral(u"LOTO Number 1"));
+        QCOMPARE(Find<QLabel>(QStringLiteral(u"Label6"))->text(), QStringLiteral(u"5"));
+        QCOMPARE(Find<QLabel>(QStringLiteral(u"Label6"))->accessibleName(), QStringLiteral(u"5"));
+
+        w.SetDiscStyles(4, DiscShape::kFillSolid, DiscShape::kBorderSolid);
+        w.SetDiscFillColor(4, kRed);
+        w.SetDiscBorderColor(4, kRed);
+        auto* disc = Find<DiscShape>(QStringLiteral(u"shLOTO_No(4)"));
+        QCOMPARE(disc->fillStyle(), DiscShape::kFillSolid);
+        QCOMPARE(disc->fillColor(), kRed);
+        QCOMPARE(w.DiscBorderColor(4), kRed);
+        QCOMPARE(w.DiscBorderColor(3), kBlue);
+    }
+
+    void resultTextsSelectable()
+    {
+        for (const QString& name : {u"lbansbox(0)"_qs, u"lbansbox(1)"_qs, u"lbansbox(2)"_qs, u"Label6"_qs}) {
+            auto* label = Find<QLabel>(name);
+            QVERIFY(label->textInteractionFlags() & Qt::TextSelectableByMouse);
+            QCOMPARE(label->focusPolicy(), Qt::ClickFocus);
+        }
+    }
+
+    void tabOrderAndFirstFocus()
+    {
+        QWidget* first = ShowAndFocus();
+        QVERIFY(first);
+        QCOMPARE(first->objectName(), QStringLiteral(u"comSet"));
+        const QStringList expected{u"comStart"_qs, u"opWeit1(0)"_qs, u"opWeit2(1)"_qs, u"opWeit3(1)"_qs, u"opWeit4(0)"_qs,
+                                   u"comStop"_qs, u"Option2(1)"_qs, u"comSet"_qs};
+        QStringList visited;
+        for (int i = 0; i < expected.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(visited, expected);
+
+        // Backwards as well.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral(u"Option2(1)"));
+    }
+
+    void weightGroupIsOneTabStop()
+    {
+        QVERIFY(ShowAndFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral(u"opWeit1(0)"));
+        // The arrow keys move the selection within the group...
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral(u"opWeit1(1)"));
+        QVERIFY(Find<QRadioButton>(QStringLiteral(u"opWeit1(1)"))->isChecked());
+        QCOMPARE(Window().Weights()[0], 1);
+        // ...and Tab leaves it for the next group, and comes back to the new selection.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral(u"opWeit2(1)"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral(u"opWeit1(1)"));
+        // Space on the mode group by keyboard.
+        Find<QRadioButton>(QStringLiteral(u"Option2(1)"))->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QVERIFY(Window().FullyAutomatic());
+    }
+
+    void menus()
+    {
+        frmLOTO& w = Window();
+        auto* file = Find<QMenu>(QStringLiteral(u"mnu_file"));
+        QCOMPARE(file->title(), QStringLiteral(u"ファイル(&Fﾊ)"));
+        QCOMPARE(file->actions(), QList<QAction*>{Find<QAction>(QStringLiteral(u"mnu_End"))});
+        QCOMPARE(Find<QAction>(QStringLiteral(u"mnu_End"))->text(), QStringLiteral(u"終了(&Xｻ)"));
+        auto* loto = Find<QAction>(QStringLiteral(u"mnu_Loto"));
+        QCOMPARE(loto->text(), QStringLiteral(u"宝くじ当選番号案内(&Lﾘ)"));
+        QVERIFY(loto->menu() == nullptr);
+        QCOMPARE(w.menuBar()->actions(), (QList<QAction*>{file->menuAction(), loto}));
+    }
+
+    void exitEndsTheProgram_data()
+    {
+        QTest::addColumn<bool>("byMenu");
+        QTest::newRow("Exit") << true;
+        QTest::newRow("close box") << false;
+    }
+    void exitEndsTheProgram()
+    {
+        QFETCH(bool, byMenu);
+        frmLOTO& w = Window();
+        w.show();
+        QApplication::setQuitOnLastWindowClosed(true);
+        QTimer::singleShot(0, &w, [&] {
+            if (byMenu)
+                Find<QAction>(QStringLiteral(u"mnu_End"))->trigger();
+            else
+                w.close();
+        });
+        QTimer guard;  // fires only when the program would not end
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+        guard.start(10000);
+        const int status = QCoreApplication::exec();
+        QApplication::setQuitOnLastWindowClosed(false);
+        QCOMPARE(status, 0);
+        QVERIFY(!w.isVisible());
+        QVERIFY(m_toolkit.boxes.isEmpty());
+    }
+
+    void guideShowsAddressAndLeavesItOnTheClipboard()
+    {
+        frmLOTO& w = Window();
+        bool clipboardTouchedDuringBox = true;
+        m_toolkit.onMessageBox = [&](const RecordingToolkit::Box&) { clipboardTouchedDuringBox = !m_toolkit.clipboard.isEmpty(); };
+        Find<QAction>(QStringLiteral(u"mnu_Loto"))->trigger();
+        QCOMPARE(m_toolkit.boxes.size(), 1);
+        const RecordingToolkit::Box box = m_toolkit.boxes.first();
+        QCOMPARE(box.title, QStringLiteral(u"当選番号案内"));
+        QCOMPARE(box.icon, Toolkit::BoxIcon::Information);
+        const QStringList lines = box.text.split(QStringLiteral(u"\r\n"));
+        QCOMPARE(lines.size(), 6);
+        QCOMPARE(lines[0], QStringLiteral(u"宝くじ当選番号案内のホームページです。"));
+        QCOMPARE(lines[1], QStringLiteral(u"次のアドレスにアクセスしましょう。"));
+        QCOMPARE(lines[2], QString());
+        QCOMPARE(lines[4], QString());
+        QCOMPARE(lines[5], QStringLiteral(u"幸運を祈ります。"));
+        QVERIFY(!box.text.contains(u'\n') || box.text.count(u'\n') == box.text.count(QStringLiteral(u"\r\n")));
+        const QString address = lines[3];
+        QCOMPARE(address, QStringLiteral(u"http://www.takarakuji-official.jp/takarakuji/prize.html"));
+
+        QVERIFY(!clipboardTouchedDuringBox);
+        QCOMPARE(m_toolkit.clipboard.size(), 2);
+        QCOMPARE(m_toolkit.clipboard[0].kind, RecordingToolkit::ClipboardOp::Kind::Clear);
+        QCOMPARE(m_toolkit.clipboard[1].kind, RecordingToolkit::ClipboardOp::Kind::SetText);
+        QCOMPARE(m_toolkit.clipboard[1].text, address);
+        Q_UNUSED(w);
+    }
+
+    void settingsOpensModallyEachTimeAnew()
+    {
+        frmLOTO& w = Window();
+        w.show();
+        QList<QWidget*> seen;
+        for (int round = 0; round < 2; ++round) {
+            QTimer::singleShot(0, this, [&] {
+                QWidget* modal = QApplication::activeModalWidget();
+                seen << modal;
+                QVERIFY(qobject_cast<frmSetting*>(modal));
+                QCOMPARE(modal->parentWidget(), &w);
+                modal->close();
+            });
+            Find<QPushButton>(QStringLiteral(u"comSet"))->click();
+            QVERIFY(w.findChildren<frmSetting*>().isEmpty());
+        }
+        QCOMPARE(seen.size(), 2);
+    }
+
+    void stopSetsTheFlag()
+    {
+        frmLOTO& w = Window();
+        Find<QPushButton>(QStringLiteral(u"comStop"))->click();
+        QVERIFY(w.Stop_Flag());
+    }
+
+    // A run through the real window, driven by hand on the fake clock.
+    frmLOTO& ManualWindow()
+    {
+        m_window = std::make_unique<frmLOTO>(AppServices{m_toolkit, m_clock, m_random}, nullptr, RouletteRun::Drive::Manual);
+        return *m_window;
+    }
+    // Moves the clock to the run's next deadline and lets it work, until `done` holds.
+    bool AdvanceUntil(frmLOTO& w, const std::function<bool()>& done)
+    {
+        for (int step = 0; step < 1000000; ++step) {
+            if (done())
+                return true;
+            if (!w.run().isRunning())
+                return false;
+            m_clock.setMonotonicMs(std::max(m_clock.MonotonicMs(), w.run().nextDeadlineMs()));
+            w.run().Advance();
+        }
+        return false;
+    }
+    static QList<int> SetOf(const QString& text)
+    {
+        static const QRegularExpression format(QStringLiteral(u"^ (\\d+)   (\\d+)   (\\d+)   (\\d+)   (\\d+)$"));
+        const QRegularExpressionMatch match = format.match(text);
+        QList<int> numbers;
+        if (!match.hasMatch())
+            return numbers;
+        for (int i = 1; i <= 5; ++i)
+            numbers << match.captured(i).toInt();
+        return numbers;
+    }
+
+    void fullyAutomaticRunThroughTheWindow()
+    {
+        if (FormatSet(LotoSet{1, 2, 3, 4, 5}).isEmpty())
+            QSKIP("the draw engine gives no set texts in this build");
+        frmLOTO& w = ManualWindow();
+        w.show();
+        Find<QRadioButton>(QStringLiteral(u"Option2(0)"))->click();
+        Find<QPushButton>(QStringLiteral(u"comStart"))->click();
+        QVERIFY(w.run().isRunning());
+        for (const QString& name : {u"comStart"_qs, u"comStop"_qs, u"comSet"_qs, u"Frame1"_qs, u"frWeit(0)"_qs, u"frWeit(3)"_qs})
+            QVERIFY2(!Find<QWidget>(name)->isEnabled(), qPrintable(name));
+        QVERIFY(!Find<QRadioButton>(QStringLiteral(u"opWeit2(0)"))->isEnabled());
+        QCOMPARE(Find<QLabel>(QStringLiteral(u"Label6"))->text(), QStringLiteral(u"00"));
+        // A second press while the run goes on changes nothing.
+        Find<QPushButton>(QStringLiteral(u"comStart"))->click();
+
+        const qint64 started = m_clock.MonotonicMs();
+        QVERIFY(AdvanceUntil(w, [&] { return !w.run().isRunning(); }));
+        QVERIFY(m_clock.MonotonicMs() - started >= 20790);
+
+        QList<int> lastSet;
+        for (int box = 0; box < 3; ++box) {
+            const QString text = Find<QLabel>(QStringLiteral(u"lbansbox(%1)").arg(box))->text();
+            const QList<int> set = SetOf(text);
+            QVERIFY2(set.size() == 5, qPrintable(text));
+            for (int n : set) {
+                QVERIFY(n >= 1 && n <= 31);
+                QCOMPARE(set.count(n), 1);
+            }
+            lastSet = set;
+        }
+        // The third set's discs stay lit, and say so.
+        for (int i = 0; i < 31; ++i) {
+            auto* disc = Find<DiscShape>(QStringLiteral(u"shLOTO_No(%1)").arg(i));
+            const bool lit = lastSet.contains(i + 1);
+            QCOMPARE(disc->borderColor(), lit ? kRed : kBlue);
+            QCOMPARE(disc->fillStyle(), DiscShape::kFillSolid);
+            QCOMPARE(disc->accessibleDescription(), lit ? DiscShape::LitDescription() : DiscShape::RestDescription());
+        }
+        const QString lucky = Find<QLabel>(QStringLiteral(u"Label6"))->text();
+        QCOMPARE(lucky, LuckyNumber(m_random, m_clock).text);
+        QVERIFY(lucky.toInt() >= 1 && lucky.toInt() <= 31);
+        for (QWidget* control : w.findChildren<QWidget*>())
+            QVERIFY2(control->isEnabled(), qPrintable(control->objectName()));
+    }
+
+    void stopEndsAManualFlashPhase()
+    {
+        frmLOTO& w = ManualWindow();
+        w.show();
+        auto* stop = Find<QPushButton>(QStringLiteral(u"comStop"));
+        Find<QPushButton>(QStringLiteral(u"comStart"))->click();
+        QVERIFY(AdvanceUntil(w, [&] { return w.run().state() == RouletteRun::State::Flash && w.run().flashCycle() >= 3; }));
+        QVERIFY(stop->isEnabled());
+        QVERIFY(!Find<QWidget>(QStringLiteral(u"comStart"))->isEnabled());
+        stop->click();
+        QVERIFY(AdvanceUntil(w, [&] { return w.run().state() == RouletteRun::State::Pause; }));
+        QCOMPARE(w.run().currentSet(), 1);
+        QVERIFY(w.Stop_Flag());
+        w.close();
+        QVERIFY(!w.run().isRunning());
+    }
+
+    void closingDuringARun_data()
+    {
+        QTest::addColumn<RouletteRun::State>("at");
+        QTest::newRow("chase") << RouletteRun::State::Chase;
+        QTest::newRow("flash") << RouletteRun::State::Flash;
+        QTest::newRow("pause") << RouletteRun::State::Pause;
+    }
+    void closingDuringARun()
+    {
+        QFETCH(RouletteRun::State, at);
+        frmLOTO& w = ManualWindow();
+        w.show();
+        Find<QRadioButton>(QStringLiteral(u"Option2(0)"))->click();
+        Find<QPushButton>(QStringLiteral(u"comStart"))->click();
+        QVERIFY(AdvanceUntil(w, [&] { return w.run().state() == at; }));
+        Find<QAction>(QStringLiteral(u"mnu_End"))->trigger();
+        QVERIFY(!w.isVisible());
+        QVERIFY(!w.run().isRunning());
+        QCOMPARE(w.run().nextDeadlineMs(), qint64{-1});
+        // Nothing moves any more.
+        const QString box = Find<QLabel>(QStringLiteral(u"lbansbox(0)"))->text();
+        m_clock.advanceMs(60000);
+        w.run().Advance();
+        QCOMPARE(Find<QLabel>(QStringLiteral(u"lbansbox(0)"))->text(), box);
+        m_window.reset();
+    }
+
+    void closeBoxDuringATimedRunEndsTheProgram()
+    {
+        frmLOTO& w = Window();  // the run's own timer drives it
+        w.show();
+        Find<QRadioButton>(QStringLiteral(u"Option2(0)"))->click();
+        Find<QPushButton>(QStringLiteral(u"comStart"))->click();
+        QVERIFY(w.run().isRunning());
+        QApplication::setQuitOnLastWindowClosed(true);
+        QTimer::singleShot(0, &w, [&] { w.close(); });
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+        guard.start(10000);
+        const int status = QCoreApplication::exec();
+        QApplication::setQuitOnLastWindowClosed(false);
+        QCOMPARE(status, 0);
+        QVERIFY(!w.run().isRunning());
+        m_window.reset();
+    }
+
+    void destroyingTheWindowDuringARun()
+    {
+        frmLOTO& w = ManualWindow();
+        Find<QPushButton>(QStringLiteral(u"comStart"))->click();
+        QVERIFY(AdvanceUntil(w, [&] { return w.run().state() == RouletteRun::State::Flash; }));
+        m_window.reset();  // as the program's end does, without a close first
+    }
+
+    void accessibleNames()
+    {
+        frmLOTO& w = Window();
+        const QList<QWidget*> named = w.findChildren<QWidget*>();
+        for (QWidget* widget : named) {
+            if (qobject_cast<QPushButton*>(widget) || qobject_cast<QRadioButton*>(widget) || qobject_cast<QGroupBox*>(widget)
+                || qobject_cast<DiscShape*>(widget) || widget->objectName().startsWith(u"lbansbox"))
+                QVERIFY2(!widget->accessibleName().isEmpty(), qPrintable(widget->objectName()));
+        }
+        QCOMPARE(Find<QWidget>(QStringLiteral(u"Option2(0)"))->accessibleName(), QStringLiteral(u"全自動"));
+        QCOMPARE(Find<QWidget>(QStringLiteral(u"frWeit(1)"))->accessibleName(), QStringLiteral(u"ウエイト２"));
+        QCOMPARE(Find<QWidget>(QStringLiteral(u"lbansbox(2)"))->accessibleName(), QStringLiteral(u"LOTO Number 3"));
+        QCOMPARE(Find<QWidget>(QStringLiteral(u"shLOTO_No(30)"))->accessibleName(), QStringLiteral(u"31"));
+
+        auto* disc = Find<DiscShape>(QStringLiteral(u"shLOTO_No(6)"));
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(disc);
+        QVERIFY(iface);
+        QCOMPARE(iface->text(QAccessible::Name), QStringLiteral(u"7"));
+        QCOMPARE(iface->text(QAccessible::Description), DiscShape::RestDescription());
+        w.SetDiscBorderColor(6, kRed);
+        QCOMPARE(iface->text(QAccessible::Description), DiscShape::LitDescription());
+        w.SetDiscBorderColor(6, kBlue);
+        QCOMPARE(iface->text(QAccessible::Description), DiscShape::RestDescription());
+        QVERIFY(DiscShape::LitDescription() != DiscShape::RestDescription());
+    }
+};
+
+// The disc shape on its own.
+class TestDiscShape : public QObject {
+    Q_OBJECT
+
+private slots:
+    void propertiesReadBackAsSet()
+    {
+        DiscShape disc;
+        disc.setBorderColor(0x123456);
+        disc.setBorderWidth(5);
+        disc.setFillColor(0x00FF00);
+        disc.setFillStyle(0);
+        disc.setBorderStyle(1);
+        QCOMPARE(disc.borderColor(), quint32{0x123456});
+        QCOMPARE(disc.borderWidth(), 5);
+        QCOMPARE(disc.fillColor(), quint32{0x00FF00});
+        QCOMPARE(disc.fillStyle(), 0);
+        QCOMPARE(disc.borderStyle(), 1);
+    }
+
+    void repaintsWhenAValueChanges()
+    {
+        QWidget host;
+        auto* disc = new DiscShape(&host);
+        disc->setGeometry(0, 0, 27, 27);
+        host.resize(40, 40);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        PaintCounter counter(disc);
+        QCoreApplication::processEvents();
+        counter.count = 0;
+
+        disc->setBorderColor(kRed);
+        QCoreApplication::processEvents();
+        QCOMPARE(counter.count, 1);
+        disc->setBorderColor(kRed);  // no change, no paint
+        disc->setFillStyle(disc->fillStyle());
+        QCoreApplication::processEvents();
+        QCOMPARE(counter.count, 1);
+        disc->setFillColor(kBlue);
+        disc->setFillStyle(DiscShape::kFillSolid);
+        QCoreApplication::processEvents();
+        QCOMPARE(counter.count, 2);  // changes coalesce into one paint
+        disc->RepaintNow();
+        QCOMPARE(counter.count, 3);  // at once, without the event loop
+    }
+
+    void paintsFillAndBorder_data()
+    {
+        QTest::addColumn<int>("fillStyle");
+        QTest::addColumn<int>("borderStyle");
+        QTest::addColumn<QColor>("centre");
+        QTest::addColumn<QColor>("edge");
+        const QColor back(Qt::white);
+        QTest::newRow("open disc: background inside") << 1 << 1 << back << QColor(Qt::red);
+        QTest::newRow("solid fill") << 0 << 1 << QColor(Qt::blue) << QColor(Qt::red);
+        QTest::newRow("no outline") << 0 << 0 << QColor(Qt::blue) << QColor(Qt::blue);
+    }
+    void paintsFillAndBorder()
+    {
+        QFETCH(int, fillStyle);
+        QFETCH(int, borderStyle);
+        QFETCH(QColor, centre);
+        QFETCH(QColor, edge);
+        DiscShape disc;
+        disc.resize(27, 27);
+        disc.setBorderColor(kRed);
+        disc.setBorderWidth(3);
+        disc.setFillColor(kBlue);
+        disc.setFillStyle(fillStyle);
+        disc.setBorderStyle(borderStyle);
+        QImage image(27, 27, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        disc.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        QCOMPARE(image.pixelColor(13, 13), centre);
+        QCOMPARE(image.pixelColor(1, 13), edge);      // on the outline, left middle
+        QCOMPARE(image.pixelColor(0, 0), QColor(Qt::white));  // outside the circle
+    }
+};
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+    int status = 0;
+    {
+        TestFrmLoto test;
+        status |= QTest::qExec(&test, argc, argv);
+    }
+    {
+        TestDiscShape test;
+        status |= QTest::qExec(&test, argc, argv);
+    }
+    return status;
+}
+
+#include "tst_frmloto.moc"

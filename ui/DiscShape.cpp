@@ -1,0 +1,91 @@
+#include "ui/DiscShape.h"
+
+#include "ui/BgrColor.h"
+
+#include <QPainter>
+#include <QPen>
+
+DiscShape::DiscShape(QWidget* parent) : QWidget(parent)
+{
+    setAutoFillBackground(false);
+    UpdateDescription();
+}
+
+void DiscShape::setBorderColor(quint32 bgr)
+{
+    if (bgr == m_borderColor)
+        return;
+    m_borderColor = bgr;
+    UpdateDescription();
+    Changed();
+}
+
+void DiscShape::setBorderWidth(int pixels)
+{
+    pixels = qMax(0, pixels);
+    if (pixels == m_borderWidth)
+        return;
+    m_borderWidth = pixels;
+    Changed();
+}
+
+void DiscShape::setFillColor(quint32 bgr)
+{
+    if (bgr == m_fillColor)
+        return;
+    m_fillColor = bgr;
+    Changed();
+}
+
+void DiscShape::setFillStyle(int style)
+{
+    if (style == m_fillStyle)
+        return;
+    m_fillStyle = style;
+    Changed();
+}
+
+void DiscShape::setBorderStyle(int style)
+{
+    if (style == m_borderStyle)
+        return;
+    m_borderStyle = style;
+    Changed();
+}
+
+void DiscShape::setLitColor(quint32 bgr)
+{
+    m_litColor = bgr;
+    UpdateDescription();
+}
+
+QString DiscShape::LitDescription() { return QStringLiteral(u"点灯"); }
+QString DiscShape::RestDescription() { return QStringLiteral(u"消灯"); }
+
+void DiscShape::Changed() { update(); }
+
+void DiscShape::UpdateDescription()
+{
+    const QString description = m_borderColor == m_litColor ? LitDescription() : RestDescription();
+    if (accessibleDescription() != description)
+        setAccessibleDescription(description);
+}
+
+void DiscShape::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // The outline lies inside the widget: its outer edge touches the widget's edges.
+    const qreal pen = m_borderStyle == kBorderTransparent ? 0.0 : m_borderWidth;
+    const QRectF box = QRectF(rect()).adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2);
+    if (m_fillStyle == kFillSolid) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColorFromBgr(m_fillColor));
+        painter.drawEllipse(QRectF(rect()).adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2));
+    }
+    if (pen > 0) {
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(QColorFromBgr(m_borderColor), pen));
+        painter.drawEllipse(box);
+    }
+}

@@ -1,0 +1,14 @@
+#include "ui/SelectableLabel.h"
+
+SelectableLabel::SelectableLabel(QWidget* parent) : QLabel(parent)
+{
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // Keyboard selection would otherwise make the label a Tab stop.
+    setFocusPolicy(Qt::ClickFocus);
+}
+
+void SelectableLabel::SetShownText(const QString& text)
+{
+    setText(text);
+    setAccessibleName(text);
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QLabel>
+
+// A label whose text the user can select with the mouse (or, once clicked, with
+// the keyboard) and copy. It takes the focus only by a click, so it adds no stop
+// to the window's Tab order. Its accessible name follows its text.
+class SelectableLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit SelectableLabel(QWidget* parent = nullptr);
+
+    void SetShownText(const QString& text);
+};
