@@ -6,7 +6,8 @@
 #include <QtGlobal>
 
 // What the roulette run may do to the main window. The window implements it;
-// tests record it.
+// tests record it. A call does its work and returns: it never processes events
+// and never destroys the run. "Repaint" means redraw that control at once.
 class RouletteBoard {
 public:
     // The controls that a run locks and unlocks.

@@ -88,11 +88,11 @@ public:
     QList<BoardCall> calls;
     QList<qsizetype> chaseMoves;  // the marker lit on its next disc
     struct SetMarks {
-        qsizetype flashStart = 0;          // F2 (t0 is taken with it)
-        QList<qsizetype> cycleStarts;      // F4(a)
-        QList<qsizetype> cycleEnds;        // last entry of F4(g), where F4(h) tests
-        qsizetype revealed = 0;            // R6
-        qsizetype unlocked = 0;            // first entry of S2
+        qsizetype flashStart = 0;          // the mode read at the set's start (t0 is taken with it)
+        QList<qsizetype> cycleStarts;      // the mode read at a cycle's start
+        QList<qsizetype> cycleEnds;        // last disc cleared, where the end test is made
+        qsizetype revealed = 0;            // the set's result text
+        qsizetype unlocked = 0;            // first control unlocked after the pause
         LotoSet set{};
     };
     QList<SetMarks> sets;
@@ -376,7 +376,7 @@ void tst_RouletteRun::chaseMovesBeforeItsFirstWait()
                                   BoardCall::Repaint(0), BoardCall::Border(30, kBlue), BoardCall::Repaint(30)};
     QCOMPARE(lastVisit, move93);
     QCOMPARE(rig.run->state(), State::Flash);
-    // After the last wait the flash phase follows at once: F1, F2, then the first cycle.
+    // After the last wait the flash phase follows at once: lock, mode, then the first cycle.
     const QList<BoardCall>& flashBegins = rig.board.calls();
     QCOMPARE(flashBegins.at(0), BoardCall::Enable(Control::comStart, false));
     QCOMPARE(flashBegins.at(8), BoardCall::Mode(true));
@@ -487,7 +487,7 @@ void tst_RouletteRun::stopWhileIdle()
     QVERIFY(rig.board.calls().isEmpty());
     QCOMPARE(rig.run->state(), State::Idle);
 
-    // The next set's F2 overwrites the flag: the flash phase goes on without a new press.
+    // The start of the next set's flash phase overwrites the flag: the flash phase goes on without a new press.
     rig.run->Start();
     while (rig.run->state() == State::Chase)
         rig.Step();
@@ -553,8 +553,8 @@ void tst_RouletteRun::stateAfterRunAndNextStart()
 void tst_RouletteRun::modeReadAgainInEveryCycle()
 {
     // The mode frame is locked in the window; if the mode still changed, each
-    // cycle's F4(a) follows it for the Stop button, while h and Stop_Flag keep
-    // the values of the set's F2.
+    // cycle follows it for the Stop button, while the minimum time and Stop_Flag
+    // keep the values taken when the set began.
     Rig rig(12 * 60 * 60, false);
     rig.run->Start();
     while (rig.run->flashCycle() < 2)
@@ -574,7 +574,7 @@ void tst_RouletteRun::modeReadAgainInEveryCycle()
     QVERIFY(rig.run->stopFlag());
     while (rig.run->currentSet() == 1)
         rig.Step();
-    // Set 2 reads the mode anew at F2: fully automatic, so it ends by itself.
+    // Set 2 reads the mode anew when it begins: fully automatic, so it ends by itself.
     int cycles = 0;
     while (rig.run->currentSet() == 2 && rig.run->isRunning()) {
         cycles = std::max(cycles, rig.run->flashCycle());
@@ -597,7 +597,7 @@ void tst_RouletteRun::weightsReadAtStartOnly()
     for (const BoardCall& c : rig.board.calls())
         reads += c.kind == BoardCall::Kind::ReadWeights ? 1 : 0;
     QCOMPARE(reads, 1);
-    // The reseed before each set is the clock plus the offset of P2; it comes
+    // The reseed before each set is the clock plus the offset taken at Start; it comes
     // after the set's last flash cycle and at the moment the set is shown.
     const QList<float>& reseeds = rig.random.reseeds();
     QCOMPARE(reseeds.size(), 3 * (kAutoCycles + 1));
