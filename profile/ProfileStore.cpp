@@ -73,6 +73,10 @@ SaveResult WriteProfileFile(const QString& path, const ProfileTexts& values)
     const QByteArray line = ProfileFormat::Format(values);
     const qint64 written = file.write(line);
     if (written != line.size() || !file.flush()) {
+        // A flush that got part of the line onto the disk fails without the system's
+        // reason ("Unknown error"); flushing the rest once more fails with it.
+        if (file.error() == QFileDevice::WriteError)
+            file.flush();
         const QString reason = file.errorString();
         file.cancelWriting();
         file.commit();

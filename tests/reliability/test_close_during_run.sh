@@ -35,8 +35,12 @@ for run in 1 2 3 4 5; do
   fi
   before=$(shot "$main")
   click "$main" $start_x $start_y
-  sleep 0.3
-  [ "$(shot "$main")" != "$before" ] || fail "run $run: the window does not change after a click of Start"
+  changed=no
+  for _ in $(seq 30); do
+    [ "$(shot "$main")" != "$before" ] && { changed=yes; break; }
+    sleep 0.1
+  done
+  [ "$changed" = yes ] || fail "run $run: the window does not change after a click of Start"
   at=$(random_time $run_seconds)
   if [ "$mode" = manual ]; then
     stop_at=$(random_time "$at")

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+
 class tst_full_disk : public QObject {
     Q_OBJECT
 
@@ -100,7 +102,7 @@ void tst_full_disk::saveOnFullDisk()
     // The failure is reported, with the file and the reason.
     QCOMPARE(report.value(QStringLiteral("save_ok")), QStringLiteral("0"));
     QCOMPARE(report.value(QStringLiteral("save_path")), QDir(mountPoint.path()).filePath(QStringLiteral("Loto.dat")));
-    QVERIFY(!report.value(QStringLiteral("save_reason")).isEmpty());
+    QCOMPARE(report.value(QStringLiteral("save_reason")), qt_error_string(ENOSPC));
     // The working values change all the same.
     QCOMPARE(report.value(QStringLiteral("prof_data_is_new")), QStringLiteral("1"));
     // The old file is whole, and nothing else is left in the folder.

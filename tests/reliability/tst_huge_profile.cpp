@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -178,6 +179,8 @@ void tst_huge_profile::loadReadsTheFirstLineOnly()
     }
     case Kind::RandomBytes:
     case Kind::RandomBytesOneLine:
+        if (QStorageInfo(dir.path()).bytesAvailable() < kHugeBytes + kHugeBytes / 2)
+            QSKIP("less than 1.5 GiB free in the temporary folder for a 1 GiB file of random bytes");
         QVERIFY2(WriteRandom(path, kHugeBytes, kChunk, kind == Kind::RandomBytesOneLine), "cannot write 1 GiB into the temporary folder");
         break;
     case Kind::Fifo:
