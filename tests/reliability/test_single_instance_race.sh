@@ -3,7 +3,8 @@
 #  - twenty copies started at the same moment leave exactly one running; the other
 #    nineteen end with status 0, and no copy writes a file into the program's folder;
 #  - after kill -9 of the running copy, the next start runs;
-#  - twenty copies raced against that stale lock again leave exactly one running;
+#  - twenty copies raced against a stale lock (the last survivor killed with -9)
+#    leave exactly one running, four rounds over;
 #  - closing the maxim box and then the main window ends the survivor with status 0.
 set -u
 . "$(dirname "$0")/x11_lib.sh"
@@ -66,11 +67,15 @@ single=$last_pid
 wait_window "$single" >/dev/null || fail "after kill -9 of the running copy, the next start does not run"
 echo "stale lock: after kill -9, the next start runs (pid $single)"
 
-kill -9 "$single"
-wait "$single" 2>/dev/null
-race
-check_folder
-echo "round 2: $copies copies started at once against a stale lock, one runs (pid $winner)"
+stale_rounds=4
+for round in $(seq 2 $((stale_rounds + 1))); do
+  kill -9 "$single" 2>/dev/null
+  wait "$single" 2>/dev/null
+  race
+  check_folder
+  echo "round $round: $copies copies started at once against a stale lock, one runs (pid $winner)"
+  single=$winner
+done
 
 close_program "$winner"
-echo "PASS: $raced starts raced, 1 start after kill -9; the survivor ended with status 0"
+echo "PASS: $raced starts raced in $((stale_rounds + 1)) rounds, 1 start after kill -9; the survivor ended with status 0"
