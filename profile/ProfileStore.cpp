@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace {
@@ -45,7 +46,12 @@ QString FindProfileFile(const QString& folder)
     const QStringList found = dir.entryList(QStringList{name}, QDir::Files | QDir::CaseSensitive);
     if (!found.contains(name, Qt::CaseSensitive))
         return QString();
-    return dir.filePath(name);
+    // The filter lets through a symbolic link to a FIFO or a device; opening a
+    // FIFO without a writer would block start-up for ever.
+    const QString path = dir.filePath(name);
+    if (!QFileInfo(path).isFile())
+        return QString();
+    return path;
 }
 
 ProfileTexts ReadProfileFile(const QString& path)
@@ -67,6 +73,10 @@ SaveResult WriteProfileFile(const QString& path, const ProfileTexts& values)
     const QByteArray line = ProfileFormat::Format(values);
     const qint64 written = file.write(line);
     if (written != line.size() || !file.flush()) {
+        // A flush that got part of the line onto the disk fails without the system's
+        // reason ("Unknown error"); flushing the rest once more fails with it.
+        if (file.error() == QFileDevice::WriteError)
+            file.flush();
         const QString reason = file.errorString();
         file.cancelWriting();
         file.commit();

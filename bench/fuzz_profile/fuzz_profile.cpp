@@ -1,0 +1,146 @@
+// libFuzzer target for the reader of Loto.dat.
+//
+// Every input is taken three ways:
+//  1. as the bytes of a profile file, parsed in memory by ProfileFormat::Parse;
+//  2. as the same bytes on disk, read by the profile store's bounded first-line read;
+//  3. as eight values (split at U+001F), formatted the way a save writes them and read back.
+// The contract checked: never more than eight fields; the read stops at the line bound;
+// the store's file read gives what Parse gives; and a line the program wrote, from any
+// values the format can carry, reads back as exactly those values.
+
+#include "profile/ProfileFormat.h"
+#include "profile/ProfileStore.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFileInfo>
+#include <QString>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+[[noreturn]] void Broken(const char* what)
+{
+    std::fprintf(stderr, "fuzz_profile: contract broken: %s\n", what);
+    std::abort();
+}
+
+void Check(bool ok, const char* what)
+{
+    if (!ok)
+        Broken(what);
+}
+
+// Values the one-line format can carry: no double quote (it is not escaped) and no
+// line break; the whole line within the reader's bound.
+bool Carriable(const ProfileTexts& values)
+{
+    for (const QString& v : values) {
+        if (v.contains(u'"') || v.contains(u'\r') || v.contains(u'\n'))
+            return false;
+    }
+    return ProfileFormat::Format(values).size() <= ProfileFormat::kMaxLineBytes;
+}
+
+// Written and read back, the values must come back exactly, all eight fields read.
+void CheckRoundTrip(const ProfileTexts& values, const char* what)
+{
+    if (!Carriable(values))
+        return;
+    const QByteArray line = ProfileFormat::Format(values);
+    Check(line.endsWith("\r\n"), "a written line ends in CR LF");
+    const ProfileFormat::ParseResult back = ProfileFormat::Parse(line);
+    Check(back.fieldsRead == kProfileValueCount, what);
+    Check(back.values == values, what);
+}
+
+void RemoveScratch();
+
+// A private file for the on-disk read, created once per process (in memory where possible).
+const QString& ScratchPath()
+{
+    static const QString path = [] {
+        const char* base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+        QByteArray dir = QByteArray(base) + "/fuzz_profile.XXXXXX";
+        if (!mkdtemp(dir.data()))
+            Broken("cannot create a scratch folder");
+        return QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("Loto.dat"));
+    }();
+    // Registered after the path exists, so it runs before the path is destroyed.
+    static const int removeAtExit = std::atexit(RemoveScratch);
+    Q_UNUSED(removeAtExit);
+    return path;
+}
+
+void WriteScratch(const std::uint8_t* data, std::size_t size)
+{
+    const QByteArray path = ScratchPath().toLocal8Bit();
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        Broken("cannot open the scratch file");
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(fd, data + done, size - done);
+        if (n <= 0)
+            Broken("cannot write the scratch file");
+        done += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+}
+
+void RemoveScratch()
+{
+    const QByteArray path = ScratchPath().toLocal8Bit();
+    ::unlink(path.constData());
+    const QByteArray dir = QFileInfo(ScratchPath()).absolutePath().toLocal8Bit();
+    ::rmdir(dir.constData());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const QByteArrayView bytes(data, static_cast<qsizetype>(size));
+
+    // 1. In memory.
+    const ProfileFormat::ParseResult parsed = ProfileFormat::Parse(bytes);
+    Check(parsed.fieldsRead >= 0 && parsed.fieldsRead <= kProfileValueCount, "0 to 8 fields read");
+    for (int k = parsed.fieldsRead; k < kProfileValueCount; ++k)
+        Check(parsed.values[static_cast<std::size_t>(k)].isEmpty(), "fields not read are empty");
+
+    // The reader never looks past the line bound.
+    if (bytes.size() > ProfileFormat::kMaxLineBytes) {
+        const ProfileFormat::ParseResult head = ProfileFormat::Parse(bytes.first(ProfileFormat::kMaxLineBytes));
+        Check(head.fieldsRead == parsed.fieldsRead && head.values == parsed.values,
+              "nothing past the line bound changes what is read");
+    }
+
+    // What was read, written again, reads back exactly.
+    CheckRoundTrip(parsed.values, "a line written from parsed values reads back exactly");
+
+    // 2. On disk, through the store.
+    WriteScratch(data, size);
+    const ProfileTexts fromFile = ReadProfileFile(ScratchPath());
+    Check(fromFile == parsed.values, "the store's file read gives what Parse gives");
+
+    // 3. The input as eight values of a save.
+    ProfileTexts values;
+    const QString text = QString::fromUtf8(bytes);
+    qsizetype from = 0;
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        const qsizetype sep = text.indexOf(QChar(0x1F), from);
+        if (sep < 0) {
+            values[k] = text.mid(from);
+            break;
+        }
+        values[k] = text.mid(from, sep - from);
+        from = sep + 1;
+    }
+    CheckRoundTrip(values, "a line written from any carriable values reads back exactly");
+    return 0;
+}

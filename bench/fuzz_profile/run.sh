@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Builds the profile-reader fuzzer with clang and runs it for SECONDS (default 60).
+#   bench/fuzz_profile/run.sh [SECONDS]
+# Environment: FUZZ_JOBS  parallel fuzzing processes (default 1; at most 8)
+#              FUZZ_BUILD build folder (default build/fuzz in the project)
+# Prints the executions and crashes; exits non-zero when a crash was found.
+set -euo pipefail
+seconds=${1:-60}
+jobs=${FUZZ_JOBS:-1}
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+build=${FUZZ_BUILD:-$root/build/fuzz}
+
+if ! command -v clang++ >/dev/null; then
+  echo "fuzz_profile: clang++ is missing (Debian: clang libclang-rt-14-dev)" >&2
+  exit 2
+fi
+
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" --target fuzz_profile -j 8 >/dev/null
+exe=$build/fuzz_profile
+
+# Inputs of two sizes, fuzzed in two phases: short ones (up to 4 KiB, five sixths of
+# the time), and ones that cross the reader's bound of 64 KiB (up to 70000 bytes), which
+# run a hundred times slower. The 1 MiB inputs are generated here rather than committed
+# and run once each, in full: a 1 MiB line of one field, a 1 MiB line of eight quoted
+# fields with a huge last one, and 1 MiB of commas.
+work=$build/run
+rm -rf "$work"
+mkdir -p "$work/short" "$work/long" "$work/big" "$work/artifacts"
+cp "$here"/corpus/* "$work/short/"
+cp "$here"/corpus/written_* "$work/long/"
+{ printf '"'; head -c 65540 /dev/zero | tr '\0' '7'; printf '"\r\n'; } > "$work/long/over_bound_field"
+{ printf '"1","2","3","4","5","6","7","'; head -c 65520 /dev/zero | tr '\0' '8'; printf '"\r\n'; } > "$work/long/over_bound_last_field"
+{ printf '"'; head -c 1048576 /dev/zero | tr '\0' '7'; printf '"\r\n'; } > "$work/big/big_field_1MiB"
+{ printf '"1","2","3","4","5","6","7","'; head -c 1048576 /dev/zero | tr '\0' '8'; printf '",'; } > "$work/big/big_last_field_1MiB"
+head -c 1048576 /dev/zero | tr '\0' ',' > "$work/big/big_commas_1MiB"
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+# Every seed once as it is, the 1 MiB ones in full.
+"$exe" -artifact_prefix="$work/artifacts/" "$work"/short/* "$work"/long/* "$work"/big/* > "$work/seeds.log" 2>&1 || true
+crashes=0
+if grep -q 'ERROR: \|contract broken' "$work/seeds.log"; then
+  crashes=1
+  echo "fuzz_profile: a seed input fails:" >&2
+  grep -m5 'ERROR: \|contract broken' "$work/seeds.log" >&2
+fi
+
+runs=0
+failed=0
+# phase NAME SECONDS MAX_LEN
+phase() {
+  local name=$1 time=$2 max_len=$3 log=$work/$1.log n status
+  local args=(-max_total_time="$time" -max_len="$max_len" -timeout=10 -rss_limit_mb=2048
+              -artifact_prefix="$work/artifacts/" -print_final_stats=1)
+  set +e
+  if [ "$jobs" -le 1 ]; then
+    "$exe" "${args[@]}" "$work/$name" > "$log" 2>&1
+    status=$?
+    n=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n1)
+  else
+    "$exe" "${args[@]}" -fork="$jobs" -ignore_crashes=1 "$work/$name" > "$log" 2>&1
+    status=$?
+    n=$(grep -oE '^#[0-9]+' "$log" | tail -n1 | tr -d '#')
+  fi
+  set -e
+  runs=$((runs + ${n:-0}))
+  if [ "$status" -ne 0 ] && [ "$jobs" -le 1 ]; then
+    failed=1
+    tail -n 40 "$log" >&2
+  fi
+}
+long_seconds=$(( seconds / 6 > 0 ? seconds / 6 : 1 ))
+phase short $(( seconds - long_seconds > 0 ? seconds - long_seconds : 1 )) 4096
+phase long "$long_seconds" 70000
+
+crashes=$((crashes + $(find "$work/artifacts" -type f \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' -o -name 'oom-*' \) | wc -l)))
+echo "fuzz_profile: ${seconds} s, ${jobs} process(es): executions ${runs}, crashes ${crashes}"
+if [ "$crashes" -ne 0 ] || [ "$failed" -ne 0 ]; then
+  echo "fuzz_profile: see $work/*.log and $work/artifacts" >&2
+  exit 1
+fi

@@ -1,0 +1,232 @@
+// Hostile profile files at start-up: a 1 GiB sparse file, 1 GiB of random bytes, and
+// things named Loto.dat that are no plain file. Loading reads the first line only, up
+// to its bound: it finishes in the time of a normal load, with a peak memory that does
+// not grow with the file, and never hangs. A helper does the load as start-up does,
+// under /usr/bin/time -v, which gives the peak.
+#include "ProfileSamples.h"
+
+#include "profile/ProfileFormat.h"
+#include "profile/ProfileStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QStorageInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+class tst_huge_profile : public QObject {
+    Q_OBJECT
+
+    static constexpr qint64 kHugeBytes = qint64(1) << 30;
+    static constexpr qint64 kChunk = qint64(1) << 20;
+    // Above the peak of a load of a normal file, a load may use at most this much more.
+    static constexpr qint64 kPeakMarginKiB = 16 * 1024;
+    // ... and take at most this much longer, wall clock, process start included.
+    static constexpr double kWallMarginSeconds = 0.5;
+
+public:
+    enum class Kind { SparseFile, ProfileThenHole, RandomBytes, RandomBytesOneLine, Fifo, LinkToFifo, Folder, LinkToZero, LinkToRandom };
+    Q_ENUM(Kind)
+    enum class Expect { Empty, OldValues, Bounded };
+    Q_ENUM(Expect)
+
+private slots:
+    void initTestCase();
+    void loadReadsTheFirstLineOnly_data();
+    void loadReadsTheFirstLineOnly();
+
+private:
+    struct Measure {
+        qint64 peakKiB = 0;
+        double wallSeconds = 0;
+        qint64 loadMs = 0;
+        QList<qint64> lengths;
+        QStringList heads;
+    };
+    bool RunLoad(const QString& folder, Measure& out, QString& error);
+
+    Measure m_normal;
+};
+
+namespace {
+
+QString Helper() { return QString::fromUtf8(HELPER_LOAD_PROFILE); }
+constexpr char kTime[] = "/usr/bin/time";
+
+bool WriteRandom(const QString& path, qint64 size, qint64 chunk, bool withoutLineBreaks)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray block(chunk, Qt::Uninitialized);
+    QRandomGenerator rng(0x5eed);
+    for (qint64 done = 0; done < size; done += chunk) {
+        rng.fillRange(reinterpret_cast<quint32*>(block.data()), chunk / 4);
+        if (withoutLineBreaks) {
+            for (char& c : block) {
+                if (c == '\n' || c == '\r')
+                    c = 'x';
+            }
+        }
+        if (f.write(block) != block.size())
+            return false;
+    }
+    return f.flush();
+}
+
+double ParseWall(const QString& text)
+{
+    // h:mm:ss or m:ss.ss
+    const QStringList parts = text.split(u':');
+    double seconds = 0;
+    for (const QString& p : parts)
+        seconds = seconds * 60 + p.toDouble();
+    return seconds;
+}
+
+}  // namespace
+
+bool tst_huge_profile::RunLoad(const QString& folder, Measure& out, QString& error)
+{
+    QProcess p;
+    p.start(QString::fromUtf8(kTime), QStringList{QStringLiteral("-v"), Helper(), folder});
+    if (!p.waitForFinished(20000)) {
+        p.kill();
+        p.waitForFinished();
+        error = QStringLiteral("the load did not finish within 20 s: it hangs");
+        return false;
+    }
+    const QString report = QString::fromLocal8Bit(p.readAllStandardError());
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        error = QStringLiteral("the load failed: ") + report;
+        return false;
+    }
+    const QRegularExpression peak(QStringLiteral(R"(Maximum resident set size \(kbytes\): (\d+))"));
+    const QRegularExpression wall(QStringLiteral(R"(Elapsed \(wall clock\) time \([^)]*\): ([0-9:.]+))"));
+    const auto pm = peak.match(report);
+    const auto wm = wall.match(report);
+    if (!pm.hasMatch() || !wm.hasMatch()) {
+        error = QStringLiteral("no figures from /usr/bin/time: ") + report;
+        return false;
+    }
+    out.peakKiB = pm.captured(1).toLongLong();
+    out.wallSeconds = ParseWall(wm.captured(1));
+    for (const QByteArray& line : p.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> w = line.split(' ');
+        if (w.size() == 2 && w[0] == "ms")
+            out.loadMs = w[1].toLongLong();
+        else if (w.size() == 3 && w[0].startsWith("field")) {
+            out.lengths.append(w[1].toLongLong());
+            out.heads.append(QString::fromLatin1(w[2]));
+        }
+    }
+    if (out.lengths.size() != kProfileValueCount) {
+        error = QStringLiteral("the helper did not report eight values");
+        return false;
+    }
+    return true;
+}
+
+void tst_huge_profile::initTestCase()
+{
+    if (!QFileInfo(QString::fromUtf8(kTime)).isExecutable())
+        QSKIP("/usr/bin/time is missing (Debian: time): the peak memory cannot be measured");
+    QVERIFY2(QFileInfo(Helper()).isExecutable(), qPrintable(Helper()));
+    QTemporaryDir dir;
+    QVERIFY(WriteProfileFile(QDir(dir.path()).filePath(QStringLiteral("Loto.dat")), ProfileSamples::Old()).ok);
+    QString error;
+    QVERIFY2(RunLoad(dir.path(), m_normal, error), qPrintable(error));
+    qInfo("normal 66-byte Loto.dat: peak %lld KiB, %.2f s wall, LoadProfile %lld ms",
+          m_normal.peakKiB, m_normal.wallSeconds, m_normal.loadMs);
+}
+
+void tst_huge_profile::loadReadsTheFirstLineOnly_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<Expect>("expect");
+    QTest::newRow("1 GiB sparse file: one line of NUL bytes") << Kind::SparseFile << Expect::Empty;
+    QTest::newRow("a profile line, then a 1 GiB hole") << Kind::ProfileThenHole << Expect::OldValues;
+    QTest::newRow("1 GiB of random bytes") << Kind::RandomBytes << Expect::Bounded;
+    QTest::newRow("1 GiB of random bytes without a line break") << Kind::RandomBytesOneLine << Expect::Bounded;
+    QTest::newRow("a FIFO named Loto.dat, no writer") << Kind::Fifo << Expect::Empty;
+    QTest::newRow("Loto.dat linked to a FIFO, no writer") << Kind::LinkToFifo << Expect::Empty;
+    QTest::newRow("a folder named Loto.dat") << Kind::Folder << Expect::Empty;
+    QTest::newRow("Loto.dat linked to /dev/zero") << Kind::LinkToZero << Expect::Empty;
+    QTest::newRow("Loto.dat linked to /dev/urandom") << Kind::LinkToRandom << Expect::Bounded;
+}
+
+void tst_huge_profile::loadReadsTheFirstLineOnly()
+{
+    QFETCH(Kind, kind);
+    QFETCH(Expect, expect);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("Loto.dat"));
+    switch (kind) {
+    case Kind::SparseFile:
+    case Kind::ProfileThenHole: {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        if (kind == Kind::ProfileThenHole)
+            QVERIFY(f.write(ProfileFormat::Format(ProfileSamples::Old())) > 0);
+        QVERIFY(f.resize(kHugeBytes));
+        break;
+    }
+    case Kind::RandomBytes:
+    case Kind::RandomBytesOneLine:
+        if (QStorageInfo(dir.path()).bytesAvailable() < kHugeBytes + kHugeBytes / 2)
+            QSKIP("less than 1.5 GiB free in the temporary folder for a 1 GiB file of random bytes");
+        QVERIFY2(WriteRandom(path, kHugeBytes, kChunk, kind == Kind::RandomBytesOneLine), "cannot write 1 GiB into the temporary folder");
+        break;
+    case Kind::Fifo:
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        break;
+    case Kind::LinkToFifo: {
+        const QString fifo = QDir(dir.path()).filePath(QStringLiteral("fifo"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QVERIFY(QFile::link(fifo, path));
+        break;
+    }
+    case Kind::Folder:
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Loto.dat")));
+        break;
+    case Kind::LinkToZero:
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        break;
+    case Kind::LinkToRandom:
+        QVERIFY(QFile::link(QStringLiteral("/dev/urandom"), path));
+        break;
+    }
+
+    Measure m;
+    QString error;
+    QVERIFY2(RunLoad(dir.path(), m, error), qPrintable(error));
+    qInfo("%s: peak %lld KiB (normal file %lld KiB), %.2f s wall (normal %.2f s), LoadProfile %lld ms",
+          QTest::currentDataTag(), m.peakKiB, m_normal.peakKiB, m.wallSeconds, m_normal.wallSeconds, m.loadMs);
+
+    QVERIFY2(m.peakKiB <= m_normal.peakKiB + kPeakMarginKiB, "the peak memory grows with the file");
+    QVERIFY2(m.wallSeconds <= m_normal.wallSeconds + kWallMarginSeconds, "the load takes longer than a normal one");
+    for (int k = 0; k < kProfileValueCount; ++k) {
+        const qint64 length = m.lengths[k];
+        switch (expect) {
+        case Expect::Empty:
+            QCOMPARE(length, 0);
+            break;
+        case Expect::OldValues:
+            QCOMPARE(m.heads[k], QString::fromLatin1(ProfileSamples::Old()[static_cast<std::size_t>(k)].toUtf8().toHex()));
+            break;
+        case Expect::Bounded:
+            // Decoding can turn one invalid byte into one replacement character, no more.
+            QVERIFY(length <= ProfileFormat::kMaxLineBytes);
+            break;
+        }
+    }
+}
+
+QTEST_GUILESS_MAIN(tst_huge_profile)
+#include "tst_huge_profile.moc"

@@ -1,0 +1,98 @@
+// A save killed at any moment: a helper saves two profiles over each other in a loop,
+// and the test kills it with SIGKILL at a random moment, again and again. After every
+// kill Loto.dat holds one of the two profiles, whole.
+#include "ProfileSamples.h"
+
+#include "profile/ProfileFormat.h"
+#include "profile/ProfileStore.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/types.h>
+
+class tst_killed_save : public QObject {
+    Q_OBJECT
+
+    static constexpr int kKills = 500;
+    // The kill comes this long (at most) after the helper's first save is complete.
+    static constexpr qint64 kLatestKillNs = 4'000'000;
+
+private slots:
+    void killedAtRandomMoments();
+};
+
+namespace {
+
+QString Helper() { return QString::fromUtf8(HELPER_SAVE_LOOP); }
+
+// The moment of the kill is what is random here; the test waits for no result meanwhile.
+void SpinFor(qint64 ns)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.nsecsElapsed() < ns) {
+    }
+}
+
+}  // namespace
+
+void tst_killed_save::killedAtRandomMoments()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("Loto.dat"));
+    QVERIFY(WriteProfileFile(path, ProfileSamples::Old()).ok);
+    const QByteArray oldBytes = ProfileFormat::Format(ProfileSamples::Old());
+    const QByteArray newBytes = ProfileFormat::Format(ProfileSamples::New());
+
+    const quint32 seed = QRandomGenerator::global()->generate();
+    qInfo("kill moments from seed %u", seed);
+    QRandomGenerator moments(seed);
+    int leftBehind = 0;
+    int heldNew = 0;
+    for (int i = 0; i < kKills; ++i) {
+        QProcess saver;
+        saver.start(Helper(), QStringList{dir.path()});
+        QVERIFY2(saver.waitForStarted(), qPrintable(saver.errorString()));
+        while (!saver.canReadLine())
+            QVERIFY2(saver.waitForReadyRead(30000), saver.readAllStandardError().constData());
+        QCOMPARE(saver.readLine(), QByteArray("ready\n"));
+
+        SpinFor(static_cast<qint64>(moments.bounded(static_cast<quint32>(kLatestKillNs))));
+        QCOMPARE(::kill(static_cast<pid_t>(saver.processId()), SIGKILL), 0);
+        QVERIFY(saver.waitForFinished(30000));
+        QCOMPARE(saver.exitStatus(), QProcess::CrashExit);  // killed, not failed
+
+        QFile file(path);
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(QStringLiteral("kill %1: Loto.dat is gone").arg(i + 1)));
+        const QByteArray bytes = file.readAll();
+        QVERIFY2(bytes == oldBytes || bytes == newBytes,
+                 qPrintable(QStringLiteral("kill %1: Loto.dat holds %2 bytes that are neither profile").arg(i + 1).arg(bytes.size())));
+        const ProfileTexts values = ReadProfileFile(path);
+        QVERIFY(values == (bytes == oldBytes ? ProfileSamples::Old() : ProfileSamples::New()));
+        heldNew += bytes == newBytes ? 1 : 0;
+
+        // A kill between the creation of the temporary file and its rename leaves that
+        // file behind; it counts the kills that came in the middle of a save.
+        const QStringList others = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+        for (const QString& name : others) {
+            if (name == QStringLiteral("Loto.dat"))
+                continue;
+            ++leftBehind;
+            QFile::remove(QDir(dir.path()).filePath(name));
+        }
+    }
+    qInfo("%d kills survived: Loto.dat held the old values %d times and the new ones %d times; "
+          "%d kills came in the middle of a save (a temporary file was left)",
+          kKills, kKills - heldNew, heldNew, leftBehind);
+}
+
+QTEST_GUILESS_MAIN(tst_killed_save)
+#include "tst_killed_save.moc"
