@@ -5,6 +5,12 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <cstdlib>
+#include <unistd.h>
+#endif
+
 namespace {
 
 // App_Path is "" for the Unix root and "C:" for a drive's root: both name
@@ -29,9 +35,26 @@ FolderAccess ProbeFolderAccess(const QString& folder)
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return FolderAccess::NoFolder;
     // A hidden name that no "*.dat" listing can pick up, unique per process,
-    // created exclusively and removed when the object goes.
-    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".soruveka-write-test-XXXXXX")));
+    // created exclusively and removed again.
+    const QString pattern = QDir(folder).filePath(QStringLiteral(".soruveka-write-test-XXXXXX"));
+#ifdef Q_OS_UNIX
+    // Only a refusal of the right to write makes an installed copy. A folder
+    // that is full (no block, no inode, quota) or failing is still the user's
+    // own: its profile stays there, and a save meets and reports the failure
+    // instead of going elsewhere unseen.
+    QByteArray name = QFile::encodeName(pattern);
+    const int fd = ::mkstemp(name.data());
+    if (fd >= 0) {
+        ::close(fd);
+        ::unlink(name.constData());
+        return FolderAccess::Writable;
+    }
+    return (errno == EACCES || errno == EPERM || errno == EROFS) ? FolderAccess::NotWritable
+                                                                 : FolderAccess::Writable;
+#else
+    QTemporaryFile probe(pattern);
     return probe.open() ? FolderAccess::Writable : FolderAccess::NotWritable;
+#endif
 }
 
 QString PerUserProfileFolder()

@@ -26,6 +26,8 @@ enum class FolderAccess {
 
 // Tries to create a file in `folder` (and removes it again). Permission bits
 // are not looked at: they do not tell about read-only mounts, ACLs or root.
+// Only a refused right to write (or a read-only file system) gives NotWritable;
+// a full or failing folder counts as Writable, so its saves fail visibly.
 FolderAccess ProbeFolderAccess(const QString& folder);
 
 // The per-user profile folder: the platform's per-user data folder plus
