@@ -23,3 +23,11 @@ ctest --test-dir build/asan --output-on-failure -j "$jobs"
 
 # The profile reader under libFuzzer for a minute (clang).
 bash bench/fuzz_profile/run.sh 60
+
+# The Debian package: built, installed, run as an installed copy that saves to
+# the per-user folder, and removed again. Needs root or sudo without a password.
+if [ "$(id -u)" -eq 0 ] || sudo -n true 2>/dev/null; then
+  bash scripts/test-deb.sh
+else
+  echo "skip: the Debian package round trip needs root or sudo (bash scripts/test-deb.sh)"
+fi
