@@ -4,6 +4,7 @@
 #include "app/Toolkit.h"
 #include "app/Twips.h"
 #include "ui/BgrColor.h"
+#include "ui/ControlColors.h"
 #include "ui/Fonts.h"
 
 #include <QButtonGroup>
@@ -99,14 +100,6 @@ void Deselect(QButtonGroup* group)
     group->setExclusive(true);
 }
 
-void PaintBack(QWidget* widget, const QColor& color)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, color);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
-
 }  // namespace
 
 frmBrad::frmBrad(const AppServices& services, QLineEdit* bloodField, QWidget* parent)
@@ -176,7 +169,7 @@ void frmBrad::BuildControls()
     m_lbBrad->setAlignment(Qt::AlignCenter);
     m_lbBrad->setFont(SerifFont(kCodeFontPt, true));
     m_lbBrad->setTextInteractionFlags(Qt::NoTextInteraction);
-    PaintBack(m_lbBrad, QColorFromBgr(kCodeBackColor));
+    SetBackColor(m_lbBrad, kCodeBackColor);
 
     for (int i = 0; i < static_cast<int>(m_opABO.size()); ++i)
         connect(m_opABO[static_cast<std::size_t>(i)], &QRadioButton::toggled, this, [this, i] { opABO_Click(i); });
@@ -193,17 +186,14 @@ void frmBrad::Form_Load()
 {
     m_services.toolkit.CentreWindow(*this);
 
-    const QColor back = QColorFromBgr(modMain().Back_Color);
-    PaintBack(this, back);
+    const quint32 back = modMain().Back_Color;
+    SetBackColor(this, back);
     for (QWidget* w : {static_cast<QWidget*>(m_Frame1), static_cast<QWidget*>(m_Frame2),
                        static_cast<QWidget*>(m_Frame3[0]), static_cast<QWidget*>(m_Frame3[1])})
-        PaintBack(w, back);
+        SetBackColor(w, back, BackFill::ThroughParent);
     for (QButtonGroup* group : {m_aboGroup, m_aGenotypeGroup, m_bGenotypeGroup, m_rhGroup}) {
-        for (QAbstractButton* option : group->buttons()) {
-            // A button fills with its Button role unless told otherwise.
-            option->setBackgroundRole(QPalette::Window);
-            PaintBack(option, back);
-        }
+        for (QAbstractButton* option : group->buttons())
+            SetBackColor(option, back, BackFill::ThroughParent);
     }
 
     Deselect(m_aGenotypeGroup);

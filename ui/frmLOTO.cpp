@@ -4,6 +4,7 @@
 #include "app/Toolkit.h"
 #include "app/Twips.h"
 #include "ui/BgrColor.h"
+#include "ui/ControlColors.h"
 #include "ui/DiscGrid.h"
 #include "ui/DiscShape.h"
 #include "ui/Fonts.h"
@@ -95,27 +96,6 @@ QString Indexed(const char16_t* name, int index)
 
 void PlaceAt(QWidget* widget, const Place& p) { widget->setGeometry(TwipsRect(p.left, p.top, p.width, p.height)); }
 
-// How a control shows its background colour: by filling its own rectangle, or,
-// for an option inside a frame, through the frame, which the style may shade
-// (the option's colour is the frame's, so the two agree).
-enum class Fill { Own, ThroughParent };
-
-void SetBackground(QWidget* widget, quint32 bgr, Fill fill = Fill::Own)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, QColorFromBgr(bgr));
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(fill == Fill::Own);
-}
-
-void SetTextColor(QWidget* widget, quint32 bgr)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, QColorFromBgr(bgr));
-    palette.setColor(QPalette::Text, QColorFromBgr(bgr));
-    widget->setPalette(palette);
-}
-
 // A label that sizes itself to its caption and draws no background.
 QLabel* CaptionLabel(QWidget* parent, const QString& name, const QString& caption, const QFont& font, int left, int top)
 {
@@ -137,7 +117,7 @@ SelectableLabel* BoxLabel(QWidget* parent, const QString& name, const QString& c
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setLineWidth(1);
     label->setAlignment(Qt::AlignCenter);
-    SetBackground(label, frmLOTO::kResultBackColor);
+    SetBackColor(label, frmLOTO::kResultBackColor);
     SetTextColor(label, textColor);
     PlaceAt(label, place);
     return label;
@@ -166,12 +146,12 @@ frmLOTO::frmLOTO(const AppServices& services, QWidget* parent, RouletteRun::Driv
     for (const char16_t* resource : kIconResources)
         icon.addFile(Text(resource));
     setWindowIcon(icon);
-    SetBackground(this, kBackColor);
+    SetBackColor(this, kBackColor);
 
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral(u"client"));
     m_client->setFixedSize(TwipsSize(kClientWidth, kClientHeight));
-    SetBackground(m_client, kBackColor);
+    SetBackColor(m_client, kBackColor);
     setCentralWidget(m_client);
 
     BuildUpperHalf(m_client);
@@ -196,11 +176,11 @@ void frmLOTO::BuildUpperHalf(QWidget* client)
 {
     auto* dark = new QWidget(client);
     dark->setObjectName(QStringLiteral(u"Line1(1)"));
-    SetBackground(dark, kEtchDark);
+    SetBackColor(dark, kEtchDark);
     PlaceAt(dark, kLine1Dark);
     auto* light = new QWidget(client);
     light->setObjectName(QStringLiteral(u"Line1(0)"));
-    SetBackground(light, kEtchLight);
+    SetBackColor(light, kEtchLight);
     PlaceAt(light, kLine1Light);
 
     CaptionLabel(client, QStringLiteral(u"Label7"), QStringLiteral(u"抽選予想ルーレット"), GothicFont(kHeadingPt, true),
@@ -349,13 +329,13 @@ void frmLOTO::Form_Load()
     shared.Back_Color = BgrFromQColor(palette().color(QPalette::Window));
     m_services.toolkit.CentreWindow(*this);
     for (QGroupBox* frame : m_frWeit)
-        SetBackground(frame, shared.Back_Color);
+        SetBackColor(frame, shared.Back_Color);
     for (int i = 0; i < kWeightOptions; ++i)
         for (auto& group : m_opWeit)
-            SetBackground(group[static_cast<std::size_t>(i)], shared.Back_Color, Fill::ThroughParent);
-    SetBackground(m_Frame1, shared.Back_Color);
+            SetBackColor(group[static_cast<std::size_t>(i)], shared.Back_Color, BackFill::ThroughParent);
+    SetBackColor(m_Frame1, shared.Back_Color);
     for (QRadioButton* o : m_Option2)
-        SetBackground(o, shared.Back_Color, Fill::ThroughParent);
+        SetBackColor(o, shared.Back_Color, BackFill::ThroughParent);
     for (int i = 0; i < kDiscCount; ++i) {
         const auto k = static_cast<std::size_t>(i);
         const QRect d = DiscGrid::DiscTwips(i);

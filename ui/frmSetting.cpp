@@ -5,6 +5,7 @@
 #include "app/Twips.h"
 #include "profile/ProfileStore.h"
 #include "ui/BgrColor.h"
+#include "ui/ControlColors.h"
 #include "ui/DigitLineEdit.h"
 #include "ui/Fonts.h"
 #include "ui/frmBrad.h"
@@ -89,10 +90,7 @@ void MakeRuleLine(QWidget* parent, const char16_t* name, int x1, int y, int x2, 
     auto* line = new QWidget(parent);
     line->setObjectName(QString::fromUtf16(name));
     line->setGeometry(TwipsToPx(x1), TwipsToPx(y), TwipsToPx(x2) - TwipsToPx(x1) + 1, 1);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, QColorFromBgr(color));
-    line->setPalette(palette);
-    line->setAutoFillBackground(true);
+    SetBackColor(line, color);
 }
 
 }  // namespace
@@ -207,11 +205,8 @@ void frmSetting::Form_Load()
 {
     m_services.toolkit.CentreWindow(*this);
 
-    QPalette palette = m_client->palette();
-    palette.setColor(QPalette::Window, QColorFromBgr(modMain().Back_Color));
-    m_client->setPalette(palette);
-    m_client->setAutoFillBackground(true);
-    setPalette(palette);
+    SetBackColor(m_client, modMain().Back_Color);
+    SetBackColor(this, modMain().Back_Color);
 
     const ProfileTexts& values = modMain().Prof_Data;
     for (int i = 0; i < kRowCount; ++i) {

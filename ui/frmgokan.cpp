@@ -5,6 +5,7 @@
 #include "app/Twips.h"
 #include "tables/EraTable.h"
 #include "ui/BgrColor.h"
+#include "ui/ControlColors.h"
 #include "ui/Fonts.h"
 
 #include <QApplication>
@@ -87,10 +88,7 @@ void frmgokan::Form_Load()
 {
     m_services.toolkit.CentreWindow(*this);
 
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColorFromBgr(modMain().Back_Color));
-    setPalette(palette);
-    setAutoFillBackground(true);
+    SetBackColor(this, modMain().Back_Color);
     // The text box keeps its own colours.
     QPalette own = QApplication::palette(m_Text1);
     own.setResolveMask(~QPalette::ResolveMask(0));
