@@ -5,6 +5,7 @@
 #include "app/Twips.h"
 #include "ui/BgrColor.h"
 #include "ui/ControlColors.h"
+#include "ui/ControlDesign.h"
 #include "ui/Fonts.h"
 
 #include <QButtonGroup>
@@ -22,16 +23,6 @@ using BloodTypeTable::Rh;
 
 namespace {
 
-struct Place {
-    int left;
-    int top;
-    int width;
-    int height;
-};
-struct OptionDesign {
-    const char16_t* caption;
-    Place place;
-};
 
 constexpr Place kFrame1{240, 225, 3840, 3330};
 constexpr Place kFrame2{4305, 225, 1755, 3330};
@@ -67,16 +58,6 @@ constexpr quint32 kCodeBackColor = 0xFFFFFF;
 
 constexpr std::array<Genotype, 2> kAGenotypes{Genotype::AO, Genotype::AA};
 constexpr std::array<Genotype, 2> kBGenotypes{Genotype::BO, Genotype::BB};
-
-QRect Rect(const Place& p)
-{
-    return TwipsRect(p.left, p.top, p.width, p.height);
-}
-
-QString Indexed(const char16_t* name, int index)
-{
-    return QString::fromUtf16(name) + u'(' + QString::number(index) + u')';
-}
 
 template <std::size_t N>
 void MakeOptions(std::array<QRadioButton*, N>& options, const std::array<OptionDesign, N>& designs, QWidget* parent,

@@ -5,6 +5,7 @@
 #include "app/Twips.h"
 #include "ui/BgrColor.h"
 #include "ui/ControlColors.h"
+#include "ui/ControlDesign.h"
 #include "ui/DiscGrid.h"
 #include "ui/DiscShape.h"
 #include "ui/Fonts.h"
@@ -26,19 +27,6 @@
 #include <vector>
 
 namespace {
-
-// A control's place and size in twips, within the client area or its frame.
-struct Place {
-    int left;
-    int top;
-    int width;
-    int height;
-};
-
-struct OptionDesign {
-    const char16_t* caption;
-    Place place;
-};
 
 constexpr char16_t kCaption[] = u"ぽるかな　－SORUVEKA当選番号予想ソフト－";
 
@@ -89,12 +77,6 @@ constexpr std::array<const char16_t*, 2> kIconResources{u":/soruveka-16.png", u"
 
 QString Text(const char16_t* text) { return QString::fromUtf16(text); }
 
-QString Indexed(const char16_t* name, int index)
-{
-    return QStringLiteral(u"%1(%2)").arg(QString::fromUtf16(name)).arg(index);
-}
-
-void PlaceAt(QWidget* widget, const Place& p) { widget->setGeometry(TwipsRect(p.left, p.top, p.width, p.height)); }
 
 // A label that sizes itself to its caption and draws no background.
 QLabel* CaptionLabel(QWidget* parent, const QString& name, const QString& caption, const QFont& font, int left, int top)

@@ -6,6 +6,7 @@
 #include "profile/ProfileStore.h"
 #include "ui/BgrColor.h"
 #include "ui/ControlColors.h"
+#include "ui/ControlDesign.h"
 #include "ui/DigitLineEdit.h"
 #include "ui/Fonts.h"
 #include "ui/frmBrad.h"
@@ -70,11 +71,6 @@ constexpr ButtonDesign kCommand1{u"Command1", u"参照", 5460, 2025, 675, 360};
 constexpr ButtonDesign kComsetting{u"comsetting", u"設定完了", 930, 4700, 1230, 450};
 constexpr ButtonDesign kComSanshou{u"comSanshou", u"西暦参照", 2560, 4700, 1230, 450};
 constexpr ButtonDesign kComClose{u"comClose", u"閉じる", 4160, 4700, 1230, 450};
-
-QString Indexed(const char16_t* name, int index)
-{
-    return QString::fromUtf16(name) + u'(' + QString::number(index) + u')';
-}
 
 QPushButton* MakeButton(QWidget* parent, const ButtonDesign& design)
 {

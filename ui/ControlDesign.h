@@ -1,0 +1,30 @@
+#pragma once
+
+#include "app/Twips.h"
+
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+// A control's place and size in twips, within its window's client area or its frame.
+struct Place {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// An option of a group: its caption and its place.
+struct OptionDesign {
+    const char16_t* caption = nullptr;
+    Place place;
+};
+
+inline QRect Rect(const Place& p) { return TwipsRect(p.left, p.top, p.width, p.height); }
+inline void PlaceAt(QWidget* widget, const Place& p) { widget->setGeometry(Rect(p)); }
+
+// Object name of element `index` of a control array: "txtIn(3)", "shLOTO_No(30)".
+inline QString Indexed(const char16_t* name, int index)
+{
+    return QString::fromUtf16(name) + u'(' + QString::number(index) + u')';
+}
