@@ -23,7 +23,6 @@ using BloodTypeTable::Rh;
 
 namespace {
 
-
 constexpr Place kFrame1{240, 225, 3840, 3330};
 constexpr Place kFrame2{4305, 225, 1755, 3330};
 constexpr std::array<Place, 2> kFrame3{{{1035, 1125, 2625, 585}, {990, 2010, 2625, 585}}};
