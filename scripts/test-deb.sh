@@ -10,6 +10,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
+. tests/x11/x11_lib.sh
 
 maxim_title='今回の格言'
 main_title='ぽるかな　－SORUVEKA当選番号予想ソフト－'
@@ -20,12 +21,6 @@ timeout_s=20
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
-
-fail() {
-    echo "FAIL: $*" >&2
-    [ -f "${work:-/nonexistent}/program.log" ] && sed 's/^/  program: /' "$work/program.log" >&2
-    exit 1
-}
 
 bash scripts/setup.sh
 
@@ -43,15 +38,12 @@ if dpkg-query -W -f='${Status}' soruveka 2>/dev/null | grep -q 'install ok insta
     fail "a soruveka package is installed already; remove it first (apt-get remove soruveka)"
 fi
 
-work=$(mktemp -d)
+make_work
+fail_log=$work/program.log fail_log_label=program
 chmod 755 "$work"
-xvfb_pid=""
-program_pid=""
 installed=""
 cleanup() {
-    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
+    stop_started
     if [ -n "$installed" ]; then
         DEBIAN_FRONTEND=noninteractive $sudo apt-get purge -y -q soruveka >/dev/null
         if dpkg-query -W -f='${Status}' soruveka 2>/dev/null | grep -q 'install ok installed'; then
@@ -82,8 +74,7 @@ appstreamcli validate --no-net /usr/share/metainfo/$app_id.metainfo.xml >/dev/nu
 # The user: never root, for whom /usr/bin would be writable.
 home="$work/home"
 runtime="$work/runtime"
-mkdir -p "$home" "$runtime"
-chmod 0700 "$runtime"
+mkdir "$home"
 if [ "$(id -u)" -eq 0 ]; then
     chown 65534:65534 "$home" "$runtime"
     as_user() { setpriv --reuid=65534 --regid=65534 --clear-groups "$@"; }
@@ -93,33 +84,12 @@ fi
 as_user touch /usr/bin/.soruveka-test 2>/dev/null && { rm -f /usr/bin/.soruveka-test; fail "the test user can write /usr/bin"; }
 
 # A private X server on a free display.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for ((i = 0; i < timeout_s * 10; i++)); do
-    [ -s "$work/display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
-    sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not report a display"
-export DISPLAY=":$(head -n1 "$work/display")"
+start_xvfb "$timeout_s" fail
 
-windows_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true; }
-wait_for_window() {  # <title>: prints the window id
-    local id
-    for ((i = 0; i < timeout_s * 10; i++)); do
-        id=$(windows_named "$1" | head -n1)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        kill -0 "$program_pid" 2>/dev/null || fail "the program ended while waiting for \"$1\""
-        sleep 0.1
-    done
-    fail "no window \"$1\" within ${timeout_s}s"
-}
 press() {  # <window> <keys...>
     local w=$1
     shift
-    xdotool windowfocus --sync "$w" 2>/dev/null || xdotool windowfocus "$w"
+    focus_window "$w"
     xdotool key --delay 50 "$@"
 }
 
@@ -128,15 +98,19 @@ cd "$work"
 as_user env -i PATH=/usr/bin:/bin HOME="$home" XDG_RUNTIME_DIR="$runtime" DISPLAY="$DISPLAY" \
     QT_QPA_PLATFORM=xcb LANG=C.UTF-8 soruveka >"$work/program.log" 2>&1 &
 program_pid=$!
+track "$program_pid"
 
-maxim=$(wait_for_window "$maxim_title")
+await_window "$maxim_title" "$program_pid"
+maxim=$window
 press "$maxim" Return
-main=$(wait_for_window "$main_title")
+await_window "$main_title" "$program_pid"
+main=$window
 echo "main window shown"
 
 # The Settings button has the focus when the main window opens: Space presses it.
 press "$main" space
-settings=$(wait_for_window "$settings_title")
+await_window "$settings_title" "$program_pid"
+settings=$window
 # The first field opens focused with its text selected; typing replaces it.
 press "$settings" 1 9 9 9
 press "$settings" alt+f
@@ -144,11 +118,7 @@ sleep 0.3
 xdotool key s
 
 profile="$home/.local/share/soruveka/Loto.dat"
-for ((i = 0; i < timeout_s * 10; i++)); do
-    [ -s "$profile" ] && break
-    sleep 0.1
-done
-[ -s "$profile" ] || fail "Save wrote no $profile"
+wait_file "$profile" || fail "Save wrote no $profile"
 head -c 7 "$profile" | grep -qx '"1999",' || fail "the saved profile does not hold the typed value: $(cat -A "$profile")"
 [ "$(stat -c %u "$profile")" -eq "$(as_user id -u)" ] || fail "the profile does not belong to the user"
 [ ! -e /usr/bin/Loto.dat ] || fail "a profile appeared in /usr/bin"
@@ -162,5 +132,5 @@ press "$settings" Escape
 sleep 0.3
 kill "$program_pid" 2>/dev/null || true
 wait "$program_pid" 2>/dev/null || true
-program_pid=""
+untrack "$program_pid"
 echo "PASS"

@@ -3,10 +3,16 @@
 # executable and a real X server: the process ends with status 0 every time. Runs 1, 3
 # and 5 are fully automatic, 2 and 4 manual with a Stop click at a random moment.
 set -u
-. "$(dirname "$0")/x11_lib.sh"
-need_tools
-command -v import >/dev/null || skip "ImageMagick's import is missing (Debian: imagemagick)"
-setup
+. "$(dirname "$0")/../x11/x11_lib.sh"
+need_tools Xvfb xdotool flock
+need_close_helper
+need_exe
+need_tools import
+make_work
+copy_program
+start_xvfb 10 fail
+program_env
+private_home
 
 # Click targets in the window, in pixels from its top left corner: the centres of the
 # controls in the client area (twips / 15), plus room for the menu bar above it.

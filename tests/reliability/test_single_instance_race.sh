@@ -7,22 +7,28 @@
 #    leave exactly one running, four rounds over;
 #  - closing the maxim box and then the main window ends the survivor with status 0.
 set -u
-. "$(dirname "$0")/x11_lib.sh"
-need_tools
-setup
+. "$(dirname "$0")/../x11/x11_lib.sh"
+need_tools Xvfb xdotool flock
+need_close_helper
+need_exe
+make_work
+copy_program
+start_xvfb 10 fail
+program_env
+private_home
 copies=20
 raced=0
 
 # race: starts $copies copies at the same moment; the one left running in $winner.
 race() {
-  local barrier=$tmp/barrier pids=() p running=() status
+  local barrier=$work/barrier pids=() p running=() status
   : >"$barrier"
   exec 8>"$barrier"
   flock -x 8
   for _ in $(seq $copies); do
-    ( exec 8>&-; flock -s "$barrier" true; exec "$app" >>"$tmp/app.log" 2>&1 ) &
+    ( exec 8>&-; flock -s "$barrier" true; exec "$app" >>"$work/app.log" 2>&1 ) &
     pids+=($!)
-    started_pids+=($!)
+    track $!
   done
   sleep 1          # every copy now waits on the barrier
   flock -u 8
@@ -45,14 +51,26 @@ race() {
     [ "$p" = "$winner" ] && continue
     wait "$p"
     status=$?
+    untrack "$p"
     [ "$status" -eq 0 ] || fail "a copy that found the program running ended with status $status"
   done
   wait_window "$winner" >/dev/null || fail "the copy left running shows no window"
 }
 
+# close_program PID: closes the maxim box, then the main window; the exit status must be 0.
+close_program() {
+  local pid=$1 box main
+  box=$(wait_window "$pid") || fail "copy $pid shows no maxim box"
+  close_window "$box"
+  main=$(wait_window "$pid" "$box") || fail "copy $pid shows no main window after the maxim box"
+  close_window "$main"
+  wait_exit "$pid" 30 || fail "copy $pid still runs 30 s after its main window was closed"
+  [ "$exit_status" -eq 0 ] || fail "copy $pid ended with status $exit_status after its main window was closed"
+}
+
 check_folder() {
   local listing
-  listing=$(ls -A "$tmp/app")
+  listing=$(ls -A "$work/app")
   [ "$listing" = "soruveka" ] || fail "the program's folder holds more than the program: $listing"
 }
 
@@ -60,8 +78,7 @@ race
 check_folder
 echo "round 1: $copies copies started at once, one runs (pid $winner), $((copies - 1)) ended with status 0"
 
-kill -9 "$winner"
-wait "$winner" 2>/dev/null
+kill_started "$winner"
 start_copy
 single=$last_pid
 wait_window "$single" >/dev/null || fail "after kill -9 of the running copy, the next start does not run"
@@ -69,8 +86,7 @@ echo "stale lock: after kill -9, the next start runs (pid $single)"
 
 stale_rounds=4
 for round in $(seq 2 $((stale_rounds + 1))); do
-  kill -9 "$single" 2>/dev/null
-  wait "$single" 2>/dev/null
+  kill_started "$single"
   race
   check_folder
   echo "round $round: $copies copies started at once against a stale lock, one runs (pid $winner)"

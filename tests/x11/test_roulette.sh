@@ -5,44 +5,18 @@
 # different numbers 1 to 31 in the result format. Exit by the menu's access keys.
 set -uo pipefail
 
-for tool in Xvfb xdotool xclip xdpyinfo timeout; do
-  command -v "$tool" >/dev/null 2>&1 || { echo "skip: $tool missing"; exit 77; }
-done
-[ -n "${SORUVEKA_EXE:-}" ] && [ -x "$SORUVEKA_EXE" ] || { echo "skip: SORUVEKA_EXE not set"; exit 77; }
-
-work=$(mktemp -d)
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-export HOME="$work/home"
-mkdir "$HOME"
-cp "$SORUVEKA_EXE" "$work/soruveka"
-
-xvfb_pid=""
-app_pid=""
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() { echo "FAIL: $*"; exit 1; }
-
-display=""
-for n in $(seq 90 140); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || fail "no free display"
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY="$display"
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
-
-export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
-(cd "$work" && exec ./soruveka) >"$work/app.log" 2>&1 &
+. "$(dirname "$0")/x11_lib.sh"
+need_tools Xvfb xdotool xclip timeout
+[ -x "${SORUVEKA_EXE:-}" ] || skip "SORUVEKA_EXE is not an executable: ${SORUVEKA_EXE:-unset}"
+make_work
+copy_program
+start_xvfb 10 fail
+program_env
+private_home
+export LC_ALL=C.UTF-8
+(cd "$work/app" && exec ./soruveka) >"$work/app.log" 2>&1 &
 app_pid=$!
+track "$app_pid"
 
 # The maxim comes first; Return closes it. Then the main window appears.
 main=""
@@ -117,13 +91,6 @@ xdotool windowfocus --sync "$main" 2>/dev/null
 xdotool key alt+f
 sleep 0.5
 xdotool key x
-for _ in $(seq 50); do
-  kill -0 "$app_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$app_pid" 2>/dev/null && fail "the program did not end on Exit"
-wait "$app_pid"
-status=$?
-app_pid=""
-[ "$status" -eq 0 ] || fail "exit status $status"
+wait_exit "$app_pid" 5 || fail "the program did not end on Exit"
+[ "$exit_status" -eq 0 ] || fail "exit status $exit_status"
 echo "PASS"
