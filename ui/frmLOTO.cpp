@@ -121,7 +121,6 @@ frmLOTO::frmLOTO(const AppServices& services, QWidget* parent, RouletteRun::Driv
                       | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       m_services(services)
 {
-    InstallFontSubstitutions();
     setObjectName(QStringLiteral(u"frmLOTO"));
     setWindowTitle(Text(kCaption));
     QIcon icon;

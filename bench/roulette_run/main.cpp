@@ -15,6 +15,7 @@
 #include "app/QtToolkit.h"
 #include "app/SystemClock.h"
 #include "predict/RouletteRun.h"
+#include "ui/Fonts.h"
 #include "ui/frmLOTO.h"
 
 #include <QApplication>
@@ -148,6 +149,8 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The window is measured with the faces the program gives it.
+    InstallFontSubstitutions();
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     if (!mode.isEmpty() && mode != QStringLiteral("window") && mode != QStringLiteral("headless")
         && mode != QStringLiteral("both")) {

@@ -1,26 +1,15 @@
 #include "profile/ProfileFormat.h"
 
+#include "ProfileExamples.h"
+
 #include <QTest>
 
 namespace {
 
-ProfileTexts Texts(const QStringList& list)
-{
-    ProfileTexts texts;
-    for (qsizetype i = 0; i < list.size() && i < kProfileValueCount; ++i)
-        texts[static_cast<std::size_t>(i)] = list[i];
-    return texts;
-}
-
-QStringList List(const ProfileTexts& texts)
-{
-    return QStringList(texts.begin(), texts.end());
-}
-
-const QStringList kExampleValues{
-    QStringLiteral("1999"), QStringLiteral("0930"), QStringLiteral("12345678"), QStringLiteral("242"),
-    QStringLiteral("19981231"), QStringLiteral("0216"), QStringLiteral("19990406"), QStringLiteral("23")};
-const QByteArray kExampleLine = "\"1999\",\"0930\",\"12345678\",\"242\",\"19981231\",\"0216\",\"19990406\",\"23\"\r\n";
+using ProfileExamples::List;
+using ProfileExamples::Texts;
+const QStringList& kExampleValues = ProfileExamples::kValues;
+const QByteArray& kExampleLine = ProfileExamples::kLine;
 
 }  // namespace
 

@@ -3,6 +3,8 @@
 #include "profile/ProfileLocation.h"
 #include "profile/ProfileStore.h"
 
+#include "ProfileExamples.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -14,24 +16,11 @@
 
 namespace {
 
-const QStringList kExampleValues{
-    QStringLiteral("1999"), QStringLiteral("0930"), QStringLiteral("12345678"), QStringLiteral("242"),
-    QStringLiteral("19981231"), QStringLiteral("0216"), QStringLiteral("19990406"), QStringLiteral("23")};
-const QByteArray kExampleLine = "\"1999\",\"0930\",\"12345678\",\"242\",\"19981231\",\"0216\",\"19990406\",\"23\"\r\n";
-const QByteArray kEmptyLine = "\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n";
-
-ProfileTexts Texts(const QStringList& list)
-{
-    ProfileTexts texts;
-    for (qsizetype i = 0; i < list.size() && i < kProfileValueCount; ++i)
-        texts[static_cast<std::size_t>(i)] = list[i];
-    return texts;
-}
-
-QStringList List(const ProfileTexts& texts)
-{
-    return QStringList(texts.begin(), texts.end());
-}
+using ProfileExamples::List;
+using ProfileExamples::Texts;
+const QStringList& kExampleValues = ProfileExamples::kValues;
+const QByteArray& kExampleLine = ProfileExamples::kLine;
+const QByteArray& kEmptyLine = ProfileExamples::kEmptyLine;
 
 bool WriteFile(const QString& path, const QByteArray& bytes)
 {

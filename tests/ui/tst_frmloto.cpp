@@ -5,6 +5,7 @@
 #include "app/AppServices.h"
 #include "app/AppState.h"
 #include "ui/DiscShape.h"
+#include "ui/Fonts.h"
 #include "ui/frmLOTO.h"
 #include "ui/frmSetting.h"
 
@@ -91,6 +92,8 @@ private:
     }
 
 private slots:
+    // As the program's main does once the application object exists.
+    void initTestCase() { InstallFontSubstitutions(); }
     void init()
     {
         modMain() = ModMain{};

@@ -1,4 +1,5 @@
 #include "FakeClock.h"
+#include "ProfileExamples.h"
 #include "RecordingToolkit.h"
 #include "ScriptedRandom.h"
 
@@ -14,7 +15,7 @@
 
 namespace {
 
-const QByteArray kExampleLine = "\"1999\",\"0930\",\"12345678\",\"242\",\"19981231\",\"0216\",\"19990406\",\"23\"\r\n";
+const QByteArray& kExampleLine = ProfileExamples::kLine;
 
 // The main window may be built behind the maxim box, but never shown before it closed.
 bool AnyVisibleMainWindow()
