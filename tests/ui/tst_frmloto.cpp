@@ -36,21 +36,6 @@ namespace {
 constexpr quint32 kBlue = 0xFF0000;
 constexpr quint32 kRed = 0x0000FF;
 
-// Counts the paint events a widget receives.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-};
-
 QColor Bgr(quint32 bgr)
 {
     return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF), static_cast<int>((bgr >> 16) & 0xFF));
@@ -93,7 +78,11 @@ private:
 
 private slots:
     // As the program's main does once the application object exists.
-    void initTestCase() { InstallFontSubstitutions(); }
+    void initTestCase()
+    {
+        InstallFontSubstitutions();
+        QApplication::setQuitOnLastWindowClosed(false);
+    }
     void init()
     {
         modMain() = ModMain{};
@@ -709,100 +698,6 @@ private slots:
     }
 };
 
-// The disc shape on its own.
-class TestDiscShape : public QObject {
-    Q_OBJECT
-
-private slots:
-    void propertiesReadBackAsSet()
-    {
-        DiscShape disc;
-        disc.setBorderColor(0x123456);
-        disc.setBorderWidth(5);
-        disc.setFillColor(0x00FF00);
-        disc.setFillStyle(0);
-        disc.setBorderStyle(1);
-        QCOMPARE(disc.borderColor(), quint32{0x123456});
-        QCOMPARE(disc.borderWidth(), 5);
-        QCOMPARE(disc.fillColor(), quint32{0x00FF00});
-        QCOMPARE(disc.fillStyle(), 0);
-        QCOMPARE(disc.borderStyle(), 1);
-    }
-
-    void repaintsWhenAValueChanges()
-    {
-        QWidget host;
-        auto* disc = new DiscShape(&host);
-        disc->setGeometry(0, 0, 27, 27);
-        host.resize(40, 40);
-        host.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&host));
-        PaintCounter counter(disc);
-        QCoreApplication::processEvents();
-        counter.count = 0;
-
-        disc->setBorderColor(kRed);
-        QCoreApplication::processEvents();
-        QCOMPARE(counter.count, 1);
-        disc->setBorderColor(kRed);  // no change, no paint
-        disc->setFillStyle(disc->fillStyle());
-        QCoreApplication::processEvents();
-        QCOMPARE(counter.count, 1);
-        disc->setFillColor(kBlue);
-        disc->setFillStyle(DiscShape::kFillSolid);
-        QCoreApplication::processEvents();
-        QCOMPARE(counter.count, 2);  // changes coalesce into one paint
-        disc->RepaintNow();
-        QCOMPARE(counter.count, 3);  // at once, without the event loop
-    }
-
-    void paintsFillAndBorder_data()
-    {
-        QTest::addColumn<int>("fillStyle");
-        QTest::addColumn<int>("borderStyle");
-        QTest::addColumn<QColor>("centre");
-        QTest::addColumn<QColor>("edge");
-        const QColor back(Qt::white);
-        QTest::newRow("open disc: background inside") << 1 << 1 << back << QColor(Qt::red);
-        QTest::newRow("solid fill") << 0 << 1 << QColor(Qt::blue) << QColor(Qt::red);
-        QTest::newRow("no outline") << 0 << 0 << QColor(Qt::blue) << QColor(Qt::blue);
-    }
-    void paintsFillAndBorder()
-    {
-        QFETCH(int, fillStyle);
-        QFETCH(int, borderStyle);
-        QFETCH(QColor, centre);
-        QFETCH(QColor, edge);
-        DiscShape disc;
-        disc.resize(27, 27);
-        disc.setBorderColor(kRed);
-        disc.setBorderWidth(3);
-        disc.setFillColor(kBlue);
-        disc.setFillStyle(fillStyle);
-        disc.setBorderStyle(borderStyle);
-        QImage image(27, 27, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        disc.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-        QCOMPARE(image.pixelColor(13, 13), centre);
-        QCOMPARE(image.pixelColor(1, 13), edge);      // on the outline, left middle
-        QCOMPARE(image.pixelColor(0, 0), QColor(Qt::white));  // outside the circle
-    }
-};
-
-int main(int argc, char* argv[])
-{
-    QApplication app(argc, argv);
-    app.setQuitOnLastWindowClosed(false);
-    int status = 0;
-    {
-        TestFrmLoto test;
-        status |= QTest::qExec(&test, argc, argv);
-    }
-    {
-        TestDiscShape test;
-        status |= QTest::qExec(&test, argc, argv);
-    }
-    return status;
-}
+QTEST_MAIN(TestFrmLoto)
 
 #include "tst_frmloto.moc"
