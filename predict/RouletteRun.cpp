@@ -1,7 +1,7 @@
 #include "predict/RouletteRun.h"
 
-#include "app/Clock.h"
-#include "app/RandomSource.h"
+#include "base/Clock.h"
+#include "base/RandomSource.h"
 #include "predict/RouletteBoard.h"
 
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "profile/ProfileStore.h"
 
-#include "app/AppState.h"
+#include "profile/ModMain.h"
 #include "profile/ProfileFormat.h"
 #include "profile/ProfileLocation.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Twips.h"
+#include "toolkit/Twips.h"
 
 #include <QRect>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "ui/frmgokan.h"
 
-#include "app/AppState.h"
-#include "app/Toolkit.h"
-#include "app/Twips.h"
+#include "profile/ModMain.h"
+#include "toolkit/Toolkit.h"
+#include "toolkit/Twips.h"
 #include "tables/EraTable.h"
 #include "ui/BgrColor.h"
 #include "ui/ControlColors.h"

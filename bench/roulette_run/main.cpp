@@ -10,10 +10,10 @@
 
 #include "RecordingBoard.h"
 
-#include "app/AppServices.h"
-#include "app/DefaultRandomSource.h"
-#include "app/QtToolkit.h"
-#include "app/SystemClock.h"
+#include "toolkit/AppServices.h"
+#include "base/DefaultRandomSource.h"
+#include "toolkit/QtToolkit.h"
+#include "base/SystemClock.h"
 #include "predict/RouletteRun.h"
 #include "ui/Fonts.h"
 #include "ui/frmLOTO.h"

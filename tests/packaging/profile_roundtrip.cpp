@@ -3,7 +3,7 @@
 //   profile_roundtrip <app folder> load            prints the eight values, one a line
 //   profile_roundtrip <app folder> save v1 ... v8  saves them; prints the path written
 // Exit status 0 on success, 1 when the save failed, 2 on wrong use.
-#include "app/AppState.h"
+#include "profile/ModMain.h"
 #include "profile/ProfileStore.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "app/AppState.h"
+#include "profile/ModMain.h"
 #include "profile/ProfileFormat.h"
 #include "profile/ProfileLocation.h"
 #include "profile/ProfileStore.h"

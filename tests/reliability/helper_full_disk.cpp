@@ -10,7 +10,7 @@
 //   after_free_ok 0|1 / after_free_is_new 0|1   a save once room is made again
 #include "ProfileSamples.h"
 
-#include "app/AppState.h"
+#include "profile/ModMain.h"
 #include "profile/ProfileFormat.h"
 #include "profile/ProfileStore.h"
 

@@ -2,7 +2,7 @@
 //   ms <milliseconds LoadProfile took>
 //   field<k> <length> <the first 16 bytes, UTF-8 as hex>
 //   helper_load_profile DIR
-#include "app/AppState.h"
+#include "profile/ModMain.h"
 #include "profile/ProfileStore.h"
 
 #include <QCoreApplication>

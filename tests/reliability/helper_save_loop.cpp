@@ -3,7 +3,7 @@
 //   helper_save_loop DIR
 #include "ProfileSamples.h"
 
-#include "app/AppState.h"
+#include "profile/ModMain.h"
 #include "profile/ProfileStore.h"
 
 #include <QCoreApplication>

@@ -9,8 +9,8 @@
 #include "RecordingToolkit.h"
 #include "ScriptedRandom.h"
 
-#include "app/AppServices.h"
-#include "app/AppState.h"
+#include "toolkit/AppServices.h"
+#include "profile/ModMain.h"
 #include "ui/frmLOTO.h"
 
 #include <QAction>

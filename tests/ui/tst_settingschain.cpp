@@ -1,7 +1,7 @@
 // The whole chain of modal windows, driven from the main window: main window ->
 // settings -> blood-type window -> back -> era table -> back -> main window.
-#include "app/AppServices.h"
-#include "app/AppState.h"
+#include "toolkit/AppServices.h"
+#include "profile/ModMain.h"
 #include "FakeClock.h"
 #include "ModalDriver.h"
 #include "RecordingToolkit.h"

@@ -1,5 +1,5 @@
-#include "app/QtToolkit.h"
-#include "app/Twips.h"
+#include "toolkit/QtToolkit.h"
+#include "toolkit/Twips.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,6 +1,6 @@
-#include "app/QtToolkit.h"
+#include "toolkit/QtToolkit.h"
 
-#include "app/Twips.h"
+#include "toolkit/Twips.h"
 
 #include <QClipboard>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "app/Maxims.h"
+#include "base/Maxims.h"
 
 #include <array>
 #include <cmath>

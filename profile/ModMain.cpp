@@ -1,4 +1,4 @@
-#include "app/AppState.h"
+#include "profile/ModMain.h"
 
 ModMain& modMain()
 {

@@ -1,10 +1,10 @@
-#include "app/Startup.h"
+#include "startup/Startup.h"
 
-#include "app/AppState.h"
-#include "app/Clock.h"
-#include "app/Maxims.h"
-#include "app/RandomSource.h"
-#include "app/Toolkit.h"
+#include "profile/ModMain.h"
+#include "base/Clock.h"
+#include "base/Maxims.h"
+#include "base/RandomSource.h"
+#include "toolkit/Toolkit.h"
 #include "profile/ProfileStore.h"
 #include "ui/frmLOTO.h"
 

@@ -1,8 +1,8 @@
-#include "app/DefaultRandomSource.h"
-#include "app/QtToolkit.h"
-#include "app/SingleInstance.h"
-#include "app/Startup.h"
-#include "app/SystemClock.h"
+#include "base/DefaultRandomSource.h"
+#include "toolkit/QtToolkit.h"
+#include "base/SingleInstance.h"
+#include "startup/Startup.h"
+#include "base/SystemClock.h"
 #include "ui/Fonts.h"
 
 #include <QApplication>

@@ -3,9 +3,9 @@
 #include "RecordingToolkit.h"
 #include "ScriptedRandom.h"
 
-#include "app/AppState.h"
-#include "app/Maxims.h"
-#include "app/Startup.h"
+#include "profile/ModMain.h"
+#include "base/Maxims.h"
+#include "startup/Startup.h"
 #include "ui/frmLOTO.h"
 
 #include <QApplication>
