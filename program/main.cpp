@@ -18,7 +18,7 @@ int main(int argc, char* argv[])
 
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral(u"io.github.soruveka.soruveka"));
-    InstallFontSubstitutions();
+    installFontSubstitutions();
     QtToolkit toolkit;
     SystemClock clock;
     DefaultRandomSource random;

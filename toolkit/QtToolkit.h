@@ -4,14 +4,14 @@
 
 class QtToolkit final : public Toolkit {
 public:
-    void MessageBox(QWidget* parent, const QString& text, const QString& title, BoxIcon icon) override;
-    void ClearClipboard() override;
-    void SetClipboardText(const QString& text) override;
-    void RegisterHelpFile(const QString& path) override;
-    QString HelpFile() const override { return m_helpFile; }
-    QSize ScreenSizeTwips() const override;
-    void CentreWindow(QWidget& window) override;
-    void ProcessEvents() override;
+    void messageBox(QWidget* parent, const QString& text, const QString& title, BoxIcon icon) override;
+    void clearClipboard() override;
+    void setClipboardText(const QString& text) override;
+    void registerHelpFile(const QString& path) override;
+    QString helpFile() const override { return m_helpFile; }
+    QSize screenSizeTwips() const override;
+    void centreWindow(QWidget& window) override;
+    void processEvents() override;
 
 private:
     QString m_helpFile;

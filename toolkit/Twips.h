@@ -8,10 +8,10 @@
 // logical pixel (Qt scales logical pixels on high-DPI screens by itself).
 inline constexpr int kTwipsPerPixel = 15;
 
-constexpr int TwipsToPx(int twips) { return twips / kTwipsPerPixel; }
-constexpr int PxToTwips(int px) { return px * kTwipsPerPixel; }
-inline QRect TwipsRect(int left, int top, int width, int height)
+constexpr int twipsToPx(int twips) { return twips / kTwipsPerPixel; }
+constexpr int pxToTwips(int px) { return px * kTwipsPerPixel; }
+inline QRect twipsRect(int left, int top, int width, int height)
 {
-    return QRect(TwipsToPx(left), TwipsToPx(top), TwipsToPx(width), TwipsToPx(height));
+    return QRect(twipsToPx(left), twipsToPx(top), twipsToPx(width), twipsToPx(height));
 }
-inline QSize TwipsSize(int width, int height) { return QSize(TwipsToPx(width), TwipsToPx(height)); }
+inline QSize twipsSize(int width, int height) { return QSize(twipsToPx(width), twipsToPx(height)); }

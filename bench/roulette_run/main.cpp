@@ -136,7 +136,7 @@ bool RunHeadless(const Clock& clock, RandomSource& random)
     RouletteRun run(board, clock, random, [] { return ProfileTexts{}; });
     bool runFinished = false;
     QObject::connect(&run, &RouletteRun::finished, &run, [&runFinished] { runFinished = true; });
-    const Figures f = Measure([&run] { run.Start(); }, [&runFinished] { return runFinished; }, &run);
+    const Figures f = Measure([&run] { run.start(); }, [&runFinished] { return runFinished; }, &run);
     const bool ok = Report("headless (recording board, real clock and timer)", f);
     std::printf("  board calls: %lld\n", static_cast<long long>(board.calls().size()));
     return ok;
@@ -150,7 +150,7 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     // The window is measured with the faces the program gives it.
-    InstallFontSubstitutions();
+    installFontSubstitutions();
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     if (!mode.isEmpty() && mode != QStringLiteral("window") && mode != QStringLiteral("headless")
         && mode != QStringLiteral("both")) {

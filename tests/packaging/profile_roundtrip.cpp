@@ -17,7 +17,7 @@ int main(int argc, char* argv[])
     ModMain m;
     if (args.size() < 3)
         return 2;
-    m.App_Path = AppPathFromFolder(args.at(1));
+    m.App_Path = appPathFromFolder(args.at(1));
     if (args.at(2) == u"load" && args.size() == 3) {
         LoadProfile(m);
         for (const QString& value : m.Prof_Data)

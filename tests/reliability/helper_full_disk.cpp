@@ -129,7 +129,7 @@ int main(int argc, char* argv[])
     const SaveResult again = SaveProfile(m, ProfileSamples::New());
     Print("after_free_ok", again.ok ? QStringLiteral("1") : QStringLiteral("0"));
     QFile back(dir.filePath(QStringLiteral("Loto.dat")));
-    const bool isNew = back.open(QIODevice::ReadOnly) && back.readAll() == ProfileFormat::Format(ProfileSamples::New());
+    const bool isNew = back.open(QIODevice::ReadOnly) && back.readAll() == ProfileFormat::format(ProfileSamples::New());
     Print("after_free_is_new", isNew ? QStringLiteral("1") : QStringLiteral("0"));
     std::fflush(stdout);
     return 0;

@@ -45,7 +45,7 @@ private slots:
         RecordingToolkit toolkit;
         ShowMaxim(toolkit, n);
         QCOMPARE(toolkit.boxes.size(), 1);
-        QCOMPARE(toolkit.boxes[0].text, MaximText(n));
+        QCOMPARE(toolkit.boxes[0].text, maximText(n));
         QCOMPARE(toolkit.boxes[0].title, QStringLiteral(u"今回の格言"));
         QCOMPARE(toolkit.boxes[0].icon, Toolkit::BoxIcon::None);
     }
@@ -101,13 +101,13 @@ private slots:
         const std::unique_ptr<QWidget> window = Main(services, dir.path() + QStringLiteral("/"));
 
         QCOMPARE(modMain().App_Path, dir.path());
-        QCOMPARE(toolkit.helpFile, dir.filePath(QStringLiteral("Soruveka.hlp")));
+        QCOMPARE(toolkit.registeredHelpFile, dir.filePath(QStringLiteral("Soruveka.hlp")));
         QCOMPARE(modMain().File_Data[0], QStringLiteral("1999"));
         QCOMPARE(modMain().Prof_Data[7], QStringLiteral("23"));
         QCOMPARE(random.reseeds(), QList<float>{3600.25f});
         QCOMPARE(random.nextCalls(), 1);
         QCOMPARE(toolkit.boxes.size(), 1);
-        QCOMPARE(toolkit.boxes[0].text, MaximText(maxim));
+        QCOMPARE(toolkit.boxes[0].text, maximText(maxim));
         // The profile is loaded before the box, the main window shown after it closed.
         QCOMPARE(profileDuringBox, QStringLiteral("0930"));
         QVERIFY(!mainWindowDuringBox);

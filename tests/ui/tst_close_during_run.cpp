@@ -83,8 +83,8 @@ void tst_close_during_run::Step(frmLOTO& w, Mode mode, int stopCycle)
         if (stop->isEnabled())
             stop->click();
     }
-    m_clock.setMonotonicMs(std::max(m_clock.MonotonicMs(), run.nextDeadlineMs()));
-    run.Advance();
+    m_clock.setMonotonicMs(std::max(m_clock.monotonicMs(), run.nextDeadlineMs()));
+    run.advance();
 }
 
 int tst_close_during_run::StepsOfWholeRun(Mode mode)
@@ -103,7 +103,7 @@ QStringList tst_close_during_run::Board(frmLOTO& w) const
 {
     QStringList board;
     for (int disc = 0; disc < RouletteBoard::kDiscCount; ++disc)
-        board << QString::number(w.DiscBorderColor(disc), 16);
+        board << QString::number(w.discBorderColor(disc), 16);
     for (int box = 0; box < RouletteBoard::kResultBoxes; ++box)
         board << w.findChild<QLabel*>(QStringLiteral(u"lbansbox(%1)").arg(box))->text();
     board << w.findChild<QLabel*>(QStringLiteral(u"Label6"))->text();
@@ -201,7 +201,7 @@ void tst_close_during_run::closeAtRandomSteps()
             QCOMPARE(w->run().nextDeadlineMs(), qint64{-1});
             const QStringList board = Board(*w);
             m_clock.advanceMs(60000);
-            w->run().Advance();
+            w->run().advance();
             QCoreApplication::processEvents();
             QCOMPARE(Board(*w), board);
             w.reset();

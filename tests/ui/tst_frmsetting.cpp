@@ -151,8 +151,8 @@ void tst_frmSetting::windowDesign()
     QCOMPARE(m_window->windowTitle(), QStringLiteral(u"設定"));
     const QWidget* client = m_window->findChild<QWidget*>(QStringLiteral("client"));
     QVERIFY(client);
-    QCOMPARE(client->size(), TwipsSize(6420, 5400));
-    QCOMPARE(client->palette().color(QPalette::Window), QColorFromBgr(0x80C0FF));
+    QCOMPARE(client->size(), twipsSize(6420, 5400));
+    QCOMPARE(client->palette().color(QPalette::Window), colorFromBgr(0x80C0FF));
     const Qt::WindowFlags flags = m_window->windowFlags();
     QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
     QVERIFY(flags & Qt::WindowMinimizeButtonHint);
@@ -168,10 +168,10 @@ void tst_frmSetting::windowDesign()
         const char16_t* caption;
         QRect place;
     };
-    for (const Button& b : {Button{"Command1", u"参照", TwipsRect(5460, 2025, 675, 360)},
-                            Button{"comsetting", u"設定完了", TwipsRect(930, 4700, 1230, 450)},
-                            Button{"comSanshou", u"西暦参照", TwipsRect(2560, 4700, 1230, 450)},
-                            Button{"comClose", u"閉じる", TwipsRect(4160, 4700, 1230, 450)}}) {
+    for (const Button& b : {Button{"Command1", u"参照", twipsRect(5460, 2025, 675, 360)},
+                            Button{"comsetting", u"設定完了", twipsRect(930, 4700, 1230, 450)},
+                            Button{"comSanshou", u"西暦参照", twipsRect(2560, 4700, 1230, 450)},
+                            Button{"comClose", u"閉じる", twipsRect(4160, 4700, 1230, 450)}}) {
         auto* button = m_window->findChild<QPushButton*>(QString::fromLatin1(b.name));
         QVERIFY2(button, b.name);
         QCOMPARE(button->text(), QString::fromUtf16(b.caption));
@@ -180,7 +180,7 @@ void tst_frmSetting::windowDesign()
     auto* lbpro = m_window->findChild<QLabel*>(QStringLiteral("lbpro"));
     QVERIFY(lbpro);
     QCOMPARE(lbpro->text(), QStringLiteral(u"あなたのプロフィールと思い入れを記入してください"));
-    QCOMPARE(lbpro->pos(), QPoint(TwipsToPx(240), TwipsToPx(180)));
+    QCOMPARE(lbpro->pos(), QPoint(twipsToPx(240), twipsToPx(180)));
     QVERIFY(lbpro->font().bold());
     QVERIFY(m_window->findChild<QWidget*>(QStringLiteral("Line1(0)")));
     QVERIFY(m_window->findChild<QWidget*>(QStringLiteral("Line1(1)")));
@@ -214,14 +214,14 @@ void tst_frmSetting::rowsPlacedByLoad()
     auto* txtIn = field(row);
     auto* label1 = m_window->findChild<QLabel*>(Name("Label1", row));
     QVERIFY(lbkou && txtIn && label1);
-    QCOMPARE(lbkou->geometry(), TwipsRect(450, 630 + 500 * row, 1900, 225));
-    QCOMPARE(txtIn->geometry(), TwipsRect(2560, 495 + 500 * row, 1230, 420));
-    QCOMPARE(label1->pos(), QPoint(TwipsToPx(4020), TwipsToPx(630 + 500 * row)));
+    QCOMPARE(lbkou->geometry(), twipsRect(450, 630 + 500 * row, 1900, 225));
+    QCOMPARE(txtIn->geometry(), twipsRect(2560, 495 + 500 * row, 1230, 420));
+    QCOMPARE(label1->pos(), QPoint(twipsToPx(4020), twipsToPx(630 + 500 * row)));
     QCOMPARE(label1->size(), label1->sizeHint());
     QCOMPARE(lbkou->text(), caption);
     QCOMPARE(label1->text(), example);
     QCOMPARE(txtIn->accessibleName(), caption);
-    QCOMPARE(txtIn->palette().color(QPalette::Text), QColorFromBgr(color));
+    QCOMPARE(txtIn->palette().color(QPalette::Text), colorFromBgr(color));
     QCOMPARE(txtIn->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
     QCOMPARE(lbkou->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
     QVERIFY(txtIn->font().bold());
@@ -251,7 +251,7 @@ void tst_frmSetting::showsWorkingValues()
 {
     for (int i = 0; i < 8; ++i)
         QCOMPARE(field(i)->text(), modMain().Prof_Data[static_cast<std::size_t>(i)]);
-    QCOMPARE(m_window->FieldTexts(), modMain().Prof_Data);
+    QCOMPARE(m_window->fieldTexts(), modMain().Prof_Data);
 }
 
 void tst_frmSetting::opensWithFirstFieldSelected()
@@ -330,7 +330,7 @@ void tst_frmSetting::enterMovesOn()
     QCOMPARE(field(to)->selectedText(), field(to)->text());
     QCOMPARE(field(from)->text(), before);
     QVERIFY(m_window->isVisible());
-    QCOMPARE(modMain().Prof_Data, m_window->FieldTexts());  // Enter applies nothing
+    QCOMPARE(modMain().Prof_Data, m_window->fieldTexts());  // Enter applies nothing
 }
 
 void tst_frmSetting::mouseFocusSelectsAll()
@@ -450,7 +450,7 @@ void tst_frmSetting::completeAppliesAndLeavesFile()
     QCOMPARE(modMain().Prof_Data, expected);
     QCOMPARE(ReadAll(path), old);
     QVERIFY(m_window->isVisible());
-    QCOMPARE(m_window->FieldTexts(), expected);
+    QCOMPARE(m_window->fieldTexts(), expected);
     QVERIFY(m_toolkit.boxes.isEmpty());
 }
 
@@ -534,7 +534,7 @@ void tst_frmSetting::closeDropsEdits()
     QVERIFY(!QFile::exists(QDir(m_dir->path()).filePath(QStringLiteral("Loto.dat"))));
 
     m_window = open();
-    QCOMPARE(m_window->FieldTexts(), working);
+    QCOMPARE(m_window->fieldTexts(), working);
 }
 
 // Settings -> blood-type window -> copy -> back: the code stands in field 3,
@@ -544,7 +544,7 @@ void tst_frmSetting::bloodTypeCopyReturnsToField3()
     showActive();
     field(6)->setFocus();
     bool opened = false;
-    WhenModalOpens(m_window.get(), [&](QWidget* modal) {
+    whenModalOpens(m_window.get(), [&](QWidget* modal) {
         auto* brad = qobject_cast<frmBrad*>(modal);
         QVERIFY(brad);
         opened = true;
@@ -568,7 +568,7 @@ void tst_frmSetting::bloodTypeTitleBarCloseStillFocusesField3()
 {
     showActive();
     field(1)->setFocus();
-    WhenModalOpens(m_window.get(), [&](QWidget* modal) {
+    whenModalOpens(m_window.get(), [&](QWidget* modal) {
         QVERIFY(qobject_cast<frmBrad*>(modal));
         QTest::mouseClick(modal->findChild<QRadioButton*>(QStringLiteral("opABO(3)")), Qt::LeftButton);
         modal->close();
@@ -586,7 +586,7 @@ void tst_frmSetting::eraTableReturnKeepsFocus()
     field(5)->setFocus();
     field(5)->setCursorPosition(2);  // no selection
     bool opened = false;
-    WhenModalOpens(m_window.get(), [&](QWidget* modal) {
+    whenModalOpens(m_window.get(), [&](QWidget* modal) {
         auto* gokan = qobject_cast<frmgokan*>(modal);
         QVERIFY(gokan);
         opened = true;

@@ -42,20 +42,20 @@ void tst_SettingsChain::mainToSettingsToLookUpsAndBack()
     QVERIFY(QTest::qWaitForWindowActive(&main));
 
     QStringList steps;
-    WhenModalOpens(&main, [&](QWidget* modal) {
+    whenModalOpens(&main, [&](QWidget* modal) {
         auto* settings = qobject_cast<frmSetting*>(modal);
         QVERIFY(settings);
         steps << QStringLiteral("settings");
         QCOMPARE(settings->parentWidget(), &main);
         QVERIFY(!main.isActiveWindow() || QApplication::activeModalWidget() == settings);
         QCOMPARE(settings->findChild<QWidget*>(QStringLiteral("client"))->palette().color(QPalette::Window),
-                 QColorFromBgr(modMain().Back_Color));
+                 colorFromBgr(modMain().Back_Color));
         QTRY_COMPARE(QApplication::focusWidget(), settings->findChild<QLineEdit*>(QStringLiteral("txtIn(0)")));
         auto* field3 = settings->findChild<QLineEdit*>(QStringLiteral("txtIn(3)"));
         QCOMPARE(field3->text(), QStringLiteral("242"));
 
         // Blood-type window: AB, Rh unknown, copy.
-        WhenModalOpens(settings, [&](QWidget* brad) {
+        whenModalOpens(settings, [&](QWidget* brad) {
             QVERIFY(qobject_cast<frmBrad*>(brad));
             steps << QStringLiteral("brad");
             QTest::mouseClick(brad->findChild<QRadioButton*>(QStringLiteral("opABO(3)")), Qt::LeftButton);
@@ -69,7 +69,7 @@ void tst_SettingsChain::mainToSettingsToLookUpsAndBack()
 
         // Era table: opened by keyboard from the field's neighbour, closed, focus stays.
         auto* sanshou = settings->findChild<QPushButton*>(QStringLiteral("comSanshou"));
-        WhenModalOpens(settings, [&](QWidget* gokan) {
+        whenModalOpens(settings, [&](QWidget* gokan) {
             QVERIFY(qobject_cast<frmgokan*>(gokan));
             steps << QStringLiteral("gokan");
             gokan->close();
