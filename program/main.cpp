@@ -1,8 +1,9 @@
 #include "base/DefaultRandomSource.h"
-#include "toolkit/QtToolkit.h"
 #include "base/SingleInstance.h"
-#include "startup/Startup.h"
 #include "base/SystemClock.h"
+#include "profile/ModMain.h"
+#include "startup/Startup.h"
+#include "toolkit/QtToolkit.h"
 #include "ui/Fonts.h"
 
 #include <QApplication>
@@ -22,7 +23,8 @@ int main(int argc, char* argv[])
     QtToolkit toolkit;
     SystemClock clock;
     DefaultRandomSource random;
-    const AppServices services{toolkit, clock, random};
+    ModMain modMain;
+    const AppServices services{toolkit, clock, random, modMain};
     const auto mainWindow = Main(services, QCoreApplication::applicationDirPath());
     return app.exec();
 }

@@ -1,11 +1,11 @@
 #include "startup/Startup.h"
 
-#include "profile/ModMain.h"
 #include "base/Clock.h"
 #include "base/Maxims.h"
 #include "base/RandomSource.h"
-#include "toolkit/Toolkit.h"
+#include "profile/ModMain.h"
 #include "profile/ProfileStore.h"
+#include "toolkit/Toolkit.h"
 #include "ui/frmLOTO.h"
 
 #include <QTimer>
@@ -26,7 +26,7 @@ void ShowMaxim(Toolkit& toolkit, int n)
 
 std::unique_ptr<QWidget> Main(const AppServices& services, const QString& executableFolder)
 {
-    ModMain& m = modMain();
+    ModMain& m = services.modMain;
     m.App_Path = appPathFromFolder(executableFolder);
     services.toolkit.registerHelpFile(appFilePath(m.App_Path, QString::fromUtf16(kHelpFileName)));
     LoadProfile(m);

@@ -166,7 +166,7 @@ void frmBrad::Form_Load()
 {
     m_services.toolkit.centreWindow(*this);
 
-    const quint32 back = modMain().Back_Color;
+    const quint32 back = m_services.modMain.Back_Color;
     setBackColor(this, back);
     for (QWidget* w : {static_cast<QWidget*>(m_Frame1), static_cast<QWidget*>(m_Frame2),
                        static_cast<QWidget*>(m_Frame3[0]), static_cast<QWidget*>(m_Frame3[1])})
@@ -183,7 +183,7 @@ void frmBrad::Form_Load()
     m_opABO[static_cast<std::size_t>(Abo::A)]->setChecked(true);
     m_opRH[static_cast<std::size_t>(Rh::Positive)]->setChecked(true);
     writeCode(kLoadCode);
-    modMain().Brad_Flag = true;
+    m_services.modMain.Brad_Flag = true;
 }
 
 std::optional<Rh> frmBrad::selectedRh() const

@@ -143,7 +143,7 @@ frmLOTO::frmLOTO(const AppServices& services, QWidget* parent, RouletteRun::Driv
     adjustSize();
 
     m_run = std::make_unique<RouletteRun>(*this, m_services.clock, m_services.random,
-                                          [] { return modMain().Prof_Data; }, drive);
+                                          [this] { return m_services.modMain.Prof_Data; }, drive);
     Form_Load();
     m_comSet->setFocus(Qt::OtherFocusReason);
 }
@@ -306,7 +306,7 @@ void frmLOTO::buildTabOrder()
 
 void frmLOTO::Form_Load()
 {
-    ModMain& shared = modMain();
+    ModMain& shared = m_services.modMain;
     shared.Back_Color = bgrFromColor(palette().color(QPalette::Window));
     m_services.toolkit.centreWindow(*this);
     for (QGroupBox* frame : m_frWeit)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "toolkit/AppServices.h"
 #include "predict/RouletteBoard.h"
 #include "predict/RouletteRun.h"
+#include "toolkit/AppServices.h"
 
 #include <QMainWindow>
 #include <array>

@@ -1,9 +1,9 @@
 #include "ui/frmSetting.h"
 
 #include "profile/ModMain.h"
+#include "profile/ProfileStore.h"
 #include "toolkit/Toolkit.h"
 #include "toolkit/Twips.h"
-#include "profile/ProfileStore.h"
 #include "ui/BgrColor.h"
 #include "ui/ControlColors.h"
 #include "ui/ControlDesign.h"
@@ -201,10 +201,10 @@ void frmSetting::Form_Load()
 {
     m_services.toolkit.centreWindow(*this);
 
-    setBackColor(m_client, modMain().Back_Color);
-    setBackColor(this, modMain().Back_Color);
+    setBackColor(m_client, m_services.modMain.Back_Color);
+    setBackColor(this, m_services.modMain.Back_Color);
 
-    const ProfileTexts& values = modMain().Prof_Data;
+    const ProfileTexts& values = m_services.modMain.Prof_Data;
     for (int i = 0; i < kRowCount; ++i) {
         const auto k = static_cast<std::size_t>(i);
         m_lbkou[k]->setGeometry(twipsRect(kCaptionLeft, kCaptionTop + kRowPitch * i, kCaptionWidth, kCaptionHeight));
@@ -238,10 +238,10 @@ void frmSetting::keyPressEvent(QKeyEvent* event)
 
 void frmSetting::Form_Activate()
 {
-    if (!modMain().Brad_Flag)
+    if (!m_services.modMain.Brad_Flag)
         return;
     m_txtIn[kBloodFieldIndex]->setFocus(Qt::OtherFocusReason);
-    modMain().Brad_Flag = false;
+    m_services.modMain.Brad_Flag = false;
 }
 
 ProfileTexts frmSetting::fieldTexts() const
@@ -259,14 +259,14 @@ void frmSetting::txtIn_Next(int index)
 
 void frmSetting::comsetting_Click()
 {
-    ApplyProfile(modMain(), fieldTexts());
+    ApplyProfile(m_services.modMain, fieldTexts());
 }
 
 void frmSetting::mnu2_save_Click()
 {
     const ProfileTexts texts = fieldTexts();
     m_services.toolkit.processEvents();
-    const SaveResult result = SaveProfile(modMain(), texts);
+    const SaveResult result = SaveProfile(m_services.modMain, texts);
     if (result.ok)
         return;
     // Unlike Complete, a save that did not reach the disk must not pass unnoticed.

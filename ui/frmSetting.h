@@ -1,7 +1,7 @@
 #pragma once
 
-#include "toolkit/AppServices.h"
 #include "profile/ProfileTexts.h"
+#include "toolkit/AppServices.h"
 
 #include <QDialog>
 #include <array>

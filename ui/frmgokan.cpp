@@ -1,9 +1,9 @@
 #include "ui/frmgokan.h"
 
 #include "profile/ModMain.h"
+#include "tables/EraTable.h"
 #include "toolkit/Toolkit.h"
 #include "toolkit/Twips.h"
-#include "tables/EraTable.h"
 #include "ui/BgrColor.h"
 #include "ui/ControlColors.h"
 #include "ui/Fonts.h"
@@ -88,7 +88,7 @@ void frmgokan::Form_Load()
 {
     m_services.toolkit.centreWindow(*this);
 
-    setBackColor(this, modMain().Back_Color);
+    setBackColor(this, m_services.modMain.Back_Color);
     // The text box keeps its own colours.
     QPalette own = QApplication::palette(m_Text1);
     own.setResolveMask(~QPalette::ResolveMask(0));

@@ -10,11 +10,12 @@
 
 #include "RecordingBoard.h"
 
-#include "toolkit/AppServices.h"
 #include "base/DefaultRandomSource.h"
-#include "toolkit/QtToolkit.h"
 #include "base/SystemClock.h"
 #include "predict/RouletteRun.h"
+#include "profile/ModMain.h"
+#include "toolkit/AppServices.h"
+#include "toolkit/QtToolkit.h"
 #include "ui/Fonts.h"
 #include "ui/frmLOTO.h"
 
@@ -161,7 +162,8 @@ int main(int argc, char* argv[])
     SystemClock clock;
     DefaultRandomSource random;
     QtToolkit toolkit;
-    const AppServices services{toolkit, clock, random};
+    ModMain modMain;
+    const AppServices services{toolkit, clock, random, modMain};
 
     const bool windowWanted = mode != QStringLiteral("headless");
     bool windowFinished = false;

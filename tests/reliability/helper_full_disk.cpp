@@ -83,7 +83,7 @@ int main(int argc, char* argv[])
     }
     const QDir dir(QString::fromLocal8Bit(argv[1]));
     const QByteArray mode(argv[2]);
-    ModMain& m = modMain();
+    ModMain m;
     m.App_Path = dir.path();
 
     const SaveResult first = SaveProfile(m, ProfileSamples::Old());

@@ -17,7 +17,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: helper_load_profile DIR\n");
         return 2;
     }
-    ModMain& m = modMain();
+    ModMain m;
     m.App_Path = QString::fromLocal8Bit(argv[1]);
     QElapsedTimer timer;
     timer.start();

@@ -9,8 +9,8 @@
 #include "RecordingToolkit.h"
 #include "ScriptedRandom.h"
 
-#include "toolkit/AppServices.h"
 #include "profile/ModMain.h"
+#include "toolkit/AppServices.h"
 #include "ui/frmLOTO.h"
 
 #include <QAction>
@@ -55,6 +55,7 @@ private:
     RecordingToolkit m_toolkit;
     FakeClock m_clock;
     ScriptedRandom m_random;
+    ModMain m_modMain;
     QRandomGenerator m_rng;
     QMap<Mode, int> m_runSteps;
     QMap<QString, int> m_closedIn;  // closes per state of the run at that moment
@@ -63,7 +64,7 @@ private:
 
 std::unique_ptr<frmLOTO> tst_close_during_run::NewWindow()
 {
-    auto w = std::make_unique<frmLOTO>(AppServices{m_toolkit, m_clock, m_random}, nullptr, RouletteRun::Drive::Manual);
+    auto w = std::make_unique<frmLOTO>(AppServices{m_toolkit, m_clock, m_random, m_modMain}, nullptr, RouletteRun::Drive::Manual);
     w->show();
     return w;
 }
@@ -117,7 +118,7 @@ void tst_close_during_run::initTestCase()
     qInfo("close steps from seed %u", seed);
     m_rng.seed(seed);
     for (Mode mode : {Mode::FullyAutomatic, Mode::Manual}) {
-        modMain() = ModMain{};
+        m_modMain = ModMain{};
         const int steps = StepsOfWholeRun(mode);
         QVERIFY2(steps > 0, "a run does not end");
         m_runSteps.insert(mode, steps);
@@ -126,7 +127,7 @@ void tst_close_during_run::initTestCase()
 
 void tst_close_during_run::init()
 {
-    modMain() = ModMain{};
+    m_modMain = ModMain{};
 }
 
 void tst_close_during_run::closeAtRandomSteps_data()

@@ -1,5 +1,5 @@
-#include "toolkit/AppServices.h"
 #include "profile/ModMain.h"
+#include "toolkit/AppServices.h"
 #include "toolkit/Twips.h"
 #include "FakeClock.h"
 #include "RecordingToolkit.h"
@@ -48,7 +48,8 @@ private:
     RecordingToolkit m_toolkit;
     FakeClock m_clock;
     ScriptedRandom m_random;
-    AppServices m_services{m_toolkit, m_clock, m_random};
+    ModMain m_modMain;
+    AppServices m_services{m_toolkit, m_clock, m_random, m_modMain};
     std::unique_ptr<QWidget> m_settings;
     QLineEdit* m_field = nullptr;
     std::unique_ptr<frmBrad> m_window;
@@ -56,8 +57,8 @@ private:
 
 void tst_frmBrad::init()
 {
-    modMain() = ModMain{};
-    modMain().Back_Color = 0xC0FFC0;
+    m_modMain = ModMain{};
+    m_modMain.Back_Color = 0xC0FFC0;
     m_settings = std::make_unique<QWidget>();
     m_field = new QLineEdit(QStringLiteral("248"), m_settings.get());
     m_window = std::make_unique<frmBrad>(m_services, m_field, m_settings.get());
@@ -145,7 +146,7 @@ void tst_frmBrad::loadState()
         QVERIFY(!option(name)->isChecked());
     QVERIFY(frame("Frame3(0)")->isEnabled());
     QVERIFY(!frame("Frame3(1)")->isEnabled());
-    QVERIFY(modMain().Brad_Flag);
+    QVERIFY(m_modMain.Brad_Flag);
     QCOMPARE(m_field->text(), QStringLiteral("248"));
 }
 
@@ -240,7 +241,7 @@ void tst_frmBrad::copyWritesExactlyTheCode()
 
 void tst_frmBrad::titleBarCloseCopiesNothing()
 {
-    modMain().Brad_Flag = false;
+    m_modMain.Brad_Flag = false;
     m_window = std::make_unique<frmBrad>(m_services, m_field, m_settings.get());
     m_window->show();
     click(QStringLiteral("opABO(3)"));
@@ -248,7 +249,7 @@ void tst_frmBrad::titleBarCloseCopiesNothing()
     QVERIFY(!m_window->isVisible());
     QCOMPARE(m_window->result(), int(QDialog::Rejected));
     QCOMPARE(m_field->text(), QStringLiteral("248"));
-    QVERIFY(modMain().Brad_Flag);
+    QVERIFY(m_modMain.Brad_Flag);
 }
 
 void tst_frmBrad::escapeDoesNotClose()

@@ -1,5 +1,5 @@
-#include "toolkit/AppServices.h"
 #include "profile/ModMain.h"
+#include "toolkit/AppServices.h"
 #include "toolkit/Twips.h"
 #include "FakeClock.h"
 #include "RecordingToolkit.h"
@@ -32,14 +32,15 @@ private:
     RecordingToolkit m_toolkit;
     FakeClock m_clock;
     ScriptedRandom m_random;
-    AppServices m_services{m_toolkit, m_clock, m_random};
+    ModMain m_modMain;
+    AppServices m_services{m_toolkit, m_clock, m_random, m_modMain};
     std::unique_ptr<frmgokan> m_window;
 };
 
 void tst_frmgokan::init()
 {
-    modMain() = ModMain{};
-    modMain().Back_Color = 0xC0FFC0;
+    m_modMain = ModMain{};
+    m_modMain.Back_Color = 0xC0FFC0;
     m_window = std::make_unique<frmgokan>(m_services);
 }
 

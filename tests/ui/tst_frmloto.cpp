@@ -2,8 +2,8 @@
 #include "RecordingToolkit.h"
 #include "ScriptedRandom.h"
 
-#include "toolkit/AppServices.h"
 #include "profile/ModMain.h"
+#include "toolkit/AppServices.h"
 #include "ui/DiscShape.h"
 #include "ui/Fonts.h"
 #include "ui/frmLOTO.h"
@@ -65,12 +65,13 @@ private:
     RecordingToolkit m_toolkit;
     FakeClock m_clock;
     ScriptedRandom m_random;
+    ModMain m_modMain;
     std::unique_ptr<frmLOTO> m_window;
 
     frmLOTO& Window()
     {
         if (!m_window)
-            m_window = std::make_unique<frmLOTO>(AppServices{m_toolkit, m_clock, m_random});
+            m_window = std::make_unique<frmLOTO>(AppServices{m_toolkit, m_clock, m_random, m_modMain});
         return *m_window;
     }
     template <typename T>
@@ -96,18 +97,18 @@ private slots:
     void initTestCase() { installFontSubstitutions(); }
     void init()
     {
-        modMain() = ModMain{};
+        m_modMain = ModMain{};
         m_toolkit = RecordingToolkit{};
     }
     void cleanup() { m_window.reset(); }
 
     void loadSetsSharedStateAndCentres()
     {
-        modMain().Back_Color = 0x123456;
-        modMain().Brad_Flag = true;
+        m_modMain.Back_Color = 0x123456;
+        m_modMain.Brad_Flag = true;
         frmLOTO& w = Window();
-        QCOMPARE(modMain().Back_Color, quint32{0xC0FFC0});
-        QCOMPARE(modMain().Brad_Flag, false);
+        QCOMPARE(m_modMain.Back_Color, quint32{0xC0FFC0});
+        QCOMPARE(m_modMain.Brad_Flag, false);
         QCOMPARE(w.palette().color(QPalette::Window), QColor(0xC0, 0xFF, 0xC0));
         QCOMPARE(m_toolkit.centred, QList<QWidget*>{&w});
         QCOMPARE(w.Stop_Flag(), false);
@@ -295,7 +296,7 @@ private slots:
     void framesAndOptionsTakeBackColor()
     {
         Window();
-        const QColor back = Bgr(modMain().Back_Color);
+        const QColor back = Bgr(m_modMain.Back_Color);
         QStringList names{u"Frame1"_qs, u"Option2(0)"_qs, u"Option2(1)"_qs};
         for (int g = 0; g < 4; ++g) {
             names << QStringLiteral(u"frWeit(%1)").arg(g);
@@ -538,7 +539,7 @@ private slots:
     // A run through the real window, driven by hand on the fake clock.
     frmLOTO& ManualWindow()
     {
-        m_window = std::make_unique<frmLOTO>(AppServices{m_toolkit, m_clock, m_random}, nullptr, RouletteRun::Drive::Manual);
+        m_window = std::make_unique<frmLOTO>(AppServices{m_toolkit, m_clock, m_random, m_modMain}, nullptr, RouletteRun::Drive::Manual);
         return *m_window;
     }
     // Moves the clock to the run's next deadline and lets it work, until `done` holds.

@@ -1,7 +1,0 @@
-#include "profile/ModMain.h"
-
-ModMain& modMain()
-{
-    static ModMain instance;
-    return instance;
-}
