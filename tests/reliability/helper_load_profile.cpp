@@ -3,7 +3,7 @@
 //   peak <the peak resident memory of the program so far, KiB>
 //   field<k> <length> <the first 16 bytes, UTF-8 as hex>
 //   helper_load_profile DIR
-#include "app/AppState.h"
+#include "profile/ModMain.h"
 #include "profile/ProfileStore.h"
 
 #include <QCoreApplication>
@@ -69,7 +69,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: helper_load_profile DIR\n");
         return 2;
     }
-    ModMain& m = modMain();
+    ModMain m;
     m.App_Path = QString::fromLocal8Bit(argv[1]);
     long long reportBytes = 0;
     long long unused = 0;

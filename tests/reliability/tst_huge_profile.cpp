@@ -115,7 +115,7 @@ void tst_huge_profile::initTestCase()
     QVERIFY2(QFileInfo(Helper()).isExecutable(), qPrintable(Helper()));
     QTemporaryDir dir;
     const QString path = QDir(dir.path()).filePath(QStringLiteral("Loto.dat"));
-    QVERIFY(WriteProfileFile(path, ProfileSamples::Old()).ok);
+    QVERIFY(writeProfileFile(path, ProfileSamples::Old()).ok);
     QString error;
     QVERIFY2(RunLoad(dir.path(), m_normal, error), qPrintable(error));
     qInfo("normal %lld-byte Loto.dat: read %lld bytes, peak %lld KiB", QFileInfo(path).size(), m_normal.readBytes,
@@ -152,7 +152,7 @@ void tst_huge_profile::loadReadsTheFirstLineOnly()
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
         if (kind == Kind::ProfileThenHole)
-            QVERIFY(f.write(ProfileFormat::Format(ProfileSamples::Old())) > 0);
+            QVERIFY(f.write(ProfileFormat::format(ProfileSamples::Old())) > 0);
         QVERIFY(f.resize(kHugeBytes));
         break;
     }

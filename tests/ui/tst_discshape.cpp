@@ -72,7 +72,7 @@ private slots:
         disc->setFillStyle(DiscShape::kFillSolid);
         QCoreApplication::processEvents();
         QCOMPARE(counter.count, 2);  // changes coalesce into one paint
-        disc->RepaintNow();
+        disc->repaintNow();
         QCOMPARE(counter.count, 3);  // at once, without the event loop
     }
 

@@ -6,9 +6,10 @@
 // Coordinates are pixels of the client area (the part below the menu bar), whose
 // size is fixed. Runs on the offscreen platform; shows no window. Exits 1 when a
 // name is not a control of the main window.
-#include "app/DefaultRandomSource.h"
-#include "app/QtToolkit.h"
-#include "app/SystemClock.h"
+#include "base/DefaultRandomSource.h"
+#include "base/SystemClock.h"
+#include "profile/ModMain.h"
+#include "toolkit/QtToolkit.h"
 #include "ui/frmLOTO.h"
 
 #include <QApplication>
@@ -23,7 +24,8 @@ int main(int argc, char* argv[])
     QtToolkit toolkit;
     SystemClock clock;
     DefaultRandomSource random;
-    frmLOTO window(AppServices{toolkit, clock, random});
+    ModMain modMain;
+    frmLOTO window(AppServices{toolkit, clock, random, modMain});
     const QWidget* client = window.centralWidget();
     if (!client) {
         std::fprintf(stderr, "helper_x11_layout: the main window has no client area\n");
