@@ -4,6 +4,7 @@
 #include "profile/ProfileStore.h"
 
 #include "ProfileExamples.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,12 +27,6 @@ bool WriteFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
 // While alive, files of this process cannot grow beyond `bytes`: a write stops
@@ -193,7 +188,7 @@ private slots:
         QCOMPARE(list(m.Prof_Data), values);
         QVERIFY(m.File_Data == ProfileTexts{});  // saving leaves the start-up values alone
 
-        QCOMPARE(ReadFile(dir.filePath(QStringLiteral("Loto.dat"))), bytes);
+        QCOMPARE(readAll(dir.filePath(QStringLiteral("Loto.dat"))), bytes);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
                  (QStringList{QStringLiteral("A.dat"), QStringLiteral("Loto.dat")}));
 
@@ -214,7 +209,7 @@ private slots:
         ApplyProfile(m, texts(kExampleValues));
         QCOMPARE(list(m.Prof_Data), kExampleValues);
         QVERIFY(m.File_Data == ProfileTexts{});
-        QCOMPARE(ReadFile(dir.filePath(QStringLiteral("Loto.dat"))), kEmptyLine);
+        QCOMPARE(readAll(dir.filePath(QStringLiteral("Loto.dat"))), kEmptyLine);
     }
 
     void failedSaveIsReportedAndStillApplies()
@@ -234,7 +229,7 @@ private slots:
         QVERIFY(result.path.endsWith(QStringLiteral("/notAFolder/Loto.dat")));
         QVERIFY(!result.reason.isEmpty());
         QCOMPARE(list(m.Prof_Data), kExampleValues);
-        QCOMPARE(ReadFile(blocker), kEmptyLine);
+        QCOMPARE(readAll(blocker), kEmptyLine);
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{QStringLiteral("notAFolder")});
     }
@@ -258,7 +253,7 @@ private slots:
         QVERIFY(!result.ok);
         QCOMPARE(result.path, path);
         QVERIFY(!result.reason.isEmpty());
-        QCOMPARE(ReadFile(path), kEmptyLine);
+        QCOMPARE(readAll(path), kEmptyLine);
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{QStringLiteral("Loto.dat")});
     }

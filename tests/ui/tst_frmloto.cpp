@@ -4,6 +4,7 @@
 
 #include "profile/ModMain.h"
 #include "toolkit/AppServices.h"
+#include "ui/BgrColor.h"
 #include "ui/DiscShape.h"
 #include "ui/Fonts.h"
 #include "ui/frmLOTO.h"
@@ -50,11 +51,6 @@ protected:
         return false;
     }
 };
-
-QColor Bgr(quint32 bgr)
-{
-    return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF), static_cast<int>((bgr >> 16) & 0xFF));
-}
 
 }  // namespace
 
@@ -283,7 +279,7 @@ private slots:
         for (int i = 0; i < 3; ++i) {
             auto* label = Find<QLabel>(QStringLiteral(u"lbansbox(%1)").arg(i));
             QCOMPARE(label->text(), QStringLiteral(u"LOTO Number %1").arg(i + 1));
-            QCOMPARE(label->palette().color(QPalette::WindowText), Bgr(boxText[static_cast<std::size_t>(i)]));
+            QCOMPARE(label->palette().color(QPalette::WindowText), colorFromBgr(boxText[static_cast<std::size_t>(i)]));
             QCOMPARE(label->palette().color(QPalette::Window), QColor(Qt::white));
             QVERIFY(label->autoFillBackground());
         }
@@ -296,7 +292,7 @@ private slots:
     void framesAndOptionsTakeBackColor()
     {
         Window();
-        const QColor back = Bgr(m_modMain.Back_Color);
+        const QColor back = colorFromBgr(m_modMain.Back_Color);
         QStringList names{u"Frame1"_qs, u"Option2(0)"_qs, u"Option2(1)"_qs};
         for (int g = 0; g < 4; ++g) {
             names << QStringLiteral(u"frWeit(%1)").arg(g);

@@ -5,7 +5,9 @@
 #include "ModalDriver.h"
 #include "RecordingToolkit.h"
 #include "ScriptedRandom.h"
+#include "TestFiles.h"
 #include "ui/BgrColor.h"
+#include "ui/ControlDesign.h"
 #include "ui/frmBrad.h"
 #include "ui/frmSetting.h"
 #include "ui/frmgokan.h"
@@ -28,11 +30,6 @@
 #include <memory>
 
 namespace {
-
-QString Name(const char* base, int index)
-{
-    return QString::fromLatin1(base) + u'(' + QString::number(index) + u')';
-}
 
 ProfileTexts Values(std::initializer_list<const char*> texts)
 {
@@ -57,12 +54,6 @@ void Type(QWidget* widget, const QString& text)
         QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
         QApplication::sendEvent(widget, &release);
     }
-}
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
 }  // namespace
@@ -104,7 +95,7 @@ private slots:
 
 private:
     std::unique_ptr<frmSetting> open();
-    QLineEdit* field(int i) const { return m_window->findChild<QLineEdit*>(Name("txtIn", i)); }
+    QLineEdit* field(int i) const { return m_window->findChild<QLineEdit*>(indexedName(u"txtIn", i)); }
     void showActive();
 
     RecordingToolkit m_toolkit;
@@ -211,9 +202,9 @@ void tst_frmSetting::rowsPlacedByLoad()
     QFETCH(QString, example);
     QFETCH(uint, color);
 
-    auto* lbkou = m_window->findChild<QLabel*>(Name("lbkou", row));
+    auto* lbkou = m_window->findChild<QLabel*>(indexedName(u"lbkou", row));
     auto* txtIn = field(row);
-    auto* label1 = m_window->findChild<QLabel*>(Name("Label1", row));
+    auto* label1 = m_window->findChild<QLabel*>(indexedName(u"Label1", row));
     QVERIFY(lbkou && txtIn && label1);
     QCOMPARE(lbkou->geometry(), twipsRect(450, 630 + 500 * row, 1900, 225));
     QCOMPARE(txtIn->geometry(), twipsRect(2560, 495 + 500 * row, 1230, 420));
@@ -449,7 +440,7 @@ void tst_frmSetting::completeAppliesAndLeavesFile()
 
     ProfileTexts expected = Values({"1985", "0930", "19910812", "242", "19981231", "0216", "19990912", ""});
     QCOMPARE(m_modMain.Prof_Data, expected);
-    QCOMPARE(ReadAll(path), old);
+    QCOMPARE(readAll(path), old);
     QVERIFY(m_window->isVisible());
     QCOMPARE(m_window->fieldTexts(), expected);
     QVERIFY(m_toolkit.boxes.isEmpty());
@@ -465,7 +456,7 @@ void tst_frmSetting::saveWritesFileByteForByte()
 
     const QByteArray expected("\"1999\",\"0930\",\"12345678\",\"242\",\"19981231\",\"0216\",\"19990406\",\"23\"\r\n");
     QCOMPARE(expected.size(), 66);
-    QCOMPARE(ReadAll(QDir(m_dir->path()).filePath(QStringLiteral("Loto.dat"))), expected);
+    QCOMPARE(readAll(QDir(m_dir->path()).filePath(QStringLiteral("Loto.dat"))), expected);
     QCOMPARE(m_modMain.Prof_Data, typed);
     QCOMPARE(m_toolkit.processEventsCalls, 1);
     QVERIFY(m_toolkit.boxes.isEmpty());
@@ -475,7 +466,7 @@ void tst_frmSetting::saveWritesFileByteForByte()
     for (int i = 0; i < 8; ++i)
         field(i)->clear();
     m_window->findChild<QAction*>(QStringLiteral("mnu2_save"))->trigger();
-    QCOMPARE(ReadAll(QDir(m_dir->path()).filePath(QStringLiteral("Loto.dat"))),
+    QCOMPARE(readAll(QDir(m_dir->path()).filePath(QStringLiteral("Loto.dat"))),
              QByteArray("\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"));
 }
 
@@ -504,7 +495,7 @@ void tst_frmSetting::saveFailureIsReported()
     // The values still apply to the next draw.
     QCOMPARE(m_modMain.Prof_Data[3], QStringLiteral("308"));
     QVERIFY(m_window->isVisible());
-    QCOMPARE(ReadAll(regular), QByteArray("x"));
+    QCOMPARE(readAll(regular), QByteArray("x"));
 }
 
 void tst_frmSetting::closeDropsEdits_data()
