@@ -55,8 +55,6 @@ constexpr int kExampleLeft = 4020;
 constexpr double kWindowFontPt = 9.75;
 constexpr double kCaptionFontPt = 9.0;
 constexpr double kFieldFontPt = 12.0;
-constexpr quint32 kEtchDark = 0x808080;
-constexpr quint32 kEtchLight = 0xFFFFFF;
 constexpr int kEtchRight = 6400;
 
 struct ButtonDesign {

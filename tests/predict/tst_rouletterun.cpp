@@ -106,7 +106,7 @@ public:
         calls << BoardCall::weights();
         Lock();
         for (int d = 0; d < kDiscs; ++d)
-            calls << BoardCall::styles(d, 0, 1) << BoardCall::fill(d, kBlue) << BoardCall::border(d, kBlue);
+            calls << BoardCall::styles(d, FillStyle::Solid, BorderStyle::Solid) << BoardCall::fill(d, kBlue) << BoardCall::border(d, kBlue);
         calls << BoardCall::border(0, kRed) << BoardCall::repaint(0);
     }
 
