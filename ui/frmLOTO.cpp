@@ -10,6 +10,7 @@
 #include "ui/DiscShape.h"
 #include "ui/Fonts.h"
 #include "ui/SelectableLabel.h"
+#include "ui/TabOrder.h"
 #include "ui/WinningGuide.h"
 #include "ui/frmSetting.h"
 
@@ -300,8 +301,7 @@ void frmLOTO::buildTabOrder()
         order.insert(order.end(), group.begin(), group.end());
     order.push_back(m_comStop);
     order.insert(order.end(), m_Option2.begin(), m_Option2.end());
-    for (std::size_t i = 0; i + 1 < order.size(); ++i)
-        setTabOrder(order[i], order[i + 1]);
+    setTabChain(order);
 }
 
 void frmLOTO::Form_Load()
