@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 """Checks the layout of the source tree.
 
+Usage: check_layout.py <source root> <folder>...   (the source folders, lowest first,
+as the top-level CMakeLists.txt lists them)
+
 - Each source folder includes only its own files and those of the folders listed
-  before it in LAYERS; any other project include is reported, and so is any circle
+  before it; any other project include is reported, and so is any circle
   among the folders (which the order alone rules out, but is named when it appears).
 - No CMake file collects sources with file(GLOB): every file is listed by name.
 Exits 0 when all is in order, 1 otherwise, printing one line per fault."""
@@ -11,8 +14,7 @@ import pathlib
 import re
 import sys
 
-# Lowest first: the core library, the window library, the executable.
-LAYERS = ["base", "profile", "predict", "tables", "toolkit", "ui", "startup", "program"]
+LAYERS = []  # the source folders, lowest first, from the command line
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/[^"]+"', re.MULTILINE)
 GLOB = re.compile(r'\bfile\s*\(\s*GLOB', re.IGNORECASE)
 
@@ -61,7 +63,11 @@ def cmake_files(root):
 
 
 def main():
-    root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parent.parent)
+    if len(sys.argv) < 3:
+        print(__doc__)
+        return 2
+    root = pathlib.Path(sys.argv[1])
+    LAYERS.extend(sys.argv[2:])
     missing = [f for f in LAYERS if not (root / f).is_dir()]
     if missing:
         print("no such folder: " + ", ".join(missing))
