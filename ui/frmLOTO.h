@@ -38,7 +38,7 @@ public:
 
     RouletteRun& run() { return *m_run; }
     // The flag that the Stop button sets and the run reads.
-    bool Stop_Flag() const { return m_run->stopFlag(); }
+    bool Stop_Flag() const { return m_run->isStopFlagSet(); }
 
     // RouletteBoard
     quint32 discBorderColor(int disc) const override;

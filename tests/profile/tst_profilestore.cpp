@@ -23,7 +23,7 @@ const QStringList& kExampleValues = ProfileExamples::kValues;
 const QByteArray& kExampleLine = ProfileExamples::kLine;
 const QByteArray& kEmptyLine = ProfileExamples::kEmptyLine;
 
-bool WriteFile(const QString& path, const QByteArray& bytes)
+bool writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
@@ -91,7 +91,7 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         for (const QString& name : files)
-            QVERIFY(WriteFile(dir.filePath(name), kExampleLine));
+            QVERIFY(writeFile(dir.filePath(name), kExampleLine));
         for (const QString& name : folders)
             QVERIFY(QDir(dir.path()).mkdir(name));
 
@@ -139,7 +139,7 @@ private slots:
         QFETCH(QStringList, values);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        QVERIFY(WriteFile(dir.filePath(QStringLiteral("Loto.dat")), bytes));
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("Loto.dat")), bytes));
         ModMain m;
         m.App_Path = dir.path();
         LoadProfile(m);
@@ -177,8 +177,8 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         // An older profile and another .dat file stand in the folder already.
-        QVERIFY(WriteFile(dir.filePath(QStringLiteral("Loto.dat")), "\"old\",\"old\",\"old\",\"old\",\"old\",\"old\",\"old\",\"old\"\r\n"));
-        QVERIFY(WriteFile(dir.filePath(QStringLiteral("A.dat")), "other"));
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("Loto.dat")), "\"old\",\"old\",\"old\",\"old\",\"old\",\"old\",\"old\",\"old\"\r\n"));
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("A.dat")), "other"));
 
         ModMain m;
         m.App_Path = dir.path();
@@ -202,7 +202,7 @@ private slots:
     {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        QVERIFY(WriteFile(dir.filePath(QStringLiteral("Loto.dat")), kEmptyLine));
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("Loto.dat")), kEmptyLine));
         ModMain m;
         m.App_Path = dir.path();
         LoadProfile(m);
@@ -218,7 +218,7 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString blocker = dir.filePath(QStringLiteral("notAFolder"));
-        QVERIFY(WriteFile(blocker, kEmptyLine));
+        QVERIFY(writeFile(blocker, kEmptyLine));
 
         ModMain m;
         m.App_Path = blocker;
@@ -241,7 +241,7 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString path = dir.filePath(QStringLiteral("Loto.dat"));
-        QVERIFY(WriteFile(path, kEmptyLine));
+        QVERIFY(writeFile(path, kEmptyLine));
 
         SaveResult result;
         {

@@ -168,7 +168,7 @@ public:
     quint32 fill(int disc) const { return m_fill.at(slotOf(disc)); }
     QString result(int box) const { return m_results.at(static_cast<std::size_t>(box)); }
     QString lucky() const { return m_lucky; }
-    bool enabled(Control control) const { return m_enabled.at(static_cast<std::size_t>(control)); }
+    bool isEnabled(Control control) const { return m_enabled.at(static_cast<std::size_t>(control)); }
     const QList<BoardCall>& calls() const { return m_calls; }
     void clear() { m_calls.clear(); }
 

@@ -31,7 +31,7 @@
 
 namespace {
 
-ProfileTexts Values(std::initializer_list<const char*> texts)
+ProfileTexts values(std::initializer_list<const char*> texts)
 {
     ProfileTexts values;
     std::size_t k = 0;
@@ -42,7 +42,7 @@ ProfileTexts Values(std::initializer_list<const char*> texts)
 
 // Types `text` one key at a time; characters without a key of their own come as
 // key events that carry only their text, as an input method without preedit sends them.
-void Type(QWidget* widget, const QString& text)
+void typeText(QWidget* widget, const QString& text)
 {
     for (QChar c : text) {
         if (c.unicode() < 0x80) {
@@ -114,7 +114,7 @@ void tst_frmSetting::init()
     QVERIFY(m_dir->isValid());
     m_modMain.App_Path = m_dir->path();
     m_modMain.Back_Color = 0x80C0FF;
-    m_modMain.Prof_Data = Values({"1999", "0930", "19910812", "242", "19981231", "0216", "19990912", "07"});
+    m_modMain.Prof_Data = values({"1999", "0930", "19910812", "242", "19981231", "0216", "19990912", "07"});
     m_toolkit = RecordingToolkit{};
     m_window = open();
 }
@@ -294,7 +294,7 @@ void tst_frmSetting::typing()
     QFETCH(QString, shown);
     showActive();
     field(5)->setFocus();
-    Type(field(5), typed);
+    typeText(field(5), typed);
     QCOMPARE(field(5)->text(), shown);
     QCOMPARE(QApplication::focusWidget(), field(5));
 }
@@ -438,7 +438,7 @@ void tst_frmSetting::completeAppliesAndLeavesFile()
     else
         m_window->findChild<QAction*>(trigger)->trigger();
 
-    ProfileTexts expected = Values({"1985", "0930", "19910812", "242", "19981231", "0216", "19990912", ""});
+    ProfileTexts expected = values({"1985", "0930", "19910812", "242", "19981231", "0216", "19990912", ""});
     QCOMPARE(m_modMain.Prof_Data, expected);
     QCOMPARE(readAll(path), old);
     QVERIFY(m_window->isVisible());
@@ -449,7 +449,7 @@ void tst_frmSetting::completeAppliesAndLeavesFile()
 void tst_frmSetting::saveWritesFileByteForByte()
 {
     showActive();
-    const ProfileTexts typed = Values({"1999", "0930", "12345678", "242", "19981231", "0216", "19990406", "23"});
+    const ProfileTexts typed = values({"1999", "0930", "12345678", "242", "19981231", "0216", "19990406", "23"});
     for (int i = 0; i < 8; ++i)
         field(i)->setText(typed[static_cast<std::size_t>(i)]);
     m_window->findChild<QAction*>(QStringLiteral("mnu2_save"))->trigger();
