@@ -10,8 +10,6 @@
 
 #include <QButtonGroup>
 #include <QGroupBox>
-#include <QIcon>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -83,18 +81,12 @@ void deselect(QButtonGroup* group)
 }  // namespace
 
 frmBrad::frmBrad(const AppServices& services, QLineEdit* bloodField, QWidget* parent)
-    : QDialog(parent), m_services(services), m_bloodField(bloodField)
+    : FixedDialog(Frame{u"frmBrad", u"血液型対応表", kWindowFontPt, MinimizeBox::Without,
+                        QSize(kClientWidthTwips, kClientHeightTwips)},
+                  parent),
+      m_services(services),
+      m_bloodField(bloodField)
 {
-    setObjectName(QStringLiteral("frmBrad"));
-    setWindowTitle(QStringLiteral(u"血液型対応表"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint);
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/frmBrad-32.png"));
-    icon.addFile(QStringLiteral(":/frmBrad-16.png"));
-    setWindowIcon(icon);
-    setFont(gothicFont(kWindowFontPt));
-    setFixedSize(twipsSize(kClientWidthTwips, kClientHeightTwips));
     buildControls();
     Form_Load();
 }
@@ -262,11 +254,3 @@ void frmBrad::Command1_Click()
     accept();
 }
 
-void frmBrad::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}

@@ -3,7 +3,7 @@
 // to its bound: the bytes it reads stay within that bound, its peak memory does not grow
 // with the file, and it never hangs. A helper does the load as start-up does and reports
 // the bytes the load read (from the kernel's count of the process) and its peak memory.
-#include "ProfileSamples.h"
+#include "ProfileExamples.h"
 
 #include "profile/ProfileFormat.h"
 #include "profile/ProfileStore.h"
@@ -115,7 +115,7 @@ void tst_huge_profile::initTestCase()
     QVERIFY2(QFileInfo(Helper()).isExecutable(), qPrintable(Helper()));
     QTemporaryDir dir;
     const QString path = QDir(dir.path()).filePath(QStringLiteral("Loto.dat"));
-    QVERIFY(writeProfileFile(path, ProfileSamples::Old()).ok);
+    QVERIFY(writeProfileFile(path, ProfileExamples::exampleTexts()).ok);
     QString error;
     QVERIFY2(RunLoad(dir.path(), m_normal, error), qPrintable(error));
     qInfo("normal %lld-byte Loto.dat: read %lld bytes, peak %lld KiB", QFileInfo(path).size(), m_normal.readBytes,
@@ -152,7 +152,7 @@ void tst_huge_profile::loadReadsTheFirstLineOnly()
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
         if (kind == Kind::ProfileThenHole)
-            QVERIFY(f.write(ProfileFormat::format(ProfileSamples::Old())) > 0);
+            QVERIFY(f.write(ProfileFormat::format(ProfileExamples::exampleTexts())) > 0);
         QVERIFY(f.resize(kHugeBytes));
         break;
     }
@@ -197,7 +197,7 @@ void tst_huge_profile::loadReadsTheFirstLineOnly()
             QCOMPARE(length, 0);
             break;
         case Expect::OldValues:
-            QCOMPARE(m.heads[k], QString::fromLatin1(ProfileSamples::Old()[static_cast<std::size_t>(k)].toUtf8().toHex()));
+            QCOMPARE(m.heads[k], QString::fromLatin1(ProfileExamples::exampleTexts()[static_cast<std::size_t>(k)].toUtf8().toHex()));
             break;
         case Expect::Bounded:
             // Decoding can turn one invalid byte into one replacement character, no more.

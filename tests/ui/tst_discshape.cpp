@@ -7,6 +7,9 @@
 #include <QTest>
 #include <QWidget>
 
+Q_DECLARE_METATYPE(FillStyle)
+Q_DECLARE_METATYPE(BorderStyle)
+
 namespace {
 
 constexpr quint32 kBlue = 0xFF0000;
@@ -40,13 +43,18 @@ private slots:
         disc.setBorderColor(0x123456);
         disc.setBorderWidth(5);
         disc.setFillColor(0x00FF00);
-        disc.setFillStyle(0);
-        disc.setBorderStyle(1);
+        disc.setFillStyle(FillStyle::Solid);
+        disc.setBorderStyle(BorderStyle::Solid);
         QCOMPARE(disc.borderColor(), quint32{0x123456});
         QCOMPARE(disc.borderWidth(), 5);
         QCOMPARE(disc.fillColor(), quint32{0x00FF00});
-        QCOMPARE(disc.fillStyle(), 0);
-        QCOMPARE(disc.borderStyle(), 1);
+        QCOMPARE(disc.fillStyle(), FillStyle::Solid);
+        QCOMPARE(disc.borderStyle(), BorderStyle::Solid);
+        // The styles keep the numbers of the window design.
+        QCOMPARE(static_cast<int>(FillStyle::Solid), 0);
+        QCOMPARE(static_cast<int>(FillStyle::Transparent), 1);
+        QCOMPARE(static_cast<int>(BorderStyle::Transparent), 0);
+        QCOMPARE(static_cast<int>(BorderStyle::Solid), 1);
     }
 
     void repaintsWhenAValueChanges()
@@ -69,7 +77,7 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(counter.count, 1);
         disc->setFillColor(kBlue);
-        disc->setFillStyle(DiscShape::kFillSolid);
+        disc->setFillStyle(FillStyle::Solid);
         QCoreApplication::processEvents();
         QCOMPARE(counter.count, 2);  // changes coalesce into one paint
         disc->repaintNow();
@@ -78,19 +86,19 @@ private slots:
 
     void paintsFillAndBorder_data()
     {
-        QTest::addColumn<int>("fillStyle");
-        QTest::addColumn<int>("borderStyle");
+        QTest::addColumn<FillStyle>("fillStyle");
+        QTest::addColumn<BorderStyle>("borderStyle");
         QTest::addColumn<QColor>("centre");
         QTest::addColumn<QColor>("edge");
         const QColor back(Qt::white);
-        QTest::newRow("open disc: background inside") << 1 << 1 << back << QColor(Qt::red);
-        QTest::newRow("solid fill") << 0 << 1 << QColor(Qt::blue) << QColor(Qt::red);
-        QTest::newRow("no outline") << 0 << 0 << QColor(Qt::blue) << QColor(Qt::blue);
+        QTest::newRow("open disc: background inside") << FillStyle::Transparent << BorderStyle::Solid << back << QColor(Qt::red);
+        QTest::newRow("solid fill") << FillStyle::Solid << BorderStyle::Solid << QColor(Qt::blue) << QColor(Qt::red);
+        QTest::newRow("no outline") << FillStyle::Solid << BorderStyle::Transparent << QColor(Qt::blue) << QColor(Qt::blue);
     }
     void paintsFillAndBorder()
     {
-        QFETCH(int, fillStyle);
-        QFETCH(int, borderStyle);
+        QFETCH(FillStyle, fillStyle);
+        QFETCH(BorderStyle, borderStyle);
         QFETCH(QColor, centre);
         QFETCH(QColor, edge);
         DiscShape disc;

@@ -4,6 +4,7 @@
 
 #include "profile/ModMain.h"
 #include "toolkit/AppServices.h"
+#include "ui/BgrColor.h"
 #include "ui/DiscShape.h"
 #include "ui/Fonts.h"
 #include "ui/frmLOTO.h"
@@ -30,16 +31,14 @@
 
 using Control = RouletteBoard::Control;
 Q_DECLARE_METATYPE(Control)
+Q_DECLARE_METATYPE(FillStyle)
+Q_DECLARE_METATYPE(BorderStyle)
 
 namespace {
 
 constexpr quint32 kBlue = 0xFF0000;
 constexpr quint32 kRed = 0x0000FF;
 
-QColor Bgr(quint32 bgr)
-{
-    return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF), static_cast<int>((bgr >> 16) & 0xFF));
-}
 
 }  // namespace
 
@@ -174,8 +173,8 @@ private slots:
             QCOMPARE(disc->borderColor(), kBlue);
             QCOMPARE(disc->fillColor(), kBlue);
             QCOMPARE(disc->borderWidth(), 3);
-            QCOMPARE(disc->fillStyle(), DiscShape::kFillTransparent);
-            QCOMPARE(disc->borderStyle(), DiscShape::kBorderSolid);
+            QCOMPARE(disc->fillStyle(), FillStyle::Transparent);
+            QCOMPARE(disc->borderStyle(), BorderStyle::Solid);
             QCOMPARE(Window().discBorderColor(i), kBlue);
         }
     }
@@ -272,7 +271,7 @@ private slots:
         for (int i = 0; i < 3; ++i) {
             auto* label = Find<QLabel>(QStringLiteral(u"lbansbox(%1)").arg(i));
             QCOMPARE(label->text(), QStringLiteral(u"LOTO Number %1").arg(i + 1));
-            QCOMPARE(label->palette().color(QPalette::WindowText), Bgr(boxText[static_cast<std::size_t>(i)]));
+            QCOMPARE(label->palette().color(QPalette::WindowText), colorFromBgr(boxText[static_cast<std::size_t>(i)]));
             QCOMPARE(label->palette().color(QPalette::Window), QColor(Qt::white));
             QVERIFY(label->autoFillBackground());
         }
@@ -285,7 +284,7 @@ private slots:
     void framesAndOptionsTakeBackColor()
     {
         Window();
-        const QColor back = Bgr(m_modMain.Back_Color);
+        const QColor back = colorFromBgr(m_modMain.Back_Color);
         QStringList names{u"Frame1"_qs, u"Option2(0)"_qs, u"Option2(1)"_qs};
         for (int g = 0; g < 4; ++g) {
             names << QStringLiteral(u"frWeit(%1)").arg(g);
@@ -368,11 +367,11 @@ private slots:
         QCOMPARE(Find<QLabel>(QStringLiteral(u"Label6"))->text(), QStringLiteral(u"5"));
         QCOMPARE(Find<QLabel>(QStringLiteral(u"Label6"))->accessibleName(), QStringLiteral(u"5"));
 
-        w.setDiscStyles(4, DiscShape::kFillSolid, DiscShape::kBorderSolid);
+        w.setDiscStyles(4, FillStyle::Solid, BorderStyle::Solid);
         w.setDiscFillColor(4, kRed);
         w.setDiscBorderColor(4, kRed);
         auto* disc = Find<DiscShape>(QStringLiteral(u"shLOTO_No(4)"));
-        QCOMPARE(disc->fillStyle(), DiscShape::kFillSolid);
+        QCOMPARE(disc->fillStyle(), FillStyle::Solid);
         QCOMPARE(disc->fillColor(), kRed);
         QCOMPARE(w.discBorderColor(4), kRed);
         QCOMPARE(w.discBorderColor(3), kBlue);
@@ -590,7 +589,7 @@ private slots:
             auto* disc = Find<DiscShape>(QStringLiteral(u"shLOTO_No(%1)").arg(i));
             const bool lit = lastSet.contains(i + 1);
             QCOMPARE(disc->borderColor(), lit ? kRed : kBlue);
-            QCOMPARE(disc->fillStyle(), DiscShape::kFillSolid);
+            QCOMPARE(disc->fillStyle(), FillStyle::Solid);
             QCOMPARE(disc->accessibleDescription(), lit ? DiscShape::litDescription() : DiscShape::restDescription());
         }
         const QString lucky = Find<QLabel>(QStringLiteral(u"Label6"))->text();
