@@ -1,13 +1,18 @@
 #include "ui/DiscShape.h"
 
+#include "ui/AccessibleFactory.h"
 #include "ui/BgrColor.h"
+
+#include <QAccessible>
 
 #include <QPainter>
 #include <QPen>
 
 DiscShape::DiscShape(QWidget* parent) : QWidget(parent)
 {
+    AccessibleFactory::ensureInstalled();
     setAutoFillBackground(false);
+    m_toldLit = isLit();
     UpdateDescription();
 }
 
@@ -66,9 +71,17 @@ void DiscShape::Changed() { update(); }
 
 void DiscShape::UpdateDescription()
 {
-    const QString description = m_borderColor == m_litColor ? LitDescription() : RestDescription();
+    const bool lit = isLit();
+    const QString description = lit ? LitDescription() : RestDescription();
     if (accessibleDescription() != description)
         setAccessibleDescription(description);
+    if (lit == m_toldLit)
+        return;
+    m_toldLit = lit;
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 void DiscShape::paintEvent(QPaintEvent*)

@@ -7,6 +7,7 @@
 #include "ui/ControlColors.h"
 #include "ui/ControlDesign.h"
 #include "ui/Fonts.h"
+#include "ui/PushButton.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -55,6 +56,9 @@ constexpr double kLabel1FontPt = 12.0;
 constexpr double kCodeFontPt = 15.75;
 constexpr quint32 kCodeBackColor = 0xFFFFFF;
 
+// The genotype frames have no caption; a screen reader still needs to tell them apart.
+constexpr std::array<const char16_t*, 2> kFrame3AccessibleName{u"Ａ型の遺伝子型", u"Ｂ型の遺伝子型"};
+
 constexpr std::array<Genotype, 2> kAGenotypes{Genotype::AO, Genotype::AA};
 constexpr std::array<Genotype, 2> kBGenotypes{Genotype::BO, Genotype::BB};
 
@@ -86,7 +90,7 @@ frmBrad::frmBrad(const AppServices& services, QLineEdit* bloodField, QWidget* pa
     : QDialog(parent), m_services(services), m_bloodField(bloodField)
 {
     setObjectName(QStringLiteral("frmBrad"));
-    setWindowTitle(QStringLiteral(u"血液型対応表"));
+    setWindowTitle(QString::fromUtf16(kTitle));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
     QIcon icon;
@@ -122,6 +126,7 @@ void frmBrad::BuildControls()
         m_Frame3[f] = new QGroupBox(m_Frame1);
         m_Frame3[f]->setObjectName(Indexed(u"Frame3", static_cast<int>(f)));
         m_Frame3[f]->setGeometry(Rect(kFrame3[f]));
+        m_Frame3[f]->setAccessibleName(QString::fromUtf16(kFrame3AccessibleName[f]));
     }
     MakeOptions(m_opABO_1, kAGenotype, m_Frame3[0], u"opABO_1", m_aGenotypeGroup);
     MakeOptions(m_opABO_2, kBGenotype, m_Frame3[1], u"opABO_2", m_bGenotypeGroup);
@@ -131,7 +136,7 @@ void frmBrad::BuildControls()
     m_Label2->setObjectName(QStringLiteral("Label2"));
     m_Label2->setGeometry(Rect(kLabel2));
 
-    m_Command1 = new QPushButton(QStringLiteral(u"これをコピーして終了"), this);
+    m_Command1 = new PushButton(QStringLiteral(u"これをコピーして終了"), this);
     m_Command1->setObjectName(QStringLiteral("Command1"));
     m_Command1->setGeometry(Rect(kCommand1));
 

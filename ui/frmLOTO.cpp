@@ -3,12 +3,14 @@
 #include "app/AppState.h"
 #include "app/Toolkit.h"
 #include "app/Twips.h"
+#include "ui/AccessibleArea.h"
 #include "ui/BgrColor.h"
 #include "ui/ControlColors.h"
 #include "ui/ControlDesign.h"
 #include "ui/DiscGrid.h"
 #include "ui/DiscShape.h"
 #include "ui/Fonts.h"
+#include "ui/PushButton.h"
 #include "ui/SelectableLabel.h"
 #include "ui/WinningGuide.h"
 #include "ui/frmSetting.h"
@@ -129,7 +131,7 @@ frmLOTO::frmLOTO(const AppServices& services, QWidget* parent, RouletteRun::Driv
     setWindowIcon(icon);
     SetBackColor(this, kBackColor);
 
-    m_client = new QWidget(this);
+    m_client = new AccessibleArea(this);
     m_client->setObjectName(QStringLiteral(u"client"));
     m_client->setFixedSize(TwipsSize(kClientWidth, kClientHeight));
     SetBackColor(m_client, kBackColor);
@@ -144,6 +146,7 @@ frmLOTO::frmLOTO(const AppServices& services, QWidget* parent, RouletteRun::Driv
 
     m_run = std::make_unique<RouletteRun>(*this, m_services.clock, m_services.random,
                                           [] { return modMain().Prof_Data; }, drive);
+    connect(m_run.get(), &RouletteRun::finished, this, &frmLOTO::RestoreFocusAfterRun);
     Form_Load();
     m_comSet->setFocus(Qt::OtherFocusReason);
 }
@@ -185,24 +188,31 @@ void frmLOTO::BuildUpperHalf(QWidget* client)
         label->setObjectName(Indexed(u"lbNo", i));
         label->setFont(GothicFont(kDiscNumberPt, true));
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        // The disc already tells its number to screen readers.
+        AccessibleArea::leaveOut(label);
         m_lbNo[static_cast<std::size_t>(i)] = label;
     }
 
     CaptionLabel(client, QStringLiteral(u"Label1"), QStringLiteral(u"抽選予想番号"), GothicFont(kHeadingPt, true),
                  kLabel1Left, kLabel1Top);
     const std::array<QString, 3> rowNames{QStringLiteral(u"１組"), QStringLiteral(u"２組"), QStringLiteral(u"３組")};
+    std::array<QLabel*, kResultBoxes> rowLabels{};
     for (int i = 0; i < 3; ++i)
-        CaptionLabel(client, QStringLiteral(u"Label%1").arg(i + 2), rowNames[static_cast<std::size_t>(i)],
-                     GothicFont(kRowNamePt), kRowNameLeft, kRowNameTop[static_cast<std::size_t>(i)]);
+        rowLabels[static_cast<std::size_t>(i)] =
+            CaptionLabel(client, QStringLiteral(u"Label%1").arg(i + 2), rowNames[static_cast<std::size_t>(i)],
+                         GothicFont(kRowNamePt), kRowNameLeft, kRowNameTop[static_cast<std::size_t>(i)]);
     for (int i = 0; i < kResultBoxes; ++i) {
         const auto k = static_cast<std::size_t>(i);
         m_lbansbox[k] = BoxLabel(client, Indexed(u"lbansbox", i), QStringLiteral(u"LOTO Number %1").arg(i + 1),
                                  SerifFont(kResultPt, true, true), kResultPlace[k], kResultTextColor[k]);
+        // The buddy is what a screen reader gives as the box's labelled-by relation.
+        rowLabels[k]->setBuddy(m_lbansbox[k]);
     }
-    CaptionLabel(client, QStringLiteral(u"Label5"), QStringLiteral(u"本日のラッキー数字"), GothicFont(kHeadingPt, true),
-                 kLabel5Left, kLabel5Top);
+    QLabel* luckyCaption = CaptionLabel(client, QStringLiteral(u"Label5"), QStringLiteral(u"本日のラッキー数字"),
+                                        GothicFont(kHeadingPt, true), kLabel5Left, kLabel5Top);
     m_Label6 = BoxLabel(client, QStringLiteral(u"Label6"), QStringLiteral(u"00"), SerifFont(kLuckyPt, true),
                         kLabel6Place, kLuckyTextColor);
+    luckyCaption->setBuddy(m_Label6);
 
     m_Image1 = new QLabel(client);
     m_Image1->setObjectName(QStringLiteral(u"Image1"));
@@ -216,11 +226,10 @@ void frmLOTO::BuildUpperHalf(QWidget* client)
 void frmLOTO::BuildLowerHalf(QWidget* client)
 {
     auto button = [client](const QString& name, const QString& caption, const QFont& font, const Place& place) {
-        auto* b = new QPushButton(caption, client);
+        auto* b = new PushButton(caption, client);
         b->setObjectName(name);
         b->setFont(font);
         b->setAccessibleName(caption);
-        b->setAutoDefault(false);
         PlaceAt(b, place);
         return b;
     };
@@ -335,7 +344,41 @@ void frmLOTO::closeEvent(QCloseEvent* event)
     QMainWindow::closeEvent(event);
 }
 
-void frmLOTO::comStart_Click() { m_run->Start(); }
+void frmLOTO::comStart_Click()
+{
+    if (m_run->isRunning())
+        return;
+    m_focusBeforeRun = focusWidget();
+    m_stopTookFocus = false;
+    m_run->Start();
+}
+
+bool frmLOTO::FocusIsLost() const
+{
+    const QWidget* focus = focusWidget();
+    return focus == nullptr || !focus->isEnabled();
+}
+
+void frmLOTO::GiveFocusToStop()
+{
+    if (!FocusIsLost())
+        return;
+    m_comStop->setFocus(Qt::OtherFocusReason);
+    m_stopTookFocus = true;
+}
+
+void frmLOTO::RestoreFocusAfterRun()
+{
+    const bool onStopByRun = m_stopTookFocus && focusWidget() == m_comStop;
+    m_stopTookFocus = false;
+    if (!FocusIsLost() && !onStopByRun)
+        return;
+    QWidget* target = m_focusBeforeRun;
+    if (target == nullptr || !target->isEnabled() || target->window() != this
+        || target->focusPolicy() == Qt::NoFocus)
+        target = m_comStart;
+    target->setFocus(Qt::OtherFocusReason);
+}
 
 void frmLOTO::comStop_Click() { m_run->Stop(); }
 
@@ -403,8 +446,21 @@ void frmLOTO::SetLuckyText(const QString& text) { m_Label6->SetShownText(text); 
 
 void frmLOTO::SetControlEnabled(Control control, bool enabled)
 {
-    if (QWidget* widget = ControlWidget(control))
-        widget->setEnabled(enabled);
+    QWidget* widget = ControlWidget(control);
+    if (widget == nullptr)
+        return;
+    if (!enabled) {
+        // Qt would hand the focus of a disabled control on to the next one in the Tab
+        // order, which the run is about to disable too: a reader would hear each of
+        // them. Without focus the window waits for Stop to take it.
+        QWidget* focus = focusWidget();
+        if (focus != nullptr && (focus == widget || widget->isAncestorOf(focus)))
+            focus->clearFocus();
+    }
+    widget->setEnabled(enabled);
+    // A keyboard user stops each set with Space or Enter, without a Tab first.
+    if (enabled && control == Control::comStop && m_run && m_run->state() == RouletteRun::State::Flash)
+        GiveFocusToStop();
 }
 
 bool frmLOTO::FullyAutomatic() const { return m_Option2[0]->isChecked(); }

@@ -5,6 +5,7 @@
 #include "predict/RouletteRun.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <array>
 #include <memory>
 
@@ -74,6 +75,12 @@ private:
 
     QWidget* ControlWidget(Control control) const;
 
+    // Keyboard focus around a run: the run disables the focused control, a manual
+    // flash phase hands the focus to Stop, and the run's end gives it back.
+    bool FocusIsLost() const;
+    void GiveFocusToStop();
+    void RestoreFocusAfterRun();
+
     AppServices m_services;
     QWidget* m_client = nullptr;
     std::array<DiscShape*, kDiscCount> m_shLOTO_No{};
@@ -93,6 +100,8 @@ private:
     QMenu* m_mnu_file = nullptr;
     QAction* m_mnu_End = nullptr;
     QAction* m_mnu_Loto = nullptr;
+    QPointer<QWidget> m_focusBeforeRun;
+    bool m_stopTookFocus = false;
     // Last, so that it goes first: the run plays on the widgets above.
     std::unique_ptr<RouletteRun> m_run;
 };

@@ -9,6 +9,7 @@
 #include "ui/ControlDesign.h"
 #include "ui/DigitLineEdit.h"
 #include "ui/Fonts.h"
+#include "ui/PushButton.h"
 #include "ui/frmBrad.h"
 #include "ui/frmgokan.h"
 
@@ -74,10 +75,16 @@ constexpr ButtonDesign kComClose{u"comClose", u"閉じる", 4160, 4700, 1230, 45
 
 QPushButton* MakeButton(QWidget* parent, const ButtonDesign& design)
 {
-    auto* button = new QPushButton(QString::fromUtf16(design.caption), parent);
+    auto* button = new PushButton(QString::fromUtf16(design.caption), parent);
     button->setObjectName(QString::fromUtf16(design.name));
     button->setGeometry(TwipsRect(design.left, design.top, design.width, design.height));
     return button;
+}
+
+// "「<title>」を開きます": what a reference button opens.
+QString OpensDescription(const char16_t* title)
+{
+    return QStringLiteral(u"「") + QString::fromUtf16(title) + QStringLiteral(u"」を開きます");
 }
 
 // One pixel of the etched rule under the menu bar.
@@ -162,6 +169,8 @@ void frmSetting::BuildControls()
         auto* field = new DigitLineEdit(m_client);
         field->setObjectName(Indexed(u"txtIn", i));
         field->setAccessibleName(caption);
+        // The example beside the field is what a reader gives as its description.
+        field->setAccessibleDescription(QString::fromUtf16(row.example));
         field->setAlignment(Qt::AlignRight);
         field->setFont(SerifFont(kFieldFontPt, true));
         QPalette palette = field->palette();
@@ -180,6 +189,9 @@ void frmSetting::BuildControls()
     m_comsetting = MakeButton(m_client, kComsetting);
     m_comSanshou = MakeButton(m_client, kComSanshou);
     m_comClose = MakeButton(m_client, kComClose);
+    // What the two reference buttons open, for screen readers.
+    m_Command1->setAccessibleDescription(OpensDescription(frmBrad::kTitle));
+    m_comSanshou->setAccessibleDescription(OpensDescription(frmgokan::kTitle));
     connect(m_Command1, &QPushButton::clicked, this, &frmSetting::Command1_Click);
     connect(m_comsetting, &QPushButton::clicked, this, &frmSetting::comsetting_Click);
     connect(m_comSanshou, &QPushButton::clicked, this, &frmSetting::comSanshou_Click);

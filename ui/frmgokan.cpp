@@ -7,6 +7,7 @@
 #include "ui/BgrColor.h"
 #include "ui/ControlColors.h"
 #include "ui/Fonts.h"
+#include "ui/PushButton.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -56,7 +57,7 @@ QFont FittingFont(const QPlainTextEdit& box, const QStringList& lines)
 frmgokan::frmgokan(const AppServices& services, QWidget* parent) : QDialog(parent), m_services(services)
 {
     setObjectName(QStringLiteral("frmgokan"));
-    setWindowTitle(QStringLiteral(u"西暦和暦互換表"));
+    setWindowTitle(QString::fromUtf16(kTitle));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
     QIcon icon;
@@ -73,8 +74,10 @@ frmgokan::frmgokan(const AppServices& services, QWidget* parent) : QDialog(paren
     m_Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_Text1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_Text1->setAccessibleName(windowTitle());
+    // Tab leaves the box, as in the other windows, instead of typing a tab.
+    m_Text1->setTabChangesFocus(true);
 
-    m_Command1 = new QPushButton(QStringLiteral(u"閉じる"), this);
+    m_Command1 = new PushButton(QStringLiteral(u"閉じる"), this);
     m_Command1->setObjectName(QStringLiteral("Command1"));
     m_Command1->resize(TwipsSize(kCommand1Width, kCommand1Height));
     connect(m_Command1, &QPushButton::clicked, this, &frmgokan::Command1_Click);
