@@ -146,7 +146,7 @@ frmLOTO::frmLOTO(const AppServices& services, QWidget* parent, RouletteRun::Driv
 
     m_run = std::make_unique<RouletteRun>(*this, m_services.clock, m_services.random,
                                           [] { return modMain().Prof_Data; }, drive);
-    connect(m_run.get(), &RouletteRun::finished, this, &frmLOTO::RestoreFocusAfterRun);
+    connect(m_run.get(), &RouletteRun::finished, this, &frmLOTO::restoreFocusAfterRun);
     Form_Load();
     m_comSet->setFocus(Qt::OtherFocusReason);
 }
@@ -353,25 +353,25 @@ void frmLOTO::comStart_Click()
     m_run->Start();
 }
 
-bool frmLOTO::FocusIsLost() const
+bool frmLOTO::focusIsLost() const
 {
     const QWidget* focus = focusWidget();
     return focus == nullptr || !focus->isEnabled();
 }
 
-void frmLOTO::GiveFocusToStop()
+void frmLOTO::giveFocusToStop()
 {
-    if (!FocusIsLost())
+    if (!focusIsLost())
         return;
     m_comStop->setFocus(Qt::OtherFocusReason);
     m_stopTookFocus = true;
 }
 
-void frmLOTO::RestoreFocusAfterRun()
+void frmLOTO::restoreFocusAfterRun()
 {
     const bool onStopByRun = m_stopTookFocus && focusWidget() == m_comStop;
     m_stopTookFocus = false;
-    if (!FocusIsLost() && !onStopByRun)
+    if (!focusIsLost() && !onStopByRun)
         return;
     QWidget* target = m_focusBeforeRun;
     if (target == nullptr || !target->isEnabled() || target->window() != this
@@ -460,7 +460,7 @@ void frmLOTO::SetControlEnabled(Control control, bool enabled)
     widget->setEnabled(enabled);
     // A keyboard user stops each set with Space or Enter, without a Tab first.
     if (enabled && control == Control::comStop && m_run && m_run->state() == RouletteRun::State::Flash)
-        GiveFocusToStop();
+        giveFocusToStop();
 }
 
 bool frmLOTO::FullyAutomatic() const { return m_Option2[0]->isChecked(); }

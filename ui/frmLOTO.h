@@ -77,9 +77,9 @@ private:
 
     // Keyboard focus around a run: the run disables the focused control, a manual
     // flash phase hands the focus to Stop, and the run's end gives it back.
-    bool FocusIsLost() const;
-    void GiveFocusToStop();
-    void RestoreFocusAfterRun();
+    bool focusIsLost() const;
+    void giveFocusToStop();
+    void restoreFocusAfterRun();
 
     AppServices m_services;
     QWidget* m_client = nullptr;

@@ -82,7 +82,7 @@ QPushButton* MakeButton(QWidget* parent, const ButtonDesign& design)
 }
 
 // "「<title>」を開きます": what a reference button opens.
-QString OpensDescription(const char16_t* title)
+QString opensDescription(const char16_t* title)
 {
     return QStringLiteral(u"「") + QString::fromUtf16(title) + QStringLiteral(u"」を開きます");
 }
@@ -190,8 +190,8 @@ void frmSetting::BuildControls()
     m_comSanshou = MakeButton(m_client, kComSanshou);
     m_comClose = MakeButton(m_client, kComClose);
     // What the two reference buttons open, for screen readers.
-    m_Command1->setAccessibleDescription(OpensDescription(frmBrad::kTitle));
-    m_comSanshou->setAccessibleDescription(OpensDescription(frmgokan::kTitle));
+    m_Command1->setAccessibleDescription(opensDescription(frmBrad::kTitle));
+    m_comSanshou->setAccessibleDescription(opensDescription(frmgokan::kTitle));
     connect(m_Command1, &QPushButton::clicked, this, &frmSetting::Command1_Click);
     connect(m_comsetting, &QPushButton::clicked, this, &frmSetting::comsetting_Click);
     connect(m_comSanshou, &QPushButton::clicked, this, &frmSetting::comSanshou_Click);
