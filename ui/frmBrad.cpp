@@ -7,6 +7,7 @@
 #include "ui/ControlColors.h"
 #include "ui/ControlDesign.h"
 #include "ui/Fonts.h"
+#include "ui/OptionTabStop.h"
 #include "ui/PushButton.h"
 
 #include <QButtonGroup>
@@ -165,6 +166,8 @@ void frmBrad::BuildControls()
     for (int j = 0; j < static_cast<int>(m_opRH.size()); ++j)
         connect(m_opRH[static_cast<std::size_t>(j)], &QRadioButton::toggled, this, [this, j] { opRH_Click(j); });
     connect(m_Command1, &QPushButton::clicked, this, &frmBrad::Command1_Click);
+    for (QButtonGroup* group : {m_aboGroup, m_aGenotypeGroup, m_bGenotypeGroup, m_rhGroup})
+        OptionTabStop::follow(group);
 }
 
 void frmBrad::Form_Load()

@@ -10,6 +10,7 @@
 #include "ui/DiscGrid.h"
 #include "ui/DiscShape.h"
 #include "ui/Fonts.h"
+#include "ui/OptionTabStop.h"
 #include "ui/PushButton.h"
 #include "ui/SelectableLabel.h"
 #include "ui/WinningGuide.h"
@@ -105,14 +106,6 @@ SelectableLabel* BoxLabel(QWidget* parent, const QString& name, const QString& c
     SetTextColor(label, textColor);
     PlaceAt(label, place);
     return label;
-}
-
-// Only the selected option of a group is a Tab stop, so the group is one stop;
-// the arrow keys move within it.
-void KeepOneTabStop(QButtonGroup* group)
-{
-    for (QAbstractButton* button : group->buttons())
-        button->setFocusPolicy(button->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 }  // namespace
@@ -279,10 +272,8 @@ void frmLOTO::BuildLowerHalf(QWidget* client)
     }
 
     for (QButtonGroup* group : std::array<QButtonGroup*, kWeightGroups + 1>{
-             m_opWeitGroup[0], m_opWeitGroup[1], m_opWeitGroup[2], m_opWeitGroup[3], m_Option2Group}) {
-        KeepOneTabStop(group);
-        connect(group, &QButtonGroup::buttonToggled, this, [group](QAbstractButton*, bool) { KeepOneTabStop(group); });
-    }
+             m_opWeitGroup[0], m_opWeitGroup[1], m_opWeitGroup[2], m_opWeitGroup[3], m_Option2Group})
+        OptionTabStop::follow(group);
 
     connect(m_comStart, &QPushButton::clicked, this, &frmLOTO::comStart_Click);
     connect(m_comStop, &QPushButton::clicked, this, &frmLOTO::comStop_Click);
