@@ -2,7 +2,6 @@
 
 #include "ui/AccessibleFactory.h"
 
-#include <QAccessible>
 
 SelectableLabel::SelectableLabel(QWidget* parent) : QLabel(parent)
 {
@@ -15,12 +14,11 @@ SelectableLabel::SelectableLabel(QWidget* parent) : QLabel(parent)
 
 void SelectableLabel::SetShownText(const QString& text)
 {
-    const QString before = QLabel::text();
-    if (before == text && accessibleName() == text)
+    // Qt tells a name change even for the same name; an unchanged text is no news.
+    if (text == QLabel::text() && text == accessibleName())
         return;
     setText(text);
-    // Sends the name change that readers announce.
+    // Sends the name change that readers announce. The AT-SPI bridge adds the text
+    // change to it, as the label has a text interface.
     setAccessibleName(text);
-    QAccessibleTextUpdateEvent update(this, 0, before, text);
-    QAccessible::updateAccessibility(&update);
 }

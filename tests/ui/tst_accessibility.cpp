@@ -197,8 +197,13 @@ private slots:
         main().show();
         QVERIFY(QTest::qWaitForWindowExposed(&main()));
         const QString set = QStringLiteral(u" 3   12   17   24   30");
-        main().SetResultText(0, set);
         auto* label = find<QLabel>(main(), QStringLiteral(u"lbansbox(0)"));
+        m_events->clear();
+        main().SetResultText(0, set);
+        QCOMPARE(m_events->of(label, QAccessible::NameChanged).size(), 1);
+        // The same text again is no news.
+        main().SetResultText(0, set);
+        QCOMPARE(m_events->of(label, QAccessible::NameChanged).size(), 1);
         QAccessibleTextInterface* text = iface(label)->textInterface();
         QVERIFY(text);
         QCOMPARE(text->characterCount(), set.size());
@@ -228,7 +233,7 @@ private slots:
     }
 
     // A whole run tells each new set and the lucky number as it appears: a name
-    // change and a text update of its box, in the order they appear.
+    // change of its box, once, in the order they appear.
     void runAnnouncesEachResult()
     {
         frmLOTO& w = main();
@@ -243,15 +248,14 @@ private slots:
                                     find(w, QStringLiteral(u"lbansbox(2)")), find(w, QStringLiteral(u"Label6"))};
         QList<QObject*> told;
         for (const AccessibleEvents::Event& e : m_events->events) {
-            if (e.type == QAccessible::TextUpdated && boxes.contains(e.object)) {
+            if (e.type == QAccessible::NameChanged && boxes.contains(e.object))
                 told.append(e.object);
-                QCOMPARE(e.inserted, qobject_cast<QLabel*>(e.object.data())->text());
-            }
         }
         QCOMPARE(told, boxes);
         for (QObject* box : boxes) {
-            QCOMPARE(m_events->of(box, QAccessible::NameChanged).size(), 1);
-            QCOMPARE(iface(box)->text(QAccessible::Name), qobject_cast<QLabel*>(box)->text());
+            const QString shown = qobject_cast<QLabel*>(box)->text();
+            QCOMPARE(iface(box)->text(QAccessible::Name), shown);
+            QCOMPARE(iface(box)->textInterface()->text(0, static_cast<int>(shown.size())), shown);
         }
         // Every disc of the third set is checked, every other one not.
         const QString third = qobject_cast<QLabel*>(boxes[2])->text();
