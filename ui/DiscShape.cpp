@@ -4,7 +4,6 @@
 #include "ui/BgrColor.h"
 
 #include <QAccessible>
-
 #include <QPainter>
 #include <QPen>
 
