@@ -335,6 +335,62 @@ private slots:
         QVERIFY(!settings.isVisible());
     }
 
+    // 参照 by Enter, a code chosen and copied by keys, and back in the blood-type
+    // field with the code selected; then 西暦参照, closed by Enter, leaves the focus.
+    void lookUpsFromTheSettingsByKeyboard()
+    {
+        frmSetting settings(m_services);
+        QVERIFY(showActive(settings));
+        while (focus() && focus()->objectName() != u"Command1"_qs && focus()->objectName() != u"comClose"_qs)
+            QVERIFY(press(Qt::Key_Backtab));
+        QCOMPARE(focusName(), u"Command1"_qs);
+        bool chose = false;
+        WhenModalOpens(&settings, [&](QWidget* modal) {
+            QVERIFY(qobject_cast<frmBrad*>(modal));
+            QVERIFY(processUntil([&] { return focus() && focus()->window() == modal; }));
+            QCOMPARE(focusName(), u"opABO(1)"_qs);
+            QVERIFY(press(Qt::Key_Down));  // B
+            QVERIFY(press(Qt::Key_Tab));   // its genotypes
+            QCOMPARE(focusName(), u"opABO_2(0)"_qs);
+            QVERIFY(press(Qt::Key_Right));  // no genotype is chosen yet: the focus moves alone
+            QVERIFY(press(Qt::Key_Space));  // BB
+            QVERIFY(press(Qt::Key_Tab));
+            QCOMPARE(focusName(), u"opRH(0)"_qs);
+            QVERIFY(press(Qt::Key_Down));
+            QVERIFY(press(Qt::Key_Down));  // 不明
+            QVERIFY(press(Qt::Key_Tab));
+            QCOMPARE(focusName(), u"Command1"_qs);
+            chose = true;
+            QVERIFY(press(Qt::Key_Return));
+        });
+        QVERIFY(press(Qt::Key_Return));
+        QVERIFY(chose);
+        auto* field = settings.findChild<QLineEdit*>(u"txtIn(3)"_qs);
+        QVERIFY(processUntil([&] { return focus() == field; }));
+        QCOMPARE(field->text(), u"385"_qs);
+        QCOMPARE(field->selectedText(), u"385"_qs);
+        QVERIFY(!modMain().Brad_Flag);
+
+        field->setCursorPosition(1);
+        while (focus() && focus()->objectName() != u"comSanshou"_qs && focus()->objectName() != u"txtIn(0)"_qs)
+            QVERIFY(press(Qt::Key_Tab));
+        QCOMPARE(focusName(), u"comSanshou"_qs);
+        bool opened = false;
+        WhenModalOpens(&settings, [&](QWidget* modal) {
+            QVERIFY(qobject_cast<frmgokan*>(modal));
+            QVERIFY(processUntil([&] { return focus() && focus()->window() == modal; }));
+            opened = true;
+            QVERIFY(press(Qt::Key_Tab));
+            QCOMPARE(focusName(), u"Command1"_qs);
+            QVERIFY(press(Qt::Key_Return));
+        });
+        QVERIFY(press(Qt::Key_Return));
+        QVERIFY(opened);
+        QVERIFY(processUntil([&] { return settings.isActiveWindow() && focus() != nullptr; }));
+        QCOMPARE(focusName(), u"comSanshou"_qs);
+        QCOMPARE(field->text(), u"385"_qs);
+    }
+
     void menuKeepsTheFieldAsItWas_data()
     {
         QTest::addColumn<QList<QKeyCombination>>("keys");
