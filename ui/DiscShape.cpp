@@ -12,7 +12,7 @@ DiscShape::DiscShape(QWidget* parent) : QWidget(parent)
     AccessibleFactory::ensureInstalled();
     setAutoFillBackground(false);
     m_toldLit = isLit();
-    UpdateDescription();
+    updateDescription();
 }
 
 void DiscShape::setBorderColor(quint32 bgr)
@@ -20,8 +20,8 @@ void DiscShape::setBorderColor(quint32 bgr)
     if (bgr == m_borderColor)
         return;
     m_borderColor = bgr;
-    UpdateDescription();
-    Changed();
+    updateDescription();
+    changed();
 }
 
 void DiscShape::setBorderWidth(int pixels)
@@ -30,7 +30,7 @@ void DiscShape::setBorderWidth(int pixels)
     if (pixels == m_borderWidth)
         return;
     m_borderWidth = pixels;
-    Changed();
+    changed();
 }
 
 void DiscShape::setFillColor(quint32 bgr)
@@ -38,7 +38,7 @@ void DiscShape::setFillColor(quint32 bgr)
     if (bgr == m_fillColor)
         return;
     m_fillColor = bgr;
-    Changed();
+    changed();
 }
 
 void DiscShape::setFillStyle(int style)
@@ -46,7 +46,7 @@ void DiscShape::setFillStyle(int style)
     if (style == m_fillStyle)
         return;
     m_fillStyle = style;
-    Changed();
+    changed();
 }
 
 void DiscShape::setBorderStyle(int style)
@@ -54,24 +54,24 @@ void DiscShape::setBorderStyle(int style)
     if (style == m_borderStyle)
         return;
     m_borderStyle = style;
-    Changed();
+    changed();
 }
 
 void DiscShape::setLitColor(quint32 bgr)
 {
     m_litColor = bgr;
-    UpdateDescription();
+    updateDescription();
 }
 
-QString DiscShape::LitDescription() { return QStringLiteral(u"点灯"); }
-QString DiscShape::RestDescription() { return QStringLiteral(u"消灯"); }
+QString DiscShape::litDescription() { return QStringLiteral(u"点灯"); }
+QString DiscShape::restDescription() { return QStringLiteral(u"消灯"); }
 
-void DiscShape::Changed() { update(); }
+void DiscShape::changed() { update(); }
 
-void DiscShape::UpdateDescription()
+void DiscShape::updateDescription()
 {
     const bool lit = isLit();
-    const QString description = lit ? LitDescription() : RestDescription();
+    const QString description = lit ? litDescription() : restDescription();
     if (accessibleDescription() != description)
         setAccessibleDescription(description);
     if (lit == m_toldLit)
@@ -92,12 +92,12 @@ void DiscShape::paintEvent(QPaintEvent*)
     const QRectF box = QRectF(rect()).adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2);
     if (m_fillStyle == kFillSolid) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColorFromBgr(m_fillColor));
+        painter.setBrush(colorFromBgr(m_fillColor));
         painter.drawEllipse(QRectF(rect()).adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2));
     }
     if (pen > 0) {
         painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(QColorFromBgr(m_borderColor), pen));
+        painter.setPen(QPen(colorFromBgr(m_borderColor), pen));
         painter.drawEllipse(box);
     }
 }

@@ -6,7 +6,7 @@
 // A circle shape: an outline of a given colour, width and style around an
 // interior that is either filled with the fill colour or left open, so the
 // parent's background shows through. Every setter that changes a value asks
-// for a repaint; RepaintNow() draws at once.
+// for a repaint; repaintNow() draws at once.
 class DiscShape : public QWidget {
     Q_OBJECT
 public:
@@ -40,18 +40,18 @@ public:
     void setLitColor(quint32 bgr);
     bool isLit() const { return m_borderColor == m_litColor; }
 
-    void RepaintNow() { repaint(); }
+    void repaintNow() { repaint(); }
 
     // Accessible descriptions of the two states.
-    static QString LitDescription();
-    static QString RestDescription();
+    static QString litDescription();
+    static QString restDescription();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void Changed();
-    void UpdateDescription();
+    void changed();
+    void updateDescription();
 
     bool m_toldLit = false;  // the lit state screen readers were last told
 

@@ -2,7 +2,6 @@
 
 #include "ui/AccessibleFactory.h"
 
-
 SelectableLabel::SelectableLabel(QWidget* parent) : QLabel(parent)
 {
     AccessibleFactory::ensureInstalled();
@@ -12,7 +11,7 @@ SelectableLabel::SelectableLabel(QWidget* parent) : QLabel(parent)
     setFocusPolicy(Qt::ClickFocus);
 }
 
-void SelectableLabel::SetShownText(const QString& text)
+void SelectableLabel::setShownText(const QString& text)
 {
     // Qt tells a name change even for the same name; an unchanged text is no news.
     if (text == QLabel::text() && text == accessibleName())

@@ -10,11 +10,12 @@
 
 #include "RecordingBoard.h"
 
-#include "app/AppServices.h"
-#include "app/DefaultRandomSource.h"
-#include "app/QtToolkit.h"
-#include "app/SystemClock.h"
+#include "base/DefaultRandomSource.h"
+#include "base/SystemClock.h"
 #include "predict/RouletteRun.h"
+#include "profile/ModMain.h"
+#include "toolkit/AppServices.h"
+#include "toolkit/QtToolkit.h"
 #include "ui/Fonts.h"
 #include "ui/frmLOTO.h"
 
@@ -136,7 +137,7 @@ bool RunHeadless(const Clock& clock, RandomSource& random)
     RouletteRun run(board, clock, random, [] { return ProfileTexts{}; });
     bool runFinished = false;
     QObject::connect(&run, &RouletteRun::finished, &run, [&runFinished] { runFinished = true; });
-    const Figures f = Measure([&run] { run.Start(); }, [&runFinished] { return runFinished; }, &run);
+    const Figures f = Measure([&run] { run.start(); }, [&runFinished] { return runFinished; }, &run);
     const bool ok = Report("headless (recording board, real clock and timer)", f);
     std::printf("  board calls: %lld\n", static_cast<long long>(board.calls().size()));
     return ok;
@@ -150,7 +151,7 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     // The window is measured with the faces the program gives it.
-    InstallFontSubstitutions();
+    installFontSubstitutions();
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     if (!mode.isEmpty() && mode != QStringLiteral("window") && mode != QStringLiteral("headless")
         && mode != QStringLiteral("both")) {
@@ -161,7 +162,8 @@ int main(int argc, char* argv[])
     SystemClock clock;
     DefaultRandomSource random;
     QtToolkit toolkit;
-    const AppServices services{toolkit, clock, random};
+    ModMain modMain;
+    const AppServices services{toolkit, clock, random, modMain};
 
     const bool windowWanted = mode != QStringLiteral("headless");
     bool windowFinished = false;

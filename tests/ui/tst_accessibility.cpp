@@ -3,8 +3,8 @@
 #include "RecordingToolkit.h"
 #include "ScriptedRandom.h"
 
-#include "app/AppServices.h"
-#include "app/AppState.h"
+#include "profile/ModMain.h"
+#include "toolkit/AppServices.h"
 #include "ui/DiscGrid.h"
 #include "ui/DiscShape.h"
 #include "ui/Fonts.h"
@@ -31,7 +31,8 @@ private:
     RecordingToolkit m_toolkit;
     FakeClock m_clock;
     ScriptedRandom m_random;
-    AppServices m_services{m_toolkit, m_clock, m_random};
+    ModMain m_modMain;
+    AppServices m_services{m_toolkit, m_clock, m_random, m_modMain};
     std::unique_ptr<AccessibleEvents> m_events;
     std::unique_ptr<frmLOTO> m_main;
 
@@ -65,18 +66,18 @@ private:
                 return true;
             if (!main().run().isRunning())
                 return false;
-            m_clock.setMonotonicMs(std::max(m_clock.MonotonicMs(), main().run().nextDeadlineMs()));
-            main().run().Advance();
+            m_clock.setMonotonicMs(std::max(m_clock.monotonicMs(), main().run().nextDeadlineMs()));
+            main().run().advance();
         }
         return false;
     }
 
 private slots:
-    void initTestCase() { InstallFontSubstitutions(); }
+    void initTestCase() { installFontSubstitutions(); }
     void init()
     {
-        modMain() = ModMain{};
-        modMain().Back_Color = 0xC0FFC0;
+        m_modMain = ModMain{};
+        m_modMain.Back_Color = 0xC0FFC0;
         m_events = std::make_unique<AccessibleEvents>();
         QVERIFY(AccessibleEvents::isRecording());
     }
@@ -110,20 +111,20 @@ private slots:
         QVERIFY(a->state().readOnly);
         QVERIFY(!a->state().focusable);
         QVERIFY(!a->state().checked);
-        QCOMPARE(a->text(QAccessible::Description), DiscShape::RestDescription());
+        QCOMPARE(a->text(QAccessible::Description), DiscShape::restDescription());
 
         m_events->clear();
-        main().SetDiscBorderColor(disc, RouletteBoard::kRed);
+        main().setDiscBorderColor(disc, RouletteBoard::kRed);
         QVERIFY(a->state().checked);
-        QCOMPARE(a->text(QAccessible::Description), DiscShape::LitDescription());
+        QCOMPARE(a->text(QAccessible::Description), DiscShape::litDescription());
         QList<AccessibleEvents::Event> changes = m_events->of(shape, QAccessible::StateChanged);
         QCOMPARE(changes.size(), 1);
         QVERIFY(changes.front().changedState.checked);
 
         // The same colour again is no change to tell.
-        main().SetDiscBorderColor(disc, RouletteBoard::kRed);
+        main().setDiscBorderColor(disc, RouletteBoard::kRed);
         QCOMPARE(m_events->of(shape, QAccessible::StateChanged).size(), 1);
-        main().SetDiscBorderColor(disc, RouletteBoard::kBlue);
+        main().setDiscBorderColor(disc, RouletteBoard::kBlue);
         QVERIFY(!a->state().checked);
         QCOMPARE(m_events->of(shape, QAccessible::StateChanged).size(), 2);
     }
@@ -146,7 +147,7 @@ private slots:
         }
         for (int disc = 0; disc < DiscGrid::kDiscCount; ++disc) {
             const QString number = QString::number(disc + 1);
-            const QString caption = DiscGrid::Caption(disc);
+            const QString caption = DiscGrid::caption(disc);
             QCOMPARE(names.count(number) + (caption == number ? 0 : names.count(caption)), 1);
             QVERIFY(!children.contains(find(main(), QStringLiteral(u"lbNo(%1)").arg(disc))));
             QVERIFY(children.contains(find(main(), QStringLiteral(u"shLOTO_No(%1)").arg(disc))));
@@ -199,10 +200,10 @@ private slots:
         const QString set = QStringLiteral(u" 3   12   17   24   30");
         auto* label = find<QLabel>(main(), QStringLiteral(u"lbansbox(0)"));
         m_events->clear();
-        main().SetResultText(0, set);
+        main().setResultText(0, set);
         QCOMPARE(m_events->of(label, QAccessible::NameChanged).size(), 1);
         // The same text again is no news.
-        main().SetResultText(0, set);
+        main().setResultText(0, set);
         QCOMPARE(m_events->of(label, QAccessible::NameChanged).size(), 1);
         QAccessibleTextInterface* text = iface(label)->textInterface();
         QVERIFY(text);

@@ -3,8 +3,8 @@
 #include "RecordingToolkit.h"
 #include "ScriptedRandom.h"
 
-#include "app/AppServices.h"
-#include "app/AppState.h"
+#include "profile/ModMain.h"
+#include "toolkit/AppServices.h"
 #include "ui/Fonts.h"
 #include "ui/frmBrad.h"
 #include "ui/frmLOTO.h"
@@ -35,7 +35,8 @@ private:
     RecordingToolkit m_toolkit;
     FakeClock m_clock;
     ScriptedRandom m_random;
-    AppServices m_services{m_toolkit, m_clock, m_random};
+    ModMain m_modMain;
+    AppServices m_services{m_toolkit, m_clock, m_random, m_modMain};
     std::unique_ptr<QTemporaryDir> m_dir;
 
     static QWidget* focus() { return QApplication::focusWidget(); }
@@ -72,23 +73,23 @@ private:
                 return true;
             if (!w.run().isRunning())
                 return false;
-            m_clock.setMonotonicMs(std::max(m_clock.MonotonicMs(), w.run().nextDeadlineMs()));
-            w.run().Advance();
+            m_clock.setMonotonicMs(std::max(m_clock.monotonicMs(), w.run().nextDeadlineMs()));
+            w.run().advance();
         }
         return false;
     }
     static QString text(QWidget& window, const QString& label) { return window.findChild<QLabel*>(label)->text(); }
 
 private slots:
-    void initTestCase() { InstallFontSubstitutions(); }
+    void initTestCase() { installFontSubstitutions(); }
     void init()
     {
-        modMain() = ModMain{};
-        modMain().Back_Color = 0xC0FFC0;
+        m_modMain = ModMain{};
+        m_modMain.Back_Color = 0xC0FFC0;
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dir->isValid());
-        modMain().App_Path = m_dir->path();
-        modMain().Prof_Data = ProfileTexts{u"1999"_qs, u"0930"_qs, u"19910812"_qs, u"242"_qs,
+        m_modMain.App_Path = m_dir->path();
+        m_modMain.Prof_Data = ProfileTexts{u"1999"_qs, u"0930"_qs, u"19910812"_qs, u"242"_qs,
                                            u"19981231"_qs, u"0216"_qs, u"19990912"_qs, u"07"_qs};
         m_toolkit = RecordingToolkit{};
     }
@@ -153,7 +154,7 @@ private slots:
         QVERIFY(showActive(w));
         w.findChild<QRadioButton*>(u"Option2(1)"_qs)->setFocus(Qt::TabFocusReason);
         QVERIFY(press(Qt::Key_Up));
-        QVERIFY(w.FullyAutomatic());
+        QVERIFY(w.isFullyAutomatic());
         QVERIFY(press(Qt::Key_Backtab));  // the weight groups
         QVERIFY(press(Qt::Key_Backtab));
         QVERIFY(press(Qt::Key_Backtab));
@@ -208,7 +209,7 @@ private slots:
         connect(target, &QPushButton::clicked, this, [&] { ++clicks; });
         bool opened = false;
         if (button == u"comSet"_qs)
-            WhenModalOpens(&w, [&](QWidget* modal) {
+            whenModalOpens(&w, [&](QWidget* modal) {
                 opened = qobject_cast<frmSetting*>(modal) != nullptr;
                 modal->close();
             });
@@ -217,7 +218,7 @@ private slots:
         QCOMPARE(w.run().isRunning(), button == u"comStart"_qs);
         QCOMPARE(w.Stop_Flag(), button == u"comStop"_qs);
         QCOMPARE(opened, button == u"comSet"_qs);
-        w.run().Abort();
+        w.run().abort();
     }
 
     // No dialog has a default button: Enter presses a button only when it has the focus.
@@ -322,7 +323,7 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(),
                  QByteArray("\"2001\",\"1224\",\"19910812\",\"242\",\"19981231\",\"0216\",\"19990912\",\"07\"\r\n"));
-        QCOMPARE(modMain().Prof_Data[1], u"1224"_qs);
+        QCOMPARE(m_modMain.Prof_Data[1], u"1224"_qs);
         QVERIFY(settings.isVisible());
 
         // Back in the field, then on to 閉じる: Tab through the rest of the fields.
@@ -345,7 +346,7 @@ private slots:
             QVERIFY(press(Qt::Key_Backtab));
         QCOMPARE(focusName(), u"Command1"_qs);
         bool chose = false;
-        WhenModalOpens(&settings, [&](QWidget* modal) {
+        whenModalOpens(&settings, [&](QWidget* modal) {
             QVERIFY(qobject_cast<frmBrad*>(modal));
             QVERIFY(processUntil([&] { return focus() && focus()->window() == modal; }));
             QCOMPARE(focusName(), u"opABO(1)"_qs);
@@ -369,14 +370,14 @@ private slots:
         QVERIFY(processUntil([&] { return focus() == field; }));
         QCOMPARE(field->text(), u"385"_qs);
         QCOMPARE(field->selectedText(), u"385"_qs);
-        QVERIFY(!modMain().Brad_Flag);
+        QVERIFY(!m_modMain.Brad_Flag);
 
         field->setCursorPosition(1);
         while (focus() && focus()->objectName() != u"comSanshou"_qs && focus()->objectName() != u"txtIn(0)"_qs)
             QVERIFY(press(Qt::Key_Tab));
         QCOMPARE(focusName(), u"comSanshou"_qs);
         bool opened = false;
-        WhenModalOpens(&settings, [&](QWidget* modal) {
+        whenModalOpens(&settings, [&](QWidget* modal) {
             QVERIFY(qobject_cast<frmgokan*>(modal));
             QVERIFY(processUntil([&] { return focus() && focus()->window() == modal; }));
             opened = true;

@@ -20,5 +20,5 @@ public:
     virtual float SecondsOfDay() const = 0;
     virtual Ymd TodayYmd() const = 0;
     // Milliseconds on a clock that never goes backwards; its origin is arbitrary.
-    virtual qint64 MonotonicMs() const = 0;
+    virtual qint64 monotonicMs() const = 0;
 };

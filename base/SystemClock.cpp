@@ -1,4 +1,4 @@
-#include "app/SystemClock.h"
+#include "base/SystemClock.h"
 
 #include <QDateTime>
 #include <QTime>
@@ -20,7 +20,7 @@ Ymd SystemClock::TodayYmd() const
     return Ymd{today.year(), today.month(), today.day()};
 }
 
-qint64 SystemClock::MonotonicMs() const
+qint64 SystemClock::monotonicMs() const
 {
     return m_monotonic.elapsed();
 }
