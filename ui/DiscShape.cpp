@@ -41,7 +41,7 @@ void DiscShape::setFillColor(quint32 bgr)
     changed();
 }
 
-void DiscShape::setFillStyle(int style)
+void DiscShape::setFillStyle(FillStyle style)
 {
     if (style == m_fillStyle)
         return;
@@ -49,7 +49,7 @@ void DiscShape::setFillStyle(int style)
     changed();
 }
 
-void DiscShape::setBorderStyle(int style)
+void DiscShape::setBorderStyle(BorderStyle style)
 {
     if (style == m_borderStyle)
         return;
@@ -88,9 +88,9 @@ void DiscShape::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     // The outline lies inside the widget: its outer edge touches the widget's edges.
-    const qreal pen = m_borderStyle == kBorderTransparent ? 0.0 : m_borderWidth;
+    const qreal pen = m_borderStyle == BorderStyle::Transparent ? 0.0 : m_borderWidth;
     const QRectF box = QRectF(rect()).adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2);
-    if (m_fillStyle == kFillSolid) {
+    if (m_fillStyle == FillStyle::Solid) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(colorFromBgr(m_fillColor));
         painter.drawEllipse(QRectF(rect()).adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2));

@@ -12,8 +12,6 @@
 
 #include <QButtonGroup>
 #include <QGroupBox>
-#include <QIcon>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -88,18 +86,12 @@ void deselect(QButtonGroup* group)
 }  // namespace
 
 frmBrad::frmBrad(const AppServices& services, QLineEdit* bloodField, QWidget* parent)
-    : QDialog(parent), m_services(services), m_bloodField(bloodField)
+    : FixedDialog(Frame{u"frmBrad", kTitle, kWindowFontPt, MinimizeBox::Without,
+                        QSize(kClientWidthTwips, kClientHeightTwips)},
+                  parent),
+      m_services(services),
+      m_bloodField(bloodField)
 {
-    setObjectName(QStringLiteral("frmBrad"));
-    setWindowTitle(QString::fromUtf16(kTitle));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint);
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/frmBrad-32.png"));
-    icon.addFile(QStringLiteral(":/frmBrad-16.png"));
-    setWindowIcon(icon);
-    setFont(gothicFont(kWindowFontPt));
-    setFixedSize(twipsSize(kClientWidthTwips, kClientHeightTwips));
     buildControls();
     Form_Load();
 }
@@ -270,11 +262,3 @@ void frmBrad::Command1_Click()
     accept();
 }
 
-void frmBrad::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}

@@ -13,6 +13,7 @@
 #include "ui/OptionTabStop.h"
 #include "ui/PushButton.h"
 #include "ui/SelectableLabel.h"
+#include "ui/TabOrder.h"
 #include "ui/WinningGuide.h"
 #include "ui/frmSetting.h"
 
@@ -122,12 +123,12 @@ frmLOTO::frmLOTO(const AppServices& services, QWidget* parent, RouletteRun::Driv
     for (const char16_t* resource : kIconResources)
         icon.addFile(fromUtf16(resource));
     setWindowIcon(icon);
-    setBackColor(this, kBackColor);
+    setBackColor(this, ModMain::kDefaultBackColor);
 
     m_client = new AccessibleArea(this);
     m_client->setObjectName(QStringLiteral(u"client"));
     m_client->setFixedSize(twipsSize(kClientWidth, kClientHeight));
-    setBackColor(m_client, kBackColor);
+    setBackColor(m_client, ModMain::kDefaultBackColor);
     setCentralWidget(m_client);
 
     buildUpperHalf(m_client);
@@ -171,8 +172,8 @@ void frmLOTO::buildUpperHalf(QWidget* client)
         disc->setBorderColor(kBlue);
         disc->setBorderWidth(kDiscBorderWidth);
         disc->setFillColor(kBlue);
-        disc->setFillStyle(DiscShape::kFillTransparent);
-        disc->setBorderStyle(DiscShape::kBorderSolid);
+        disc->setFillStyle(FillStyle::Transparent);
+        disc->setBorderStyle(BorderStyle::Solid);
         disc->setAccessibleName(QString::number(i + 1));
         m_shLOTO_No[static_cast<std::size_t>(i)] = disc;
     }
@@ -196,14 +197,14 @@ void frmLOTO::buildUpperHalf(QWidget* client)
                          gothicFont(kRowNamePt), kRowNameLeft, kRowNameTop[static_cast<std::size_t>(i)]);
     for (int i = 0; i < kResultBoxes; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        m_lbansbox[k] = boxLabel(client, indexedName(u"lbansbox", i), QStringLiteral(u"LOTO Number %1").arg(i + 1),
+        m_lbansbox[k] = boxLabel(client, indexedName(u"lbansbox", i), resultStartText(i),
                                  serifFont(kResultPt, true, true), kResultPlace[k], kResultTextColor[k]);
         // The buddy is what a screen reader gives as the box's labelled-by relation.
         rowLabels[k]->setBuddy(m_lbansbox[k]);
     }
     QLabel* luckyCaption = captionLabel(client, QStringLiteral(u"Label5"), QStringLiteral(u"本日のラッキー数字"),
                                         gothicFont(kHeadingPt, true), kLabel5Left, kLabel5Top);
-    m_Label6 = boxLabel(client, QStringLiteral(u"Label6"), QStringLiteral(u"00"), serifFont(kLuckyPt, true),
+    m_Label6 = boxLabel(client, QStringLiteral(u"Label6"), QString::fromUtf16(kLuckyStartText), serifFont(kLuckyPt, true),
                         kLabel6Place, kLuckyTextColor);
     luckyCaption->setBuddy(m_Label6);
 
@@ -300,8 +301,7 @@ void frmLOTO::buildTabOrder()
         order.insert(order.end(), group.begin(), group.end());
     order.push_back(m_comStop);
     order.insert(order.end(), m_Option2.begin(), m_Option2.end());
-    for (std::size_t i = 0; i + 1 < order.size(); ++i)
-        setTabOrder(order[i], order[i + 1]);
+    setTabChain(order);
 }
 
 void frmLOTO::Form_Load()
@@ -417,7 +417,7 @@ void frmLOTO::setDiscFillColor(int disc, quint32 color)
     m_shLOTO_No.at(static_cast<std::size_t>(disc))->setFillColor(color);
 }
 
-void frmLOTO::setDiscStyles(int disc, int fillStyle, int borderStyle)
+void frmLOTO::setDiscStyles(int disc, FillStyle fillStyle, BorderStyle borderStyle)
 {
     DiscShape* shape = m_shLOTO_No.at(static_cast<std::size_t>(disc));
     shape->setFillStyle(fillStyle);

@@ -11,8 +11,6 @@
 
 #include <QApplication>
 #include <QFontMetrics>
-#include <QIcon>
-#include <QKeyEvent>
 #include <QStyle>
 #include <QTextDocument>
 #include <QPlainTextEdit>
@@ -54,18 +52,12 @@ QFont fittingFont(const QPlainTextEdit& box, const QStringList& lines)
 
 }  // namespace
 
-frmgokan::frmgokan(const AppServices& services, QWidget* parent) : QDialog(parent), m_services(services)
+frmgokan::frmgokan(const AppServices& services, QWidget* parent)
+    : FixedDialog(Frame{u"frmgokan", kTitle, kWindowFontPt, MinimizeBox::Without,
+                        QSize(kClientWidthTwips, kClientHeightTwips)},
+                  parent),
+      m_services(services)
 {
-    setObjectName(QStringLiteral("frmgokan"));
-    setWindowTitle(QString::fromUtf16(kTitle));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint);
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/frmgokan-32.png"));
-    icon.addFile(QStringLiteral(":/frmgokan-16.png"));
-    setWindowIcon(icon);
-    setFont(gothicFont(kWindowFontPt));
-    setFixedSize(twipsSize(kClientWidthTwips, kClientHeightTwips));
 
     m_Text1 = new QPlainTextEdit(this);
     m_Text1->setObjectName(QStringLiteral("Text1"));
@@ -113,11 +105,3 @@ void frmgokan::Command1_Click()
     accept();
 }
 
-void frmgokan::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
