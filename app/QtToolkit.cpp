@@ -2,6 +2,7 @@
 
 #include "app/Twips.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QEvent>
@@ -138,4 +139,9 @@ void QtToolkit::CentreWindow(QWidget& window)
 void QtToolkit::ProcessEvents()
 {
     QCoreApplication::processEvents();
+}
+
+void QtToolkit::Beep()
+{
+    QApplication::beep();
 }

@@ -32,4 +32,7 @@ public:
     virtual void CentreWindow(QWidget& window) = 0;
 
     virtual void ProcessEvents() = 0;
+
+    // The system's warning sound, for input that is refused.
+    virtual void Beep() = 0;
 };

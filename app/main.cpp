@@ -1,3 +1,4 @@
+#include "app/AppId.h"
 #include "app/DefaultRandomSource.h"
 #include "app/QtToolkit.h"
 #include "app/SingleInstance.h"
@@ -17,7 +18,7 @@ int main(int argc, char* argv[])
         return 0;
 
     QApplication app(argc, argv);
-    QGuiApplication::setDesktopFileName(QStringLiteral(u"io.github.soruveka.soruveka"));
+    QGuiApplication::setDesktopFileName(QString::fromUtf16(kAppId));
     InstallFontSubstitutions();
     QtToolkit toolkit;
     SystemClock clock;

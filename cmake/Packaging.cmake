@@ -4,15 +4,14 @@
 #                                                    AppStream metainfo and icons
 #   cpack --config build/CPackConfig.cmake -G DEB   soruveka_<version>_<arch>.deb
 #
-# An installed copy cannot write its own folder, so it keeps its profile in the
-# per-user data folder (profile/ProfileLocation.h); a copy placed in a writable
-# folder stays portable and keeps its profile beside itself.
+# A copy in the bin folder of such a tree (beside share/applications/<id>.desktop)
+# keeps its profile in the per-user data folder (profile/ProfileLocation.h); a copy
+# anywhere else stays portable and keeps its profile beside itself.
 
 include(GNUInstallDirs)
 
-# The desktop entry's id: names the .desktop and metainfo files and the icon,
-# and is what app/main.cpp hands to QGuiApplication::setDesktopFileName.
-set(SORUVEKA_APP_ID "io.github.soruveka.soruveka")
+# SORUVEKA_APP_ID, the desktop entry's id, comes from cmake/AppId.cmake.
+include(${CMAKE_CURRENT_LIST_DIR}/AppId.cmake)
 
 # Only system libraries are linked: no run path into the install tree.
 set_target_properties(soruveka PROPERTIES INSTALL_RPATH "")

@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "app/Toolkit.h"
 #include "app/Twips.h"
+#include "profile/ProfileFormat.h"
 #include "profile/ProfileStore.h"
 #include "ui/BgrColor.h"
 #include "ui/ControlColors.h"
@@ -167,7 +168,9 @@ void frmSetting::BuildControls()
         QPalette palette = field->palette();
         palette.setColor(QPalette::Text, QColorFromBgr(row.textColor));
         field->setPalette(palette);
+        field->setInputLimit(static_cast<int>(ProfileFormat::kMaxValueLength));
         connect(field, &DigitLineEdit::nextFieldRequested, this, [this, i] { txtIn_Next(i); });
+        connect(field, &DigitLineEdit::inputRefused, this, [this] { m_services.toolkit.Beep(); });
         lbkou->setBuddy(field);
         m_txtIn[static_cast<std::size_t>(i)] = field;
 
@@ -209,7 +212,8 @@ void frmSetting::Form_Load()
         const auto k = static_cast<std::size_t>(i);
         m_lbkou[k]->setGeometry(TwipsRect(kCaptionLeft, kCaptionTop + kRowPitch * i, kCaptionWidth, kCaptionHeight));
         m_txtIn[k]->setGeometry(TwipsRect(kFieldLeft, kFieldTop + kRowPitch * i, kFieldWidth, kFieldHeight));
-        m_txtIn[k]->setText(values[k]);
+        // Whatever start-up read is shown whole, so that a save writes it back whole.
+        m_txtIn[k]->setTextUncut(values[k]);
         m_Label1[k]->move(TwipsToPx(kExampleLeft), TwipsToPx(kCaptionTop + kRowPitch * i));
         m_Label1[k]->adjustSize();
     }
@@ -270,7 +274,9 @@ void frmSetting::mnu2_save_Click()
     if (result.ok)
         return;
     // Unlike Complete, a save that did not reach the disk must not pass unnoticed.
-    QString text = QStringLiteral(u"プロフィールを保存できませんでした。\r\n\r\n") + QDir::toNativeSeparators(result.path);
+    QString text = QStringLiteral(u"プロフィールを保存できませんでした。\r\n");
+    if (!result.path.isEmpty())
+        text += QStringLiteral("\r\n") + QDir::toNativeSeparators(result.path);
     if (!result.reason.isEmpty())
         text += QStringLiteral("\r\n") + result.reason;
     text += QStringLiteral(u"\r\n\r\n入力した値はこのまま次の抽選に使われます。");

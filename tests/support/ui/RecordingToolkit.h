@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <functional>
 
-// A toolkit layer that shows nothing: message boxes and clipboard writes are recorded.
+// A toolkit layer that shows nothing: message boxes, clipboard writes and beeps are recorded.
 class RecordingToolkit final : public Toolkit {
 public:
     struct Box {
@@ -41,6 +41,7 @@ public:
         window.move(left / 15, top / 15);
     }
     void ProcessEvents() override { ++processEventsCalls; }
+    void Beep() override { ++beeps; }
 
     QList<Box> boxes;
     QList<ClipboardOp> clipboard;
@@ -48,5 +49,6 @@ public:
     QString helpFile;
     QSize screenTwips{1920 * 15, 1080 * 15};
     int processEventsCalls = 0;
+    int beeps = 0;
     std::function<void(const Box&)> onMessageBox;
 };
