@@ -141,7 +141,7 @@ void QtToolkit::ProcessEvents()
     QCoreApplication::processEvents();
 }
 
-void QtToolkit::Beep()
+void QtToolkit::beep()
 {
     QApplication::beep();
 }

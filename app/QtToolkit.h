@@ -12,7 +12,7 @@ public:
     QSize ScreenSizeTwips() const override;
     void CentreWindow(QWidget& window) override;
     void ProcessEvents() override;
-    void Beep() override;
+    void beep() override;
 
 private:
     QString m_helpFile;

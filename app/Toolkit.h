@@ -34,5 +34,5 @@ public:
     virtual void ProcessEvents() = 0;
 
     // The system's warning sound, for input that is refused.
-    virtual void Beep() = 0;
+    virtual void beep() = 0;
 };

@@ -13,19 +13,19 @@ constexpr QByteArrayView kLineEnd("\r\n");
 constexpr QByteArrayView kByteOrderMark("\xEF\xBB\xBF");
 
 // UTF-8 to text, keeping a U+FEFF at the start of a value (QString::fromUtf8 drops it).
-QString DecodeUtf8(QByteArrayView bytes)
+QString decodeUtf8(QByteArrayView bytes)
 {
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
     return decoder.decode(bytes);
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-QByteArrayView TrimBlanks(QByteArrayView text)
+QByteArrayView trimBlanks(QByteArrayView text)
 {
-    while (!text.isEmpty() && IsBlank(text.front()))
+    while (!text.isEmpty() && isBlank(text.front()))
         text = text.sliced(1);
-    while (!text.isEmpty() && IsBlank(text.back()))
+    while (!text.isEmpty() && isBlank(text.back()))
         text.chop(1);
     return text;
 }
@@ -64,19 +64,19 @@ ParseResult Parse(QByteArrayView bytes)
     // `pos` stands at the start of a field: the line's start or just after a comma.
     qsizetype pos = 0;
     for (std::size_t k = 0; k < result.values.size(); ++k) {
-        while (pos < line.size() && IsBlank(line[pos]))
+        while (pos < line.size() && isBlank(line[pos]))
             ++pos;
         qsizetype next;  // the comma after the field, or -1 at the line end
         if (pos < line.size() && line[pos] == kQuote) {
             const qsizetype close = line.indexOf(kQuote, pos + 1);
             if (close < 0)
                 break;
-            result.values[k] = DecodeUtf8(line.sliced(pos + 1, close - pos - 1));
+            result.values[k] = decodeUtf8(line.sliced(pos + 1, close - pos - 1));
             next = line.indexOf(kComma, close + 1);
         } else {
             next = line.indexOf(kComma, pos);
             const qsizetype end = next < 0 ? line.size() : next;
-            result.values[k] = DecodeUtf8(TrimBlanks(line.sliced(pos, end - pos)));
+            result.values[k] = decodeUtf8(trimBlanks(line.sliced(pos, end - pos)));
         }
         result.fieldsRead = static_cast<int>(k) + 1;
         if (next < 0)

@@ -31,7 +31,7 @@ QString ProfilePathIn(const QString& folder)
 
 #ifdef Q_OS_UNIX
 // An environment variable that holds an absolute path; XDG treats a relative one as unset.
-QString AbsolutePathFrom(const char* variable)
+QString absolutePathFrom(const char* variable)
 {
     const QString value = qEnvironmentVariable(variable);
     if (!value.startsWith(u'/'))
@@ -41,15 +41,15 @@ QString AbsolutePathFrom(const char* variable)
 #endif
 
 // The per-user data folder, or an empty text when the environment names none.
-QString PerUserDataFolder()
+QString perUserDataFolder()
 {
 #ifdef Q_OS_UNIX
     // QStandardPaths puts "/" in place of a missing HOME, which would give
     // "//.local/share" and a profile nobody looks for.
-    const QString dataHome = AbsolutePathFrom("XDG_DATA_HOME");
+    const QString dataHome = absolutePathFrom("XDG_DATA_HOME");
     if (!dataHome.isEmpty())
         return dataHome;
-    const QString home = AbsolutePathFrom("HOME");
+    const QString home = absolutePathFrom("HOME");
     if (home.isEmpty())
         return QString();
     return QDir::cleanPath(home + QStringLiteral("/.local/share"));
@@ -60,7 +60,7 @@ QString PerUserDataFolder()
 
 }  // namespace
 
-CopyKind CopyKindOf(const QString& appFolder)
+CopyKind copyKindOf(const QString& appFolder)
 {
     const QFileInfo folder(QDir::cleanPath(appFolder));
     const QString name = folder.fileName();
@@ -73,7 +73,7 @@ CopyKind CopyKindOf(const QString& appFolder)
 
 QString PerUserProfileFolder()
 {
-    const QString base = PerUserDataFolder();
+    const QString base = perUserDataFolder();
     if (base.isEmpty())
         return QString();
     return QDir(base).filePath(QString::fromUtf16(kPerUserFolderName));
@@ -92,6 +92,6 @@ ProfileLocation ResolveProfileLocation(const QString& appPath, CopyKind kind, co
 
 ProfileLocation ResolveProfileLocation(const QString& appPath)
 {
-    const CopyKind kind = CopyKindOf(FolderOf(appPath));
+    const CopyKind kind = copyKindOf(FolderOf(appPath));
     return ResolveProfileLocation(appPath, kind, kind == CopyKind::Installed ? PerUserProfileFolder() : QString());
 }

@@ -34,7 +34,7 @@ struct ProfileLocation {
 // whose `share/applications` holds the program's desktop entry. Decided by names
 // alone: whether the folder can be written says nothing (root can write /usr/bin),
 // and nothing is created to find out.
-CopyKind CopyKindOf(const QString& appFolder);
+CopyKind copyKindOf(const QString& appFolder);
 
 // The per-user profile folder: $XDG_DATA_HOME when it is an absolute path, else
 // $HOME/.local/share, plus kPerUserFolderName; empty when neither names a folder.

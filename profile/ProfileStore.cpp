@@ -72,7 +72,7 @@ ProfileTexts ReadProfileFile(const QString& path)
 
 namespace {
 
-SaveResult Failed(const QString& path, int error, const QString& folder = QString())
+SaveResult failed(const QString& path, int error, const QString& folder = QString())
 {
     QString reason = qt_error_string(error);
     if (!folder.isEmpty())
@@ -81,10 +81,10 @@ SaveResult Failed(const QString& path, int error, const QString& folder = QStrin
 }
 
 #ifdef Q_OS_UNIX
-QByteArray Native(const QString& path) { return QFile::encodeName(path); }
+QByteArray native(const QString& path) { return QFile::encodeName(path); }
 
 // A save through a symbolic link replaces the file it points to, not the link.
-QString FinalTarget(const QString& path)
+QString finalTarget(const QString& path)
 {
     constexpr int kMaxLinks = 40;
     QFileInfo info(path);
@@ -93,14 +93,14 @@ QString FinalTarget(const QString& path)
     return info.filePath();
 }
 
-mode_t NewFileMode()
+mode_t newFileMode()
 {
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
 }
 
-bool WriteAll(int fd, const QByteArray& bytes)
+bool writeAll(int fd, const QByteArray& bytes)
 {
     qsizetype done = 0;
     while (done < bytes.size()) {
@@ -126,28 +126,28 @@ SaveResult WriteProfileFile(const QString& path, const ProfileTexts& values)
 #ifdef Q_OS_UNIX
     // A temporary file beside the target, renamed over it once complete: a failure
     // or a kill at any moment leaves the old file whole.
-    const QString target = FinalTarget(path);
+    const QString target = finalTarget(path);
     struct stat old {};
-    const bool replacing = ::stat(Native(target).constData(), &old) == 0;
-    const mode_t mode = replacing ? (old.st_mode & 07777) : NewFileMode();
+    const bool replacing = ::stat(native(target).constData(), &old) == 0;
+    const mode_t mode = replacing ? (old.st_mode & 07777) : newFileMode();
 
-    QByteArray temporary = Native(target) + ".XXXXXX";
+    QByteArray temporary = native(target) + ".XXXXXX";
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
-        return Failed(path, errno);
-    bool done = WriteAll(fd, line) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+        return failed(path, errno);
+    bool done = writeAll(fd, line) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
     int error = done ? 0 : errno;
     if (::close(fd) != 0 && done) {
         done = false;
         error = errno;
     }
-    if (done && ::rename(temporary.constData(), Native(target).constData()) != 0) {
+    if (done && ::rename(temporary.constData(), native(target).constData()) != 0) {
         done = false;
         error = errno;
     }
     if (!done) {
         ::unlink(temporary.constData());
-        return Failed(path, error);
+        return failed(path, error);
     }
     return SaveResult{true, path, QString(), 0};
 #else
@@ -168,7 +168,7 @@ SaveResult WriteProfileFile(const QString& path, const ProfileTexts& values)
 #endif
 }
 
-SaveResult CreateProfileFolder(const QString& folder)
+SaveResult createProfileFolder(const QString& folder)
 {
 #ifdef Q_OS_UNIX
     // Each missing folder on the way is made in turn, so that a failure names the
@@ -180,15 +180,15 @@ SaveResult CreateProfileFolder(const QString& folder)
         const QString step = slash < 0 ? clean : clean.first(slash);
         from = slash + 1;
         struct stat st {};
-        if (::stat(Native(step).constData(), &st) == 0) {
+        if (::stat(native(step).constData(), &st) == 0) {
             if (!S_ISDIR(st.st_mode))
-                return Failed(QString(), ENOTDIR, step);
+                return failed(QString(), ENOTDIR, step);
         } else if (errno != ENOENT) {
-            return Failed(QString(), errno, step);
-        } else if (::mkdir(Native(step).constData(), 0700) != 0) {
+            return failed(QString(), errno, step);
+        } else if (::mkdir(native(step).constData(), 0700) != 0) {
             const int error = errno;
             if (error != EEXIST || !QFileInfo(step).isDir())
-                return Failed(QString(), error, step);
+                return failed(QString(), error, step);
         }
         if (slash < 0)
             return SaveResult{true, QString(), QString(), 0};
@@ -220,7 +220,7 @@ void ApplyProfile(ModMain& m, const ProfileTexts& values)
 
 namespace {
 
-SaveResult SaveTo(const ProfileLocation& location, const ProfileTexts& values)
+SaveResult saveTo(const ProfileLocation& location, const ProfileTexts& values)
 {
     if (location.writePath.isEmpty()) {
         // An installed copy whose user has no home folder: there is nowhere to save,
@@ -228,7 +228,7 @@ SaveResult SaveTo(const ProfileLocation& location, const ProfileTexts& values)
         return SaveResult{false, QString(), QStringLiteral("HOME: ") + qt_error_string(ENOENT), ENOENT};
     }
     if (location.folder == ProfileLocation::Folder::CreatedOnSave) {
-        SaveResult made = CreateProfileFolder(QFileInfo(location.writePath).path());
+        SaveResult made = createProfileFolder(QFileInfo(location.writePath).path());
         if (!made.ok) {
             made.path = location.writePath;
             return made;
@@ -241,7 +241,7 @@ SaveResult SaveTo(const ProfileLocation& location, const ProfileTexts& values)
 
 SaveResult SaveProfile(ModMain& m, const ProfileTexts& values)
 {
-    const SaveResult result = SaveTo(ResolveProfileLocation(m.App_Path), values);
+    const SaveResult result = saveTo(ResolveProfileLocation(m.App_Path), values);
     // The working values change even when the file could not be written.
     ApplyProfile(m, values);
     return result;

@@ -32,7 +32,7 @@ SaveResult WriteProfileFile(const QString& path, const ProfileTexts& values);
 
 // Creates `folder` and any missing parents (mode 0700, as for per-user data). On failure
 // `reason` names the folder that could not be created and says why.
-SaveResult CreateProfileFolder(const QString& folder);
+SaveResult createProfileFolder(const QString& folder);
 
 // Fills File_Data from the profile file (or empty texts), then copies it into Prof_Data.
 void LoadProfile(ModMain& m);

@@ -170,7 +170,7 @@ void frmSetting::BuildControls()
         field->setPalette(palette);
         field->setInputLimit(static_cast<int>(ProfileFormat::kMaxValueLength));
         connect(field, &DigitLineEdit::nextFieldRequested, this, [this, i] { txtIn_Next(i); });
-        connect(field, &DigitLineEdit::inputRefused, this, [this] { m_services.toolkit.Beep(); });
+        connect(field, &DigitLineEdit::inputRefused, this, [this] { m_services.toolkit.beep(); });
         lbkou->setBuddy(field);
         m_txtIn[static_cast<std::size_t>(i)] = field;
 

@@ -1,85 +1,27 @@
 #include "app/AppId.h"
 #include "profile/ProfileLocation.h"
 
+#include "EnvironmentScope.h"
+#include "FolderState.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <fcntl.h>
-#include <optional>
-#include <sys/stat.h>
-#include <utility>
-#include <vector>
 
 Q_DECLARE_METATYPE(CopyKind)
 Q_DECLARE_METATYPE(ProfileLocation::Folder)
 
 namespace {
 
-bool MakeFile(const QString& path)
+bool makeFile(const QString& path)
 {
     if (!QDir().mkpath(QFileInfo(path).path()))
         return false;
     QFile file(path);
     return file.open(QIODevice::WriteOnly);
-}
-
-// Sets or removes environment variables for one scope, and puts them back after.
-class EnvironmentScope {
-public:
-    EnvironmentScope() = default;
-    ~EnvironmentScope()
-    {
-        for (auto it = m_saved.crbegin(); it != m_saved.crend(); ++it) {
-            if (it->second)
-                qputenv(it->first.constData(), *it->second);
-            else
-                qunsetenv(it->first.constData());
-        }
-    }
-    EnvironmentScope(const EnvironmentScope&) = delete;
-    EnvironmentScope& operator=(const EnvironmentScope&) = delete;
-
-    // A null `value` removes the variable.
-    void set(const char* name, const QString& value)
-    {
-        m_saved.emplace_back(QByteArray(name), qEnvironmentVariableIsSet(name)
-                                                   ? std::optional<QByteArray>(qgetenv(name))
-                                                   : std::nullopt);
-        if (value.isNull())
-            qunsetenv(name);
-        else
-            qputenv(name, value.toUtf8());
-    }
-
-private:
-    std::vector<std::pair<QByteArray, std::optional<QByteArray>>> m_saved;
-};
-
-// Everything a folder's listing and its modification time tell.
-struct FolderState {
-    QStringList entries;
-    qint64 mtimeNs = -1;
-};
-
-FolderState StateOf(const QString& folder)
-{
-    FolderState state;
-    state.entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    struct stat st {};
-    if (::stat(QFile::encodeName(folder).constData(), &st) == 0)
-        state.mtimeNs = qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
-    return state;
-}
-
-// Dates the folder far back, so that any change to it shows in its modification
-// time however soon it comes.
-bool DateBack(const QString& folder)
-{
-    const timespec times[2] = {{1'000'000'000, 0}, {1'000'000'000, 0}};
-    return ::utimensat(AT_FDCWD, QFile::encodeName(folder).constData(), times, 0) == 0;
 }
 
 }  // namespace
@@ -180,13 +122,13 @@ void tst_ProfileLocation::recognisesInstallTrees()
     QVERIFY(tree.isValid());
     QVERIFY(QDir(tree.path()).mkpath(appFolder));
     for (const QString& file : files)
-        QVERIFY(MakeFile(tree.filePath(file)));
+        QVERIFY(makeFile(tree.filePath(file)));
     for (const QString& folder : folders)
         QVERIFY(QDir(tree.path()).mkpath(folder));
 
     const QString app = tree.filePath(appFolder);
-    QCOMPARE(CopyKindOf(app), kind);
-    QCOMPARE(CopyKindOf(app + u'/'), kind);
+    QCOMPARE(copyKindOf(app), kind);
+    QCOMPARE(copyKindOf(app + u'/'), kind);
 
     EnvironmentScope environment;
     environment.set("XDG_DATA_HOME", tree.filePath(QStringLiteral("data")));
@@ -268,23 +210,23 @@ void tst_ProfileLocation::resolvingWritesNothing()
     const QString bin = tree.filePath(QStringLiteral("bin"));
     QVERIFY(QDir(tree.path()).mkdir(QStringLiteral("bin")));
     if (kind == CopyKind::Installed)
-        QVERIFY(MakeFile(tree.filePath(QStringLiteral("share/applications/") + QString::fromUtf16(kDesktopEntryFileName))));
-    QVERIFY(MakeFile(bin + QStringLiteral("/soruveka")));
-    QVERIFY(DateBack(bin));
-    QVERIFY(DateBack(tree.path()));
-    const FolderState binBefore = StateOf(bin);
-    const FolderState treeBefore = StateOf(tree.path());
+        QVERIFY(makeFile(tree.filePath(QStringLiteral("share/applications/") + QString::fromUtf16(kDesktopEntryFileName))));
+    QVERIFY(makeFile(bin + QStringLiteral("/soruveka")));
+    QVERIFY(dateBack(bin));
+    QVERIFY(dateBack(tree.path()));
+    const FolderState binBefore = stateOf(bin);
+    const FolderState treeBefore = stateOf(tree.path());
 
     EnvironmentScope environment;
     environment.set("XDG_DATA_HOME", tree.filePath(QStringLiteral("data")));
     const ProfileLocation location = ResolveProfileLocation(bin);
-    QCOMPARE(CopyKindOf(bin), kind);
+    QCOMPARE(copyKindOf(bin), kind);
     QVERIFY(!location.writePath.isEmpty());
 
-    QCOMPARE(StateOf(bin).entries, binBefore.entries);
-    QCOMPARE(StateOf(bin).mtimeNs, binBefore.mtimeNs);
-    QCOMPARE(StateOf(tree.path()).entries, treeBefore.entries);  // no per-user folder yet either
-    QCOMPARE(StateOf(tree.path()).mtimeNs, treeBefore.mtimeNs);
+    QCOMPARE(stateOf(bin).entries, binBefore.entries);
+    QCOMPARE(stateOf(bin).mtimeNs, binBefore.mtimeNs);
+    QCOMPARE(stateOf(tree.path()).entries, treeBefore.entries);  // no per-user folder yet either
+    QCOMPARE(stateOf(tree.path()).mtimeNs, treeBefore.mtimeNs);
 }
 
 QTEST_APPLESS_MAIN(tst_ProfileLocation)

@@ -3,6 +3,10 @@
 #include "profile/ProfileLocation.h"
 #include "profile/ProfileStore.h"
 
+#include "app/AppId.h"
+
+#include "EnvironmentScope.h"
+#include "FolderState.h"
 #include "ProfileExamples.h"
 
 #include <QDir>
@@ -10,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -61,7 +66,45 @@ private:
     bool m_active = false;
 };
 
+int modeOf(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+// An install tree in `root`: the program's folder bin/ beside the desktop entry.
+QString makeInstallTree(const QString& root)
+{
+    const QDir tree(root);
+    if (!tree.mkpath(QStringLiteral("bin")) || !tree.mkpath(QStringLiteral("share/applications")))
+        return QString();
+    if (!WriteFile(tree.filePath(QStringLiteral("share/applications/") + QString::fromUtf16(kDesktopEntryFileName)), "[Desktop Entry]\n"))
+        return QString();
+    return tree.filePath(QStringLiteral("bin"));
+}
+
+// The longest values a settings field takes, mixed with short and empty ones.
+QStringList longestMixedValues()
+{
+    const QString full(ProfileFormat::kMaxValueLength, u'3');
+    return QStringList{full, QStringLiteral("0930"), full, QString(), full, QStringLiteral("7"), QString(), full};
+}
+
+// While alive, new files get the mode bits 0666 less `mask`.
+class UmaskScope {
+public:
+    explicit UmaskScope(mode_t mask) : m_saved(::umask(mask)) {}
+    ~UmaskScope() { ::umask(m_saved); }
+    UmaskScope(const UmaskScope&) = delete;
+    UmaskScope& operator=(const UmaskScope&) = delete;
+
+private:
+    mode_t m_saved = 0;
+};
+
 }  // namespace
+
+Q_DECLARE_METATYPE(mode_t)
 
 class TestProfileStore : public QObject {
     Q_OBJECT
@@ -137,6 +180,10 @@ private slots:
         QTest::newRow("empty file") << QByteArray() << QStringList(8, QString());
         QTest::newRow("8 MiB without a line end") << QByteArray(8 << 20, '"') << QStringList(8, QString());
         QTest::newRow("8 MiB after a good line") << kExampleLine.chopped(2) + QByteArray(8 << 20, 'x') << kExampleValues;
+        QTest::newRow("the longest values mixed with short ones")
+            << ProfileFormat::Format(Texts(longestMixedValues())) << longestMixedValues();
+        QTest::newRow("hand-edited: byte-order mark, blanks, no quotes")
+            << QByteArray("\xEF\xBB\xBF" "1999, \"0930\" ,12345678 ,242,\"19981231\"x,0216,19990406,23\r\n") << kExampleValues;
     }
     void loadReadsTheFirstLineOnly()
     {
@@ -156,12 +203,31 @@ private slots:
     {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
+        QVERIFY(dateBack(dir.path()));
+        const FolderState before = stateOf(dir.path());
         ModMain m;
         m.App_Path = dir.path();
         m.Prof_Data[0] = QStringLiteral("stale");
         LoadProfile(m);
         QCOMPARE(List(m.Prof_Data), QStringList(8, QString()));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), QStringList{});
+        QCOMPARE(stateOf(dir.path()).entries, QStringList{});
+        QCOMPARE(stateOf(dir.path()).mtimeNs, before.mtimeNs);
+    }
+
+    void loadLeavesTheFolderAsItWas()
+    {
+        // Reading the profile writes nothing beside it, not even for a moment.
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(WriteFile(dir.filePath(QStringLiteral("Loto.dat")), kExampleLine));
+        QVERIFY(dateBack(dir.path()));
+        const FolderState before = stateOf(dir.path());
+        ModMain m;
+        m.App_Path = dir.path();
+        LoadProfile(m);
+        QCOMPARE(List(m.Prof_Data), kExampleValues);
+        QCOMPARE(stateOf(dir.path()).entries, before.entries);
+        QCOMPARE(stateOf(dir.path()).mtimeNs, before.mtimeNs);
     }
 
     void saveWritesExactBytesAndReadsBack_data()
@@ -232,7 +298,8 @@ private slots:
         QVERIFY(!result.ok);
         QCOMPARE(result.path, ResolveProfileLocation(blocker).writePath);
         QVERIFY(result.path.endsWith(QStringLiteral("/notAFolder/Loto.dat")));
-        QVERIFY(!result.reason.isEmpty());
+        QCOMPARE(result.systemError, ENOTDIR);
+        QCOMPARE(result.reason, qt_error_string(ENOTDIR));
         QCOMPARE(List(m.Prof_Data), kExampleValues);
         QCOMPARE(ReadFile(blocker), kEmptyLine);
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -257,10 +324,181 @@ private slots:
         }
         QVERIFY(!result.ok);
         QCOMPARE(result.path, path);
-        QVERIFY(!result.reason.isEmpty());
+        QCOMPARE(result.systemError, EFBIG);
+        QCOMPARE(result.reason, qt_error_string(EFBIG));
         QCOMPARE(ReadFile(path), kEmptyLine);
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{QStringLiteral("Loto.dat")});
+    }
+
+    void saveKeepsTheModeBits_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("read-only for all: 0444") << 0444;
+        QTest::newRow("owner only: 0600") << 0600;
+        QTest::newRow("group may read: 0640") << 0640;
+        QTest::newRow("executable: 0755") << 0755;
+        QTest::newRow("nobody: 0000") << 0000;
+        QTest::newRow("set-group-id: 02664") << 02664;
+    }
+    void saveKeepsTheModeBits()
+    {
+        QFETCH(int, mode);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("Loto.dat"));
+        QVERIFY(WriteFile(path, kEmptyLine));
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
+        QCOMPARE(modeOf(path), mode);
+
+        ModMain m;
+        m.App_Path = dir.path();
+        const SaveResult result = SaveProfile(m, Texts(kExampleValues));
+        QVERIFY2(result.ok, qPrintable(result.reason));
+        QCOMPARE(ReadFile(path), kExampleLine);
+        QCOMPARE(modeOf(path), mode);
+    }
+
+    void newFileFollowsTheUmask_data()
+    {
+        QTest::addColumn<mode_t>("mask");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("022") << mode_t(022) << 0644;
+        QTest::newRow("077") << mode_t(077) << 0600;
+        QTest::newRow("002") << mode_t(002) << 0664;
+    }
+    void newFileFollowsTheUmask()
+    {
+        QFETCH(mode_t, mask);
+        QFETCH(int, mode);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        SaveResult result;
+        {
+            const UmaskScope umask(mask);
+            result = WriteProfileFile(dir.filePath(QStringLiteral("Loto.dat")), Texts(kExampleValues));
+        }
+        QVERIFY2(result.ok, qPrintable(result.reason));
+        QCOMPARE(modeOf(dir.filePath(QStringLiteral("Loto.dat"))), mode);
+    }
+
+    void saveThroughALinkReplacesItsTarget()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString target = dir.filePath(QStringLiteral("kept/profile.txt"));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("kept")));
+        QVERIFY(WriteFile(target, kEmptyLine));
+        QVERIFY(QFile::link(target, dir.filePath(QStringLiteral("Loto.dat"))));
+        ModMain m;
+        m.App_Path = dir.path();
+        QVERIFY(SaveProfile(m, Texts(kExampleValues)).ok);
+        QVERIFY(QFileInfo(dir.filePath(QStringLiteral("Loto.dat"))).isSymLink());
+        QCOMPARE(ReadFile(target), kExampleLine);
+        QCOMPARE(QDir(dir.filePath(QStringLiteral("kept"))).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("profile.txt")});
+    }
+
+    // An installed copy reads a shipped Loto.dat until its first save, which makes the
+    // per-user folder and file; from then on the per-user file wins. The program's
+    // folder stays as it was throughout.
+    void installedCopyKeepsOutOfItsFolder()
+    {
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        const QString bin = makeInstallTree(root.path());
+        QVERIFY(!bin.isEmpty());
+        const QByteArray shipped("\"1961\",\"0101\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n");
+        QVERIFY(WriteFile(QDir(bin).filePath(QStringLiteral("Loto.dat")), shipped));
+        QVERIFY(dateBack(bin));
+        const FolderState binBefore = stateOf(bin);
+        EnvironmentScope environment;
+        const QString data = root.filePath(QStringLiteral("home/.local/share"));
+        environment.set("XDG_DATA_HOME", QString());
+        environment.set("HOME", root.filePath(QStringLiteral("home")));
+        const QString perUser = data + QStringLiteral("/soruveka");
+
+        ModMain m;
+        m.App_Path = bin;
+        LoadProfile(m);
+        QCOMPARE(m.Prof_Data[0], QStringLiteral("1961"));
+        QVERIFY(!QFileInfo::exists(root.filePath(QStringLiteral("home"))));  // nothing made at start-up
+
+        const SaveResult result = SaveProfile(m, Texts(kExampleValues));
+        QVERIFY2(result.ok, qPrintable(result.reason));
+        QCOMPARE(result.path, perUser + QStringLiteral("/Loto.dat"));
+        QCOMPARE(ReadFile(result.path), kExampleLine);
+        QCOMPARE(modeOf(perUser), 0700);
+        QCOMPARE(stateOf(bin).entries, binBefore.entries);
+        QCOMPARE(stateOf(bin).mtimeNs, binBefore.mtimeNs);
+        QCOMPARE(ReadFile(QDir(bin).filePath(QStringLiteral("Loto.dat"))), shipped);
+
+        ModMain next;
+        next.App_Path = bin;
+        LoadProfile(next);
+        QCOMPARE(List(next.Prof_Data), kExampleValues);
+    }
+
+    // A save that cannot make the per-user folder says which folder and why; the
+    // working values change all the same and nothing is left behind.
+    void folderThatCannotBeMadeIsNamed_data()
+    {
+        QTest::addColumn<QString>("dataHome");  // in the temporary folder; null: unset
+        QTest::addColumn<QString>("home");      // likewise
+        QTest::addColumn<QString>("plainFile"); // a regular file made first
+        QTest::addColumn<QString>("failing");   // the folder named in the reason; null: none
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("path");      // the file to be written; null: none
+
+        const QString unset;
+        QTest::newRow("a regular file in place of a parent folder")
+            << QStringLiteral("plain/share") << unset << QStringLiteral("plain") << QStringLiteral("plain") << int(ENOTDIR)
+            << QStringLiteral("plain/share/soruveka/Loto.dat");
+        QTest::newRow("a regular file in place of the per-user folder")
+            << QStringLiteral("data") << unset << QStringLiteral("data/soruveka") << QStringLiteral("data/soruveka")
+            << int(ENOTDIR) << QStringLiteral("data/soruveka/Loto.dat");
+        QTest::newRow("a regular file as HOME")
+            << unset << QStringLiteral("plain") << QStringLiteral("plain") << QStringLiteral("plain") << int(ENOTDIR)
+            << QStringLiteral("plain/.local/share/soruveka/Loto.dat");
+        QTest::newRow("no home folder at all") << unset << unset << QString() << unset << int(ENOENT) << unset;
+    }
+    void folderThatCannotBeMadeIsNamed()
+    {
+        QFETCH(QString, dataHome);
+        QFETCH(QString, home);
+        QFETCH(QString, plainFile);
+        QFETCH(QString, failing);
+        QFETCH(int, error);
+        QFETCH(QString, path);
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        const QString bin = makeInstallTree(root.filePath(QStringLiteral("prefix")));
+        QVERIFY(!bin.isEmpty());
+        if (!plainFile.isEmpty()) {
+            QVERIFY(QDir(root.path()).mkpath(QFileInfo(root.filePath(plainFile)).path()));
+            QVERIFY(WriteFile(root.filePath(plainFile), "x"));
+        }
+        const auto inRoot = [&](const QString& relative) { return relative.isNull() ? QString() : root.filePath(relative); };
+        EnvironmentScope environment;
+        environment.set("XDG_DATA_HOME", inRoot(dataHome));
+        environment.set("HOME", inRoot(home));
+        QVERIFY(dateBack(root.path()));
+        const FolderState before = stateOf(root.path());
+
+        ModMain m;
+        m.App_Path = bin;
+        const SaveResult result = SaveProfile(m, Texts(kExampleValues));
+        QVERIFY(!result.ok);
+        QCOMPARE(result.systemError, error);
+        QCOMPARE(result.path, inRoot(path));
+        if (!failing.isNull())
+            QCOMPARE(result.reason, inRoot(failing) + QStringLiteral(": ") + qt_error_string(error));
+        else
+            QVERIFY2(result.reason.contains(qt_error_string(error)), qPrintable(result.reason));
+        QVERIFY2(!result.reason.contains(QStringLiteral("//")), qPrintable(result.reason));
+        QCOMPARE(List(m.Prof_Data), kExampleValues);
+        QCOMPARE(stateOf(root.path()).entries, before.entries);
+        QCOMPARE(stateOf(root.path()).mtimeNs, before.mtimeNs);
+        QCOMPARE(stateOf(bin).entries, QStringList{});
     }
 };
 

@@ -41,7 +41,7 @@ public:
         window.move(left / 15, top / 15);
     }
     void ProcessEvents() override { ++processEventsCalls; }
-    void Beep() override { ++beeps; }
+    void beep() override { ++beeps; }
 
     QList<Box> boxes;
     QList<ClipboardOp> clipboard;
