@@ -19,7 +19,9 @@ QString decodeUtf8(QByteArrayView bytes)
     return decoder.decode(bytes);
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+// Outside quotes NUL counts as a blank: a file whose end the system filled with zero
+// bytes (after a crash) holds no value there.
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\0'; }
 
 QByteArrayView trimBlanks(QByteArrayView text)
 {

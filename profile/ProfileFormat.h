@@ -36,7 +36,7 @@ struct ParseResult {
 // Reads up to eight fields from the first line of `bytes` (decoded as UTF-8), as the
 // written form and as the forms a hand-edited file takes:
 // - a UTF-8 byte-order mark at the start is skipped;
-// - blanks (spaces, tabs) before and after a field are skipped;
+// - blanks (spaces, tabs, NUL bytes) before and after a field are skipped;
 // - a field that begins with a double quote runs to the next double quote; text
 //   between that closing quote and the next comma is skipped;
 // - a field without a quote runs to the next comma or the line end, blanks trimmed;

@@ -4,7 +4,7 @@
 # accept both files; the entry's id is the one the program announces; the
 # package depends on the Qt runtime, the platform plugin and the two fonts.
 set -euo pipefail
-: "${SORUVEKA_SOURCE_DIR:?}" "${SORUVEKA_BINARY_DIR:?}"
+: "${SORUVEKA_SOURCE_DIR:?}" "${SORUVEKA_BINARY_DIR:?}" "${SORUVEKA_EXE:?}"
 for tool in desktop-file-validate appstreamcli file dpkg-deb cpack; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing" >&2; exit 77; }
 done
@@ -13,9 +13,13 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 
-# The id the program hands to QGuiApplication::setDesktopFileName.
-id=$(sed -n 's/.*setDesktopFileName(QStringLiteral(u"\([^"]*\)")).*/\1/p' "$SORUVEKA_SOURCE_DIR/app/main.cpp")
-[ -n "$id" ] || fail "app/main.cpp names no desktop entry"
+# The id the build gives the program (for QGuiApplication::setDesktopFileName and to
+# recognise its install tree); the executable must carry it.
+id=$(sed -n 's/^set(SORUVEKA_APP_ID "\([^"]*\)")$/\1/p' "$SORUVEKA_SOURCE_DIR/cmake/AppId.cmake")
+[ -n "$id" ] || fail "cmake/AppId.cmake names no desktop entry"
+if command -v strings >/dev/null; then
+    strings -el "$SORUVEKA_EXE" | grep -qx "$id" || fail "the executable does not carry the id $id"
+fi
 
 check_tree() {  # <root> <prefix within the root>
     local root=$1 share=$1$2/share

@@ -82,9 +82,14 @@ private slots:
             << 1;
         QTest::newRow("binary bytes: one unquoted field")
             << QByteArray("\x00\xff\xfe\"\x01", 5)
-            << QStringList{QString::fromUtf16(u"\u0000\uFFFD\uFFFD\"\u0001", 5), QString(), QString(), QString(), QString(),
+            << QStringList{QString::fromUtf16(u"\uFFFD\uFFFD\"\u0001", 4), QString(), QString(), QString(), QString(),
                            QString(), QString(), QString()}
             << 1;
+        QTest::newRow("zero bytes around unquoted fields are blanks")
+            << QByteArray("1999\x00,\x00\x00" "0930\x00\x00\x00", 15)
+            << QStringList{QStringLiteral("1999"), QStringLiteral("0930"), QString(), QString(), QString(), QString(), QString(), QString()}
+            << 2;
+        QTest::newRow("a line of zero bytes holds no value") << QByteArray(4096, '\0') << empty << 1;
 
         // Forms a hand-edited file takes: read as the person who typed them meant.
         const QByteArray bom("\xEF\xBB\xBF");

@@ -4,9 +4,11 @@
 #include "FakeClock.h"
 #include "ModalDriver.h"
 #include "RecordingToolkit.h"
+#include "EnvironmentScope.h"
 #include "ScriptedRandom.h"
 #include "profile/ProfileFormat.h"
 #include "profile/ProfileStore.h"
+#include "app/AppId.h"
 #include "ui/BgrColor.h"
 #include "ui/frmBrad.h"
 #include "ui/frmSetting.h"
@@ -27,6 +29,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
 #include <memory>
 
 namespace {
@@ -102,6 +105,8 @@ private slots:
     void completeAppliesAndLeavesFile();
     void saveWritesFileByteForByte();
     void saveFailureIsReported();
+    void installedCopySaveFailureNamesTheFolder_data();
+    void installedCopySaveFailureNamesTheFolder();
     void closeDropsEdits_data();
     void closeDropsEdits();
 
@@ -694,6 +699,50 @@ void tst_frmSetting::saveFailureIsReported()
     QCOMPARE(modMain().Prof_Data[3], QStringLiteral("308"));
     QVERIFY(m_window->isVisible());
     QCOMPARE(ReadAll(regular), QByteArray("x"));
+}
+
+void tst_frmSetting::installedCopySaveFailureNamesTheFolder_data()
+{
+    QTest::addColumn<bool>("withHome");
+    QTest::newRow("a regular file where the per-user folder's parent should be") << true;
+    QTest::newRow("no home folder at all") << false;
+}
+
+void tst_frmSetting::installedCopySaveFailureNamesTheFolder()
+{
+    // An installed copy: the program's folder is bin/ beside its desktop entry.
+    QFETCH(bool, withHome);
+    const QDir root(m_dir->path());
+    QVERIFY(root.mkpath(QStringLiteral("prefix/bin")) && root.mkpath(QStringLiteral("prefix/share/applications")));
+    for (const QString& name : {QStringLiteral("prefix/share/applications/") + QString::fromUtf16(kDesktopEntryFileName),
+                                QStringLiteral("plain")}) {
+        QFile file(root.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    EnvironmentScope environment;
+    environment.set("XDG_DATA_HOME", withHome ? root.filePath(QStringLiteral("plain/share")) : QString());
+    environment.set("HOME", withHome ? root.filePath(QStringLiteral("home")) : QString());
+    modMain().App_Path = root.filePath(QStringLiteral("prefix/bin"));
+    m_window = open();
+    showActive();
+    m_window->findChild<QAction*>(QStringLiteral("mnu2_save"))->trigger();
+
+    QCOMPARE(m_toolkit.boxes.size(), 1);
+    const QString text = m_toolkit.boxes.first().text;
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    if (withHome) {
+        QVERIFY2(lines.contains(QDir::toNativeSeparators(root.filePath(QStringLiteral("plain/share/soruveka/Loto.dat")))), qPrintable(text));
+        QVERIFY2(lines.contains(QDir::toNativeSeparators(root.filePath(QStringLiteral("plain"))) + QStringLiteral(": ")
+                                + qt_error_string(ENOTDIR)),
+                 qPrintable(text));
+    } else {
+        QVERIFY2(!text.contains(QStringLiteral("//")), qPrintable(text));
+        QVERIFY2(lines.contains(QStringLiteral("HOME: ") + qt_error_string(ENOENT)), qPrintable(text));
+        QCOMPARE(lines.count(QString()), 2);  // one blank line before the reason, one before the closing note
+    }
+    QCOMPARE(root.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+             (QStringList{QStringLiteral("plain"), QStringLiteral("prefix")}));
+    QCOMPARE(QDir(modMain().App_Path).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
 }
 
 void tst_frmSetting::closeDropsEdits_data()
