@@ -157,6 +157,10 @@ SaveResult WriteProfileFile(const QString& path, const ProfileTexts& values)
     // QSaveFile commits whatever reached the disk unless told otherwise, so a
     // short write (a full disk) must cancel explicitly to keep the old file.
     if (file.write(line) != line.size() || !file.flush()) {
+        // A flush that got part of the line onto the disk fails without the system's
+        // reason ("Unknown error"); flushing the rest once more fails with it.
+        if (file.error() == QFileDevice::WriteError)
+            file.flush();
         const QString reason = file.errorString();
         file.cancelWriting();
         file.commit();
