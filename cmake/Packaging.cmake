@@ -4,14 +4,11 @@
 #                                                    AppStream metainfo and icons
 #   cpack --config build/CPackConfig.cmake -G DEB   soruveka_<version>_<arch>.deb
 #
-# A copy in the bin folder of such a tree (beside share/applications/<id>.desktop)
-# keeps its profile in the per-user data folder (profile/ProfileLocation.h); a copy
-# anywhere else stays portable and keeps its profile beside itself.
+# An installed copy cannot write its own folder, so it keeps its profile in the
+# per-user data folder (profile/ProfileLocation.h); a copy placed in a writable
+# folder stays portable and keeps its profile beside itself.
 
 include(GNUInstallDirs)
-
-# SORUVEKA_APP_ID, the desktop entry's id, comes from cmake/AppId.cmake.
-include(${CMAKE_CURRENT_LIST_DIR}/AppId.cmake)
 
 # Only system libraries are linked: no run path into the install tree.
 set_target_properties(soruveka PROPERTIES INSTALL_RPATH "")
@@ -23,14 +20,9 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/${SORUVEKA_APP_ID}.metainfo.xml
 
 # The main window's icon, painted at each size from its vector source.
 foreach(_size 16 32 48 256)
-  set(_icon ${PROJECT_SOURCE_DIR}/assets/main/soruveka-${_size}.png)
-  if(EXISTS ${_icon})
-    install(FILES ${_icon}
-            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${_size}x${_size}/apps
-            RENAME ${SORUVEKA_APP_ID}.png)
-  else()
-    message(WARNING "Icon ${_icon} is missing: it will not be installed")
-  endif()
+  install(FILES ${PROJECT_SOURCE_DIR}/assets/main/soruveka-${_size}.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${_size}x${_size}/apps
+          RENAME ${SORUVEKA_APP_ID}.png)
 endforeach()
 
 set(CPACK_PACKAGE_NAME "soruveka")

@@ -33,7 +33,7 @@ QByteArrayView trimBlanks(QByteArrayView text)
 }
 }  // namespace
 
-QByteArray Format(const ProfileTexts& values)
+QByteArray format(const ProfileTexts& values)
 {
     QByteArray line;
     for (std::size_t k = 0; k < values.size(); ++k) {
@@ -47,7 +47,7 @@ QByteArray Format(const ProfileTexts& values)
     return line;
 }
 
-ParseResult Parse(QByteArrayView bytes)
+ParseResult parse(QByteArrayView bytes)
 {
     // Only the first line counts, and never more of it than the bound.
     QByteArrayView line = bytes.first(std::min(bytes.size(), kMaxLineBytes));

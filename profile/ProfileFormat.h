@@ -26,7 +26,7 @@ static_assert(kLineFrameBytes == 25);
 static_assert(kMaxLineBytes >= kProfileValueCount * kMaxValueLength + kLineFrameBytes);
 
 // The line exactly as saved, CR LF included (UTF-8).
-QByteArray Format(const ProfileTexts& values);
+QByteArray format(const ProfileTexts& values);
 
 struct ParseResult {
     ProfileTexts values;  // fields not read are empty texts
@@ -42,6 +42,6 @@ struct ParseResult {
 // - a field without a quote runs to the next comma or the line end, blanks trimmed;
 // - a comma separates fields; whatever follows field 8 is not read.
 // An empty line holds no field; a quote left open ends reading with the fields before it.
-ParseResult Parse(QByteArrayView bytes);
+ParseResult parse(QByteArrayView bytes);
 
 }  // namespace ProfileFormat

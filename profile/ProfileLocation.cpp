@@ -1,6 +1,6 @@
 #include "profile/ProfileLocation.h"
 
-#include "app/AppId.h"
+#include "base/AppId.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,17 +14,7 @@ namespace {
 // The folders of an install tree that hold programs.
 constexpr QStringView kBinFolderNames[] = {u"bin", u"games"};
 
-// App_Path is "" for the Unix root and "C:" for a drive's root: both name
-// their folder only with the separator put back ("C:" alone is the current
-// folder of drive C).
-QString FolderOf(const QString& appPath)
-{
-    if (appPath.isEmpty() || appPath.endsWith(u':'))
-        return appPath + u'/';
-    return appPath;
-}
-
-QString ProfilePathIn(const QString& folder)
+QString profilePathIn(const QString& folder)
 {
     return QDir(folder).filePath(QString::fromUtf16(kProfileFileName));
 }
@@ -60,6 +50,13 @@ QString perUserDataFolder()
 
 }  // namespace
 
+QString appFolderPath(const QString& appPath)
+{
+    if (appPath.isEmpty() || appPath.endsWith(u':'))
+        return appPath + u'/';
+    return appPath;
+}
+
 CopyKind copyKindOf(const QString& appFolder)
 {
     const QFileInfo folder(QDir::cleanPath(appFolder));
@@ -71,7 +68,7 @@ CopyKind copyKindOf(const QString& appFolder)
     return QFileInfo(QDir::cleanPath(entry)).isFile() ? CopyKind::Installed : CopyKind::Portable;
 }
 
-QString PerUserProfileFolder()
+QString perUserProfileFolder()
 {
     const QString base = perUserDataFolder();
     if (base.isEmpty())
@@ -79,19 +76,19 @@ QString PerUserProfileFolder()
     return QDir(base).filePath(QString::fromUtf16(kPerUserFolderName));
 }
 
-ProfileLocation ResolveProfileLocation(const QString& appPath, CopyKind kind, const QString& perUserFolder)
+ProfileLocation resolveProfileLocation(const QString& appPath, CopyKind kind, const QString& perUserFolder)
 {
-    const QString appFolder = FolderOf(appPath);
+    const QString appFolder = appFolderPath(appPath);
     if (kind == CopyKind::Portable)
-        return ProfileLocation{QStringList{appFolder}, ProfilePathIn(appFolder), ProfileLocation::Folder::Existing};
+        return ProfileLocation{QStringList{appFolder}, profilePathIn(appFolder), ProfileLocation::Folder::Existing};
     if (perUserFolder.isEmpty())
         return ProfileLocation{QStringList{appFolder}, QString(), ProfileLocation::Folder::CreatedOnSave};
-    return ProfileLocation{QStringList{perUserFolder, appFolder}, ProfilePathIn(perUserFolder),
+    return ProfileLocation{QStringList{perUserFolder, appFolder}, profilePathIn(perUserFolder),
                            ProfileLocation::Folder::CreatedOnSave};
 }
 
-ProfileLocation ResolveProfileLocation(const QString& appPath)
+ProfileLocation resolveProfileLocation(const QString& appPath)
 {
-    const CopyKind kind = copyKindOf(FolderOf(appPath));
-    return ResolveProfileLocation(appPath, kind, kind == CopyKind::Installed ? PerUserProfileFolder() : QString());
+    const CopyKind kind = copyKindOf(appFolderPath(appPath));
+    return resolveProfileLocation(appPath, kind, kind == CopyKind::Installed ? perUserProfileFolder() : QString());
 }

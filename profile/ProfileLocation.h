@@ -11,6 +11,11 @@ inline constexpr char16_t kProfileFileName[] = u"Loto.dat";
 // and whatever name a test program runs under.
 inline constexpr char16_t kPerUserFolderName[] = u"soruveka";
 
+// The folder that the App_Path `appPath` names, as a path for QDir and QFileInfo.
+// App_Path is "" for the Unix root and "C:" for a drive's root: both name their
+// folder only with the separator put back ("C:" alone is the current folder of drive C).
+QString appFolderPath(const QString& appPath);
+
 // How the running copy of the program came to its folder.
 enum class CopyKind {
     Portable,   // anywhere else: a build, or the executable copied to any folder
@@ -38,15 +43,15 @@ CopyKind copyKindOf(const QString& appFolder);
 
 // The per-user profile folder: $XDG_DATA_HOME when it is an absolute path, else
 // $HOME/.local/share, plus kPerUserFolderName; empty when neither names a folder.
-QString PerUserProfileFolder();
+QString perUserProfileFolder();
 
 // Decides the location for the application folder `appPath` from the given facts:
 // - a portable copy keeps the profile beside the executable, read and written there alone;
 // - an installed copy saves to `perUserFolder`/Loto.dat, and loads that file if it is
 //   there, else a Loto.dat shipped beside the executable; without a per-user folder it
 //   reads the shipped file and has nowhere to save.
-ProfileLocation ResolveProfileLocation(const QString& appPath, CopyKind kind, const QString& perUserFolder);
+ProfileLocation resolveProfileLocation(const QString& appPath, CopyKind kind, const QString& perUserFolder);
 
 // Decides the location for the application folder `appPath`. Creates nothing and
 // writes nothing.
-ProfileLocation ResolveProfileLocation(const QString& appPath);
+ProfileLocation resolveProfileLocation(const QString& appPath);

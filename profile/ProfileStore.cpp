@@ -1,6 +1,6 @@
 #include "profile/ProfileStore.h"
 
-#include "app/AppState.h"
+#include "profile/ModMain.h"
 #include "profile/ProfileFormat.h"
 #include "profile/ProfileLocation.h"
 
@@ -19,7 +19,7 @@
 
 namespace {
 
-bool IsSeparator(QChar c)
+bool isSeparator(QChar c)
 {
     // On Unix a backslash is an ordinary character of a file name.
     return c == u'/' || (QDir::separator() == u'\\' && c == u'\\');
@@ -27,24 +27,20 @@ bool IsSeparator(QChar c)
 
 }  // namespace
 
-QString AppPathFromFolder(const QString& folder)
+QString appPathFromFolder(const QString& folder)
 {
     QString path = folder;
-    while (!path.isEmpty() && IsSeparator(path.back()))
+    while (!path.isEmpty() && isSeparator(path.back()))
         path.chop(1);
     return path;
 }
 
-QString AppFilePath(const QString& appPath, const QString& fileName)
+QString appFilePath(const QString& appPath, const QString& fileName)
 {
-    // App_Path is "" for the Unix root and "C:" for a drive's root: both need
-    // the separator put back before a file name.
-    if (appPath.isEmpty() || appPath.endsWith(u':'))
-        return appPath + u'/' + fileName;
-    return QDir(appPath).filePath(fileName);
+    return QDir(appFolderPath(appPath)).filePath(fileName);
 }
 
-QString FindProfileFile(const QString& folder)
+QString findProfileFile(const QString& folder)
 {
     const QString name = QString::fromUtf16(kProfileFileName);
     // The listing, not a bare existence check, keeps the match case-sensitive on
@@ -62,12 +58,12 @@ QString FindProfileFile(const QString& folder)
     return path;
 }
 
-ProfileTexts ReadProfileFile(const QString& path)
+ProfileTexts readProfileFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return ProfileTexts{};
-    return ProfileFormat::Parse(file.read(ProfileFormat::kMaxLineBytes)).values;
+    return ProfileFormat::parse(file.read(ProfileFormat::kMaxLineBytes)).values;
 }
 
 namespace {
@@ -120,9 +116,9 @@ bool writeAll(int fd, const QByteArray& bytes)
 
 }  // namespace
 
-SaveResult WriteProfileFile(const QString& path, const ProfileTexts& values)
+SaveResult writeProfileFile(const QString& path, const ProfileTexts& values)
 {
-    const QByteArray line = ProfileFormat::Format(values);
+    const QByteArray line = ProfileFormat::format(values);
 #ifdef Q_OS_UNIX
     // A temporary file beside the target, renamed over it once complete: a failure
     // or a kill at any moment leaves the old file whole.
@@ -207,10 +203,10 @@ SaveResult createProfileFolder(const QString& folder)
 void LoadProfile(ModMain& m)
 {
     m.File_Data = ProfileTexts{};
-    for (const QString& folder : ResolveProfileLocation(m.App_Path).readFolders) {
-        const QString path = FindProfileFile(folder);
+    for (const QString& folder : resolveProfileLocation(m.App_Path).readFolders) {
+        const QString path = findProfileFile(folder);
         if (!path.isEmpty()) {
-            m.File_Data = ReadProfileFile(path);
+            m.File_Data = readProfileFile(path);
             break;
         }
     }
@@ -238,14 +234,14 @@ SaveResult saveTo(const ProfileLocation& location, const ProfileTexts& values)
             return made;
         }
     }
-    return WriteProfileFile(location.writePath, values);
+    return writeProfileFile(location.writePath, values);
 }
 
 }  // namespace
 
 SaveResult SaveProfile(ModMain& m, const ProfileTexts& values)
 {
-    const SaveResult result = saveTo(ResolveProfileLocation(m.App_Path), values);
+    const SaveResult result = saveTo(resolveProfileLocation(m.App_Path), values);
     // The working values change even when the file could not be written.
     ApplyProfile(m, values);
     return result;

@@ -8,16 +8,16 @@ struct ModMain;
 
 // App_Path from the folder the platform reports: never ends in a separator;
 // the root folder gives "" on Unix and "C:" for "C:\" on Windows.
-QString AppPathFromFolder(const QString& folder);
+QString appPathFromFolder(const QString& folder);
 
 // The path of `fileName` in the folder `appPath` (an App_Path), with the platform's separator.
-QString AppFilePath(const QString& appPath, const QString& fileName);
+QString appFilePath(const QString& appPath, const QString& fileName);
 
 // The plain, non-hidden file `Loto.dat` (exact case) in `folder`, or an empty text.
-QString FindProfileFile(const QString& folder);
+QString findProfileFile(const QString& folder);
 
 // Reads the profile file of `path`: first line only, bounded; empty texts for what is missing.
-ProfileTexts ReadProfileFile(const QString& path);
+ProfileTexts readProfileFile(const QString& path);
 
 struct SaveResult {
     bool ok = false;
@@ -28,7 +28,7 @@ struct SaveResult {
 
 // Writes the profile file atomically: on failure the old file stays whole. A file
 // replaced keeps its mode bits exactly; a new one gets 0666 less the umask.
-SaveResult WriteProfileFile(const QString& path, const ProfileTexts& values);
+SaveResult writeProfileFile(const QString& path, const ProfileTexts& values);
 
 // Creates `folder` and any missing parents (mode 0700, as for per-user data). On failure
 // `reason` names the folder that could not be created and says why.

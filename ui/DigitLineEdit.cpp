@@ -40,7 +40,7 @@ bool DigitLineEdit::fitsInPlaceOfSelection(qsizetype count) const
 
 void DigitLineEdit::insertFiltered(const QString& text)
 {
-    const QString kept = KeyRule::Filter(text);
+    const QString kept = KeyRule::filter(text);
     if (kept.isEmpty())
         return;
     // QLineEdit would insert as much as fits and drop the rest without a word.
@@ -80,7 +80,7 @@ void DigitLineEdit::keyPressEvent(QKeyEvent* event)
     }
     event->accept();
     if (text.size() == 1) {
-        switch (KeyRule::ForChar(text.front().unicode())) {
+        switch (KeyRule::forChar(text.front().unicode())) {
         case KeyRule::Action::Pass:
             if (text.front().unicode() != KeyRule::kBackspace && !fitsInPlaceOfSelection(1)) {
                 emit inputRefused();
@@ -99,7 +99,7 @@ void DigitLineEdit::keyPressEvent(QKeyEvent* event)
     // Several characters from one key (a compose sequence): each is judged alone.
     QString kept;
     for (QChar c : text) {
-        if (KeyRule::ForChar(c.unicode()) == KeyRule::Action::Pass && c.unicode() != KeyRule::kBackspace)
+        if (KeyRule::forChar(c.unicode()) == KeyRule::Action::Pass && c.unicode() != KeyRule::kBackspace)
             kept.append(c);
     }
     insertFiltered(kept);
@@ -107,7 +107,7 @@ void DigitLineEdit::keyPressEvent(QKeyEvent* event)
 
 void DigitLineEdit::inputMethodEvent(QInputMethodEvent* event)
 {
-    QString kept = KeyRule::Filter(event->commitString());
+    QString kept = KeyRule::filter(event->commitString());
     const qsizetype growth = kept.size() - event->replacementLength();
     const bool fits = growth <= 0 || fitsInPlaceOfSelection(growth);
     if (kept == event->commitString() && fits) {
@@ -164,7 +164,7 @@ void DigitLineEdit::dropEvent(QDropEvent* event)
         event->ignore();
         return;
     }
-    const QString kept = KeyRule::Filter(source->text());
+    const QString kept = KeyRule::filter(source->text());
     if (kept.isEmpty()) {
         event->ignore();
         return;

@@ -1,7 +1,7 @@
 // libFuzzer target for the reader of Loto.dat.
 //
 // Every input is taken three ways:
-//  1. as the bytes of a profile file, parsed in memory by ProfileFormat::Parse;
+//  1. as the bytes of a profile file, parsed in memory by ProfileFormat::parse;
 //  2. as the same bytes on disk, read by the profile store's bounded first-line read;
 //  3. as eight values (split at U+001F), formatted the way a save writes them and read back.
 // The contract checked: never more than eight fields; the read stops at the line bound;
@@ -36,7 +36,7 @@ namespace {
     std::abort();
 }
 
-void Check(bool ok, const char* what)
+void check(bool ok, const char* what)
 {
     if (!ok)
         Broken(what);
@@ -44,7 +44,7 @@ void Check(bool ok, const char* what)
 
 // Characters the one-line format can carry: no double quote (it is not escaped) and
 // no line break.
-bool CarriableCharacters(const ProfileTexts& values)
+bool carriableCharacters(const ProfileTexts& values)
 {
     for (const QString& v : values) {
         if (v.contains(u'"') || v.contains(u'\r') || v.contains(u'\n'))
@@ -53,7 +53,7 @@ bool CarriableCharacters(const ProfileTexts& values)
     return true;
 }
 
-bool WithinFieldLimit(const ProfileTexts& values)
+bool withinFieldLimit(const ProfileTexts& values)
 {
     for (const QString& v : values) {
         if (v.size() > ProfileFormat::kMaxValueLength)
@@ -64,7 +64,7 @@ bool WithinFieldLimit(const ProfileTexts& values)
 
 // The reader of the written form alone: a quoted field, a comma, the next quoted field;
 // anything else ends it. Gives the values it read.
-QList<QString> StrictRead(QByteArrayView bytes)
+QList<QString> strictRead(QByteArrayView bytes)
 {
     QByteArrayView line = bytes.first(std::min(bytes.size(), ProfileFormat::kMaxLineBytes));
     const qsizetype end = std::min(line.indexOf('\r') < 0 ? line.size() : line.indexOf('\r'),
@@ -91,22 +91,22 @@ QList<QString> StrictRead(QByteArrayView bytes)
 }
 
 // Written and read back, the values must come back exactly, all eight fields read.
-void CheckRoundTrip(const ProfileTexts& values, const char* what)
+void checkRoundTrip(const ProfileTexts& values, const char* what)
 {
-    if (!CarriableCharacters(values))
+    if (!carriableCharacters(values))
         return;
-    const QByteArray line = ProfileFormat::Format(values);
-    if (WithinFieldLimit(values))
-        Check(line.size() <= ProfileFormat::kMaxLineBytes, "values within the field limit fit the line bound");
+    const QByteArray line = ProfileFormat::format(values);
+    if (withinFieldLimit(values))
+        check(line.size() <= ProfileFormat::kMaxLineBytes, "values within the field limit fit the line bound");
     else if (line.size() > ProfileFormat::kMaxLineBytes)
         return;
-    Check(line.endsWith("\r\n"), "a written line ends in CR LF");
-    const ProfileFormat::ParseResult back = ProfileFormat::Parse(line);
-    Check(back.fieldsRead == kProfileValueCount, what);
-    Check(back.values == values, what);
+    check(line.endsWith("\r\n"), "a written line ends in CR LF");
+    const ProfileFormat::ParseResult back = ProfileFormat::parse(line);
+    check(back.fieldsRead == kProfileValueCount, what);
+    check(back.values == values, what);
 }
 
-void RemoveScratch();
+void removeScratch();
 
 // A private file for the on-disk read, created once per process (in memory where possible).
 const QString& ScratchPath()
@@ -119,12 +119,12 @@ const QString& ScratchPath()
         return QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("Loto.dat"));
     }();
     // Registered after the path exists, so it runs before the path is destroyed.
-    static const int removeAtExit = std::atexit(RemoveScratch);
+    static const int removeAtExit = std::atexit(removeScratch);
     Q_UNUSED(removeAtExit);
     return path;
 }
 
-void WriteScratch(const std::uint8_t* data, std::size_t size)
+void writeScratch(const std::uint8_t* data, std::size_t size)
 {
     const QByteArray path = ScratchPath().toLocal8Bit();
     const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
@@ -140,7 +140,7 @@ void WriteScratch(const std::uint8_t* data, std::size_t size)
     ::close(fd);
 }
 
-void RemoveScratch()
+void removeScratch()
 {
     const QByteArray path = ScratchPath().toLocal8Bit();
     ::unlink(path.constData());
@@ -155,31 +155,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArrayView bytes(data, static_cast<qsizetype>(size));
 
     // 1. In memory.
-    const ProfileFormat::ParseResult parsed = ProfileFormat::Parse(bytes);
-    Check(parsed.fieldsRead >= 0 && parsed.fieldsRead <= kProfileValueCount, "0 to 8 fields read");
+    const ProfileFormat::ParseResult parsed = ProfileFormat::parse(bytes);
+    check(parsed.fieldsRead >= 0 && parsed.fieldsRead <= kProfileValueCount, "0 to 8 fields read");
     for (int k = parsed.fieldsRead; k < kProfileValueCount; ++k)
-        Check(parsed.values[static_cast<std::size_t>(k)].isEmpty(), "fields not read are empty");
+        check(parsed.values[static_cast<std::size_t>(k)].isEmpty(), "fields not read are empty");
 
     // The reader never looks past the line bound.
     if (bytes.size() > ProfileFormat::kMaxLineBytes) {
-        const ProfileFormat::ParseResult head = ProfileFormat::Parse(bytes.first(ProfileFormat::kMaxLineBytes));
-        Check(head.fieldsRead == parsed.fieldsRead && head.values == parsed.values,
+        const ProfileFormat::ParseResult head = ProfileFormat::parse(bytes.first(ProfileFormat::kMaxLineBytes));
+        check(head.fieldsRead == parsed.fieldsRead && head.values == parsed.values,
               "nothing past the line bound changes what is read");
     }
 
     // A file in the written form reads as it always did.
-    const QList<QString> strict = StrictRead(bytes);
-    Check(parsed.fieldsRead >= strict.size(), "every field of the written form is read");
+    const QList<QString> strict = strictRead(bytes);
+    check(parsed.fieldsRead >= strict.size(), "every field of the written form is read");
     for (qsizetype k = 0; k < strict.size(); ++k)
-        Check(parsed.values[static_cast<std::size_t>(k)] == strict[k], "the written form reads as before");
+        check(parsed.values[static_cast<std::size_t>(k)] == strict[k], "the written form reads as before");
 
     // What was read, written again, reads back exactly.
-    CheckRoundTrip(parsed.values, "a line written from parsed values reads back exactly");
+    checkRoundTrip(parsed.values, "a line written from parsed values reads back exactly");
 
     // 2. On disk, through the store.
-    WriteScratch(data, size);
-    const ProfileTexts fromFile = ReadProfileFile(ScratchPath());
-    Check(fromFile == parsed.values, "the store's file read gives what Parse gives");
+    writeScratch(data, size);
+    const ProfileTexts fromFile = readProfileFile(ScratchPath());
+    check(fromFile == parsed.values, "the store's file read gives what Parse gives");
 
     // 3. The input as eight values of a save.
     ProfileTexts values;
@@ -194,6 +194,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         values[k] = text.mid(from, sep - from);
         from = sep + 1;
     }
-    CheckRoundTrip(values, "a line written from any carriable values reads back exactly");
+    checkRoundTrip(values, "a line written from any carriable values reads back exactly");
     return 0;
 }

@@ -6,7 +6,7 @@
 //                                                  failure the reason and "errno <n>"
 //                                                  go to the standard error
 // Exit status 0 on success, 1 when the save failed, 2 on wrong use.
-#include "app/AppState.h"
+#include "profile/ModMain.h"
 #include "profile/ProfileStore.h"
 
 #include <QCoreApplication>
@@ -20,7 +20,7 @@ int main(int argc, char* argv[])
     ModMain m;
     if (args.size() < 3)
         return 2;
-    m.App_Path = AppPathFromFolder(args.at(1));
+    m.App_Path = appPathFromFolder(args.at(1));
     if (args.at(2) == u"load" && args.size() == 3) {
         LoadProfile(m);
         for (const QString& value : m.Prof_Data)

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # `cmake --install` and the Debian package put the program, its desktop entry,
 # its AppStream metainfo and its icon at four sizes in place; the validators
-# accept both files; the entry's id is the one the program announces; the
+# accept both files, both named by the id the program announces; the
 # package depends on the Qt runtime, the platform plugin and the two fonts.
 set -euo pipefail
-: "${SORUVEKA_SOURCE_DIR:?}" "${SORUVEKA_BINARY_DIR:?}" "${SORUVEKA_EXE:?}"
+: "${SORUVEKA_SOURCE_DIR:?}" "${SORUVEKA_BINARY_DIR:?}" "${SORUVEKA_APP_ID:?}" "${SORUVEKA_EXE:?}"
 for tool in desktop-file-validate appstreamcli file dpkg-deb cpack; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing" >&2; exit 77; }
 done
@@ -14,9 +14,8 @@ WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 
 # The id the build gives the program (for QGuiApplication::setDesktopFileName and to
-# recognise its install tree); the executable must carry it.
-id=$(sed -n 's/^set(SORUVEKA_APP_ID "\([^"]*\)")$/\1/p' "$SORUVEKA_SOURCE_DIR/cmake/AppId.cmake")
-[ -n "$id" ] || fail "cmake/AppId.cmake names no desktop entry"
+# recognise its install tree, from CMake); the executable must carry it.
+id=$SORUVEKA_APP_ID
 if command -v strings >/dev/null; then
     strings -el "$SORUVEKA_EXE" | grep -qx "$id" || fail "the executable does not carry the id $id"
 fi

@@ -1,4 +1,4 @@
-#include "app/AppId.h"
+#include "base/AppId.h"
 #include "profile/ProfileLocation.h"
 
 #include "EnvironmentScope.h"
@@ -83,7 +83,7 @@ void tst_ProfileLocation::resolvesFromFacts()
     QFETCH(QString, writePath);
     QFETCH(ProfileLocation::Folder, folder);
 
-    const ProfileLocation location = ResolveProfileLocation(appPath, kind, perUser);
+    const ProfileLocation location = resolveProfileLocation(appPath, kind, perUser);
     QCOMPARE(location.readFolders, readFolders);
     QCOMPARE(location.writePath, writePath);
     QCOMPARE(location.folder, folder);
@@ -132,7 +132,7 @@ void tst_ProfileLocation::recognisesInstallTrees()
 
     EnvironmentScope environment;
     environment.set("XDG_DATA_HOME", tree.filePath(QStringLiteral("data")));
-    const ProfileLocation location = ResolveProfileLocation(app);
+    const ProfileLocation location = resolveProfileLocation(app);
     const QString perUser = tree.filePath(QStringLiteral("data/soruveka"));
     if (kind == CopyKind::Installed) {
         QCOMPARE(location.readFolders, (QStringList{perUser, app}));
@@ -174,8 +174,8 @@ void tst_ProfileLocation::perUserFolderFollowsTheEnvironment()
     EnvironmentScope environment;
     environment.set("XDG_DATA_HOME", dataHome);
     environment.set("HOME", home);
-    QCOMPARE(PerUserProfileFolder(), expected);
-    QVERIFY(!PerUserProfileFolder().startsWith(QStringLiteral("//")));
+    QCOMPARE(perUserProfileFolder(), expected);
+    QVERIFY(!perUserProfileFolder().startsWith(QStringLiteral("//")));
 }
 
 void tst_ProfileLocation::perUserFolderIgnoresApplicationName()
@@ -185,10 +185,10 @@ void tst_ProfileLocation::perUserFolderIgnoresApplicationName()
     EnvironmentScope environment;
     environment.set("XDG_DATA_HOME", home.path());
     const QString expected = home.filePath(QStringLiteral("soruveka"));
-    QCOMPARE(PerUserProfileFolder(), expected);
+    QCOMPARE(perUserProfileFolder(), expected);
     QCoreApplication::setOrganizationName(QStringLiteral("SomeMaker"));
     QCoreApplication::setApplicationName(QStringLiteral("tst_something"));
-    QCOMPARE(PerUserProfileFolder(), expected);
+    QCOMPARE(perUserProfileFolder(), expected);
     QCoreApplication::setOrganizationName(QString());
     QCoreApplication::setApplicationName(QString());
 }
@@ -219,7 +219,7 @@ void tst_ProfileLocation::resolvingWritesNothing()
 
     EnvironmentScope environment;
     environment.set("XDG_DATA_HOME", tree.filePath(QStringLiteral("data")));
-    const ProfileLocation location = ResolveProfileLocation(bin);
+    const ProfileLocation location = resolveProfileLocation(bin);
     QCOMPARE(copyKindOf(bin), kind);
     QVERIFY(!location.writePath.isEmpty());
 

@@ -1,13 +1,14 @@
-#include "app/AppState.h"
+#include "profile/ModMain.h"
 #include "profile/ProfileFormat.h"
 #include "profile/ProfileLocation.h"
 #include "profile/ProfileStore.h"
 
-#include "app/AppId.h"
+#include "base/AppId.h"
 
 #include "EnvironmentScope.h"
 #include "FolderState.h"
 #include "ProfileExamples.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,22 +22,16 @@
 
 namespace {
 
-using ProfileExamples::List;
-using ProfileExamples::Texts;
+using ProfileExamples::list;
+using ProfileExamples::texts;
 const QStringList& kExampleValues = ProfileExamples::kValues;
 const QByteArray& kExampleLine = ProfileExamples::kLine;
 const QByteArray& kEmptyLine = ProfileExamples::kEmptyLine;
 
-bool WriteFile(const QString& path, const QByteArray& bytes)
+bool writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
 // While alive, files of this process cannot grow beyond `bytes`: a write stops
@@ -78,7 +73,7 @@ QString makeInstallTree(const QString& root)
     const QDir tree(root);
     if (!tree.mkpath(QStringLiteral("bin")) || !tree.mkpath(QStringLiteral("share/applications")))
         return QString();
-    if (!WriteFile(tree.filePath(QStringLiteral("share/applications/") + QString::fromUtf16(kDesktopEntryFileName)), "[Desktop Entry]\n"))
+    if (!writeFile(tree.filePath(QStringLiteral("share/applications/") + QString::fromUtf16(kDesktopEntryFileName)), "[Desktop Entry]\n"))
         return QString();
     return tree.filePath(QStringLiteral("bin"));
 }
@@ -139,18 +134,18 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         for (const QString& name : files)
-            QVERIFY(WriteFile(dir.filePath(name), kExampleLine));
+            QVERIFY(writeFile(dir.filePath(name), kExampleLine));
         for (const QString& name : folders)
             QVERIFY(QDir(dir.path()).mkdir(name));
 
-        QCOMPARE(FindProfileFile(dir.path()), found ? dir.filePath(QStringLiteral("Loto.dat")) : QString());
+        QCOMPARE(findProfileFile(dir.path()), found ? dir.filePath(QStringLiteral("Loto.dat")) : QString());
 
         ModMain m;
         m.App_Path = dir.path();
         LoadProfile(m);
         const QStringList expected = found ? kExampleValues : QStringList(8, QString());
-        QCOMPARE(List(m.File_Data), expected);
-        QCOMPARE(List(m.Prof_Data), expected);
+        QCOMPARE(list(m.File_Data), expected);
+        QCOMPARE(list(m.Prof_Data), expected);
     }
 
     void aFifoNamedLotoDatIsNotRead()
@@ -159,11 +154,11 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         QVERIFY(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("Loto.dat"))).constData(), 0600) == 0);
-        QVERIFY(FindProfileFile(dir.path()).isEmpty());
+        QVERIFY(findProfileFile(dir.path()).isEmpty());
         ModMain m;
         m.App_Path = dir.path();
         LoadProfile(m);
-        QCOMPARE(List(m.Prof_Data), QStringList(8, QString()));
+        QCOMPARE(list(m.Prof_Data), QStringList(8, QString()));
     }
 
     void loadReadsTheFirstLineOnly_data()
@@ -181,7 +176,7 @@ private slots:
         QTest::newRow("8 MiB without a line end") << QByteArray(8 << 20, '"') << QStringList(8, QString());
         QTest::newRow("8 MiB after a good line") << kExampleLine.chopped(2) + QByteArray(8 << 20, 'x') << kExampleValues;
         QTest::newRow("the longest values mixed with short ones")
-            << ProfileFormat::Format(Texts(longestMixedValues())) << longestMixedValues();
+            << ProfileFormat::format(texts(longestMixedValues())) << longestMixedValues();
         QTest::newRow("hand-edited: byte-order mark, blanks, no quotes")
             << QByteArray("\xEF\xBB\xBF" "1999, \"0930\" ,12345678 ,242,\"19981231\"x,0216,19990406,23\r\n") << kExampleValues;
     }
@@ -191,12 +186,12 @@ private slots:
         QFETCH(QStringList, values);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        QVERIFY(WriteFile(dir.filePath(QStringLiteral("Loto.dat")), bytes));
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("Loto.dat")), bytes));
         ModMain m;
         m.App_Path = dir.path();
         LoadProfile(m);
-        QCOMPARE(List(m.File_Data), values);
-        QCOMPARE(List(m.Prof_Data), values);
+        QCOMPARE(list(m.File_Data), values);
+        QCOMPARE(list(m.Prof_Data), values);
     }
 
     void loadWithoutAFileCreatesNone()
@@ -209,7 +204,7 @@ private slots:
         m.App_Path = dir.path();
         m.Prof_Data[0] = QStringLiteral("stale");
         LoadProfile(m);
-        QCOMPARE(List(m.Prof_Data), QStringList(8, QString()));
+        QCOMPARE(list(m.Prof_Data), QStringList(8, QString()));
         QCOMPARE(stateOf(dir.path()).entries, QStringList{});
         QCOMPARE(stateOf(dir.path()).mtimeNs, before.mtimeNs);
     }
@@ -219,13 +214,13 @@ private slots:
         // Reading the profile writes nothing beside it, not even for a moment.
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        QVERIFY(WriteFile(dir.filePath(QStringLiteral("Loto.dat")), kExampleLine));
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("Loto.dat")), kExampleLine));
         QVERIFY(dateBack(dir.path()));
         const FolderState before = stateOf(dir.path());
         ModMain m;
         m.App_Path = dir.path();
         LoadProfile(m);
-        QCOMPARE(List(m.Prof_Data), kExampleValues);
+        QCOMPARE(list(m.Prof_Data), kExampleValues);
         QCOMPARE(stateOf(dir.path()).entries, before.entries);
         QCOMPARE(stateOf(dir.path()).mtimeNs, before.mtimeNs);
     }
@@ -248,39 +243,39 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         // An older profile and another .dat file stand in the folder already.
-        QVERIFY(WriteFile(dir.filePath(QStringLiteral("Loto.dat")), "\"old\",\"old\",\"old\",\"old\",\"old\",\"old\",\"old\",\"old\"\r\n"));
-        QVERIFY(WriteFile(dir.filePath(QStringLiteral("A.dat")), "other"));
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("Loto.dat")), "\"old\",\"old\",\"old\",\"old\",\"old\",\"old\",\"old\",\"old\"\r\n"));
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("A.dat")), "other"));
 
         ModMain m;
         m.App_Path = dir.path();
-        const SaveResult result = SaveProfile(m, Texts(values));
+        const SaveResult result = SaveProfile(m, texts(values));
         QVERIFY2(result.ok, qPrintable(result.reason));
         QCOMPARE(result.path, dir.filePath(QStringLiteral("Loto.dat")));
-        QCOMPARE(List(m.Prof_Data), values);
+        QCOMPARE(list(m.Prof_Data), values);
         QVERIFY(m.File_Data == ProfileTexts{});  // saving leaves the start-up values alone
 
-        QCOMPARE(ReadFile(dir.filePath(QStringLiteral("Loto.dat"))), bytes);
+        QCOMPARE(readAll(dir.filePath(QStringLiteral("Loto.dat"))), bytes);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
                  (QStringList{QStringLiteral("A.dat"), QStringLiteral("Loto.dat")}));
 
         ModMain next;  // the next start
         next.App_Path = dir.path();
         LoadProfile(next);
-        QCOMPARE(List(next.Prof_Data), values);
+        QCOMPARE(list(next.Prof_Data), values);
     }
 
     void applyTouchesNoFile()
     {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        QVERIFY(WriteFile(dir.filePath(QStringLiteral("Loto.dat")), kEmptyLine));
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("Loto.dat")), kEmptyLine));
         ModMain m;
         m.App_Path = dir.path();
         LoadProfile(m);
-        ApplyProfile(m, Texts(kExampleValues));
-        QCOMPARE(List(m.Prof_Data), kExampleValues);
+        ApplyProfile(m, texts(kExampleValues));
+        QCOMPARE(list(m.Prof_Data), kExampleValues);
         QVERIFY(m.File_Data == ProfileTexts{});
-        QCOMPARE(ReadFile(dir.filePath(QStringLiteral("Loto.dat"))), kEmptyLine);
+        QCOMPARE(readAll(dir.filePath(QStringLiteral("Loto.dat"))), kEmptyLine);
     }
 
     void failedSaveIsReportedAndStillApplies()
@@ -289,19 +284,19 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString blocker = dir.filePath(QStringLiteral("notAFolder"));
-        QVERIFY(WriteFile(blocker, kEmptyLine));
+        QVERIFY(writeFile(blocker, kEmptyLine));
 
         ModMain m;
         m.App_Path = blocker;
         m.Prof_Data[0] = QStringLiteral("before");
-        const SaveResult result = SaveProfile(m, Texts(kExampleValues));
+        const SaveResult result = SaveProfile(m, texts(kExampleValues));
         QVERIFY(!result.ok);
-        QCOMPARE(result.path, ResolveProfileLocation(blocker).writePath);
+        QCOMPARE(result.path, resolveProfileLocation(blocker).writePath);
         QVERIFY(result.path.endsWith(QStringLiteral("/notAFolder/Loto.dat")));
         QCOMPARE(result.systemError, ENOTDIR);
         QCOMPARE(result.reason, qt_error_string(ENOTDIR));
-        QCOMPARE(List(m.Prof_Data), kExampleValues);
-        QCOMPARE(ReadFile(blocker), kEmptyLine);
+        QCOMPARE(list(m.Prof_Data), kExampleValues);
+        QCOMPARE(readAll(blocker), kEmptyLine);
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{QStringLiteral("notAFolder")});
     }
@@ -313,20 +308,20 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString path = dir.filePath(QStringLiteral("Loto.dat"));
-        QVERIFY(WriteFile(path, kEmptyLine));
+        QVERIFY(writeFile(path, kEmptyLine));
 
         SaveResult result;
         {
             const FileSizeLimit limit(30);
             if (!limit.active())
                 QSKIP("cannot limit the file size");
-            result = WriteProfileFile(path, Texts(kExampleValues));
+            result = writeProfileFile(path, texts(kExampleValues));
         }
         QVERIFY(!result.ok);
         QCOMPARE(result.path, path);
         QCOMPARE(result.systemError, EFBIG);
         QCOMPARE(result.reason, qt_error_string(EFBIG));
-        QCOMPARE(ReadFile(path), kEmptyLine);
+        QCOMPARE(readAll(path), kEmptyLine);
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{QStringLiteral("Loto.dat")});
     }
@@ -347,15 +342,15 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString path = dir.filePath(QStringLiteral("Loto.dat"));
-        QVERIFY(WriteFile(path, kEmptyLine));
+        QVERIFY(writeFile(path, kEmptyLine));
         QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
         QCOMPARE(modeOf(path), mode);
 
         ModMain m;
         m.App_Path = dir.path();
-        const SaveResult result = SaveProfile(m, Texts(kExampleValues));
+        const SaveResult result = SaveProfile(m, texts(kExampleValues));
         QVERIFY2(result.ok, qPrintable(result.reason));
-        QCOMPARE(ReadFile(path), kExampleLine);
+        QCOMPARE(readAll(path), kExampleLine);
         QCOMPARE(modeOf(path), mode);
     }
 
@@ -376,7 +371,7 @@ private slots:
         SaveResult result;
         {
             const UmaskScope umask(mask);
-            result = WriteProfileFile(dir.filePath(QStringLiteral("Loto.dat")), Texts(kExampleValues));
+            result = writeProfileFile(dir.filePath(QStringLiteral("Loto.dat")), texts(kExampleValues));
         }
         QVERIFY2(result.ok, qPrintable(result.reason));
         QCOMPARE(modeOf(dir.filePath(QStringLiteral("Loto.dat"))), mode);
@@ -388,13 +383,13 @@ private slots:
         QVERIFY(dir.isValid());
         const QString target = dir.filePath(QStringLiteral("kept/profile.txt"));
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("kept")));
-        QVERIFY(WriteFile(target, kEmptyLine));
+        QVERIFY(writeFile(target, kEmptyLine));
         QVERIFY(QFile::link(target, dir.filePath(QStringLiteral("Loto.dat"))));
         ModMain m;
         m.App_Path = dir.path();
-        QVERIFY(SaveProfile(m, Texts(kExampleValues)).ok);
+        QVERIFY(SaveProfile(m, texts(kExampleValues)).ok);
         QVERIFY(QFileInfo(dir.filePath(QStringLiteral("Loto.dat"))).isSymLink());
-        QCOMPARE(ReadFile(target), kExampleLine);
+        QCOMPARE(readAll(target), kExampleLine);
         QCOMPARE(QDir(dir.filePath(QStringLiteral("kept"))).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("profile.txt")});
     }
 
@@ -408,7 +403,7 @@ private slots:
         const QString bin = makeInstallTree(root.path());
         QVERIFY(!bin.isEmpty());
         const QByteArray shipped("\"1961\",\"0101\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n");
-        QVERIFY(WriteFile(QDir(bin).filePath(QStringLiteral("Loto.dat")), shipped));
+        QVERIFY(writeFile(QDir(bin).filePath(QStringLiteral("Loto.dat")), shipped));
         QVERIFY(dateBack(bin));
         const FolderState binBefore = stateOf(bin);
         EnvironmentScope environment;
@@ -423,19 +418,19 @@ private slots:
         QCOMPARE(m.Prof_Data[0], QStringLiteral("1961"));
         QVERIFY(!QFileInfo::exists(root.filePath(QStringLiteral("home"))));  // nothing made at start-up
 
-        const SaveResult result = SaveProfile(m, Texts(kExampleValues));
+        const SaveResult result = SaveProfile(m, texts(kExampleValues));
         QVERIFY2(result.ok, qPrintable(result.reason));
         QCOMPARE(result.path, perUser + QStringLiteral("/Loto.dat"));
-        QCOMPARE(ReadFile(result.path), kExampleLine);
+        QCOMPARE(readAll(result.path), kExampleLine);
         QCOMPARE(modeOf(perUser), 0700);
         QCOMPARE(stateOf(bin).entries, binBefore.entries);
         QCOMPARE(stateOf(bin).mtimeNs, binBefore.mtimeNs);
-        QCOMPARE(ReadFile(QDir(bin).filePath(QStringLiteral("Loto.dat"))), shipped);
+        QCOMPARE(readAll(QDir(bin).filePath(QStringLiteral("Loto.dat"))), shipped);
 
         ModMain next;
         next.App_Path = bin;
         LoadProfile(next);
-        QCOMPARE(List(next.Prof_Data), kExampleValues);
+        QCOMPARE(list(next.Prof_Data), kExampleValues);
     }
 
     // A save that cannot make the per-user folder says which folder and why; the
@@ -475,7 +470,7 @@ private slots:
         QVERIFY(!bin.isEmpty());
         if (!plainFile.isEmpty()) {
             QVERIFY(QDir(root.path()).mkpath(QFileInfo(root.filePath(plainFile)).path()));
-            QVERIFY(WriteFile(root.filePath(plainFile), "x"));
+            QVERIFY(writeFile(root.filePath(plainFile), "x"));
         }
         const auto inRoot = [&](const QString& relative) { return relative.isNull() ? QString() : root.filePath(relative); };
         EnvironmentScope environment;
@@ -486,7 +481,7 @@ private slots:
 
         ModMain m;
         m.App_Path = bin;
-        const SaveResult result = SaveProfile(m, Texts(kExampleValues));
+        const SaveResult result = SaveProfile(m, texts(kExampleValues));
         QVERIFY(!result.ok);
         QCOMPARE(result.systemError, error);
         QCOMPARE(result.path, inRoot(path));
@@ -495,7 +490,7 @@ private slots:
         else
             QVERIFY2(result.reason.contains(qt_error_string(error)), qPrintable(result.reason));
         QVERIFY2(!result.reason.contains(QStringLiteral("//")), qPrintable(result.reason));
-        QCOMPARE(List(m.Prof_Data), kExampleValues);
+        QCOMPARE(list(m.Prof_Data), kExampleValues);
         QCOMPARE(stateOf(root.path()).entries, before.entries);
         QCOMPARE(stateOf(root.path()).mtimeNs, before.mtimeNs);
         QCOMPARE(stateOf(bin).entries, QStringList{});
