@@ -211,13 +211,13 @@ private slots:
         QFETCH(qsizetype, bytes);
         for (const QString& value : values)
             QVERIFY(value.size() <= ProfileFormat::kMaxValueLength);
-        const QByteArray line = ProfileFormat::Format(Texts(values));
+        const QByteArray line = ProfileFormat::format(texts(values));
         QCOMPARE(line.size(), bytes);
         QVERIFY(line.size() <= ProfileFormat::kMaxLineBytes);
         // Whatever follows the line is not read.
-        const ProfileFormat::ParseResult result = ProfileFormat::Parse(line + QByteArray(1 << 16, '8'));
+        const ProfileFormat::ParseResult result = ProfileFormat::parse(line + QByteArray(1 << 16, '8'));
         QCOMPARE(result.fieldsRead, 8);
-        QVERIFY(List(result.values) == values);
+        QVERIFY(list(result.values) == values);
     }
 
     void roundTrip_data()
