@@ -119,6 +119,10 @@ bool writeAll(int fd, const QByteArray& bytes)
 SaveResult writeProfileFile(const QString& path, const ProfileTexts& values)
 {
     const QByteArray line = ProfileFormat::format(values);
+    // A line longer than the reader's bound would not read back whole: only values
+    // from a hand-made file, lengthened in the window, come to that.
+    if (line.size() > ProfileFormat::kMaxLineBytes)
+        return failed(path, EFBIG);
 #ifdef Q_OS_UNIX
     // A temporary file beside the target, renamed over it once complete: a failure
     // or a kill at any moment leaves the old file whole.

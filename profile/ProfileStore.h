@@ -27,7 +27,8 @@ struct SaveResult {
 };
 
 // Writes the profile file atomically: on failure the old file stays whole. A file
-// replaced keeps its mode bits exactly; a new one gets 0666 less the umask.
+// replaced keeps its mode bits exactly; a new one gets 0666 less the umask. A line
+// that the reader would not read whole is not written (EFBIG).
 SaveResult writeProfileFile(const QString& path, const ProfileTexts& values);
 
 // Creates `folder` and any missing parents (mode 0700, as for per-user data). On failure

@@ -326,6 +326,32 @@ private slots:
                  QStringList{QStringLiteral("Loto.dat")});
     }
 
+    void aLineTooLongToReadBackIsNotWritten()
+    {
+        // Values longer than a field takes come only from a hand-made file; lengthened
+        // further they would make a line that the next start could not read whole.
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("Loto.dat"));
+        QVERIFY(writeFile(path, kExampleLine));
+        ProfileTexts values;
+        values[0] = QString(ProfileFormat::kMaxLineBytes - 25, u'1');
+        QCOMPARE(ProfileFormat::format(values).size(), ProfileFormat::kMaxLineBytes);
+        QVERIFY(writeProfileFile(path, values).ok);
+        QCOMPARE(readProfileFile(path), values);
+
+        values[7] = QStringLiteral("2");
+        ModMain m;
+        m.App_Path = dir.path();
+        const SaveResult result = SaveProfile(m, values);
+        QVERIFY(!result.ok);
+        QCOMPARE(result.systemError, EFBIG);
+        QCOMPARE(result.reason, qt_error_string(EFBIG));
+        QCOMPARE(m.Prof_Data, values);  // applied all the same
+        QCOMPARE(readAll(path).size(), ProfileFormat::kMaxLineBytes);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("Loto.dat")});
+    }
+
     void saveKeepsTheModeBits_data()
     {
         QTest::addColumn<int>("mode");
