@@ -10,7 +10,8 @@ class QMimeData;
 // Other characters are dropped one by one; what is left goes in, unless it would take
 // the text past the input limit: then all of it is refused (never cut) and
 // inputRefused() is emitted. Text set by code is kept as given, however long.
-// Gaining the focus selects the whole text, a mouse click too.
+// Gaining the focus from another control selects the whole text, a mouse click too;
+// coming back from the menu bar, a menu or another window does not.
 class DigitLineEdit : public QLineEdit {
     Q_OBJECT
 public:
