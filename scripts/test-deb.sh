@@ -46,7 +46,9 @@ fail_log=$work/program.log fail_log_label=program
 chmod 755 "$work"
 installed=""
 cleanup() {
+    local status=$?
     stop_started
+    end_leftovers || status=1
     if [ -n "$installed" ]; then
         DEBIAN_FRONTEND=noninteractive bounded 600 $sudo apt-get purge -y -q soruveka >/dev/null || true
         if installed_already; then
@@ -56,6 +58,7 @@ cleanup() {
         fi
     fi
     rm -rf "$work"
+    exit "$status"
 }
 trap cleanup EXIT
 
@@ -98,10 +101,9 @@ press() {  # <window> <keys...>
 
 step "start the installed program, found on PATH as a menu entry would start it"
 cd "$work"
-"${as_user[@]}" env -i PATH=/usr/bin:/bin HOME="$home" XDG_RUNTIME_DIR="$runtime" DISPLAY="$DISPLAY" \
-    QT_QPA_PLATFORM=xcb LANG=C.UTF-8 soruveka >"$work/program.log" 2>&1 &
-program_pid=$!
-track "$program_pid"
+start_program "$work/program.log" "${as_user[@]}" env -i PATH=/usr/bin:/bin HOME="$home" XDG_RUNTIME_DIR="$runtime" \
+    DISPLAY="$DISPLAY" DBUS_SESSION_BUS_ADDRESS="$no_session_bus" QT_QPA_PLATFORM=xcb LANG=C.UTF-8 soruveka
+program_pid=$last_pid
 
 pass_maxim "$program_pid"
 echo "main window shown"

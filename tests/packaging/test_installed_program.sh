@@ -25,8 +25,9 @@ state() { ls -A "$1" | tr '\n' ' '; stat -c ' mtime %Y' "$1"; }
 # date_back FOLDER: so far back that any change to it shows in its modification time.
 date_back() { touch -d @1000000000 "$1"; }
 
+step "install into a temporary prefix"
 prefix=$work/prefix
-timeout 120 cmake --install "${SORUVEKA_BINARY_DIR:?}" --prefix "$prefix" >"$work/install.log" 2>&1 ||
+bounded 120 cmake --install "${SORUVEKA_BINARY_DIR:?}" --prefix "$prefix" >"$work/install.log" 2>&1 ||
     fail "cmake --install: $(cat "$work/install.log")"
 bin=$prefix/bin
 app=$bin/soruveka
@@ -39,44 +40,22 @@ program_env
 private_home
 per_user=$HOME/.local/share/soruveka
 
-focus() { focus_window "$1"; sleep 0.2; }
-# Copies the focused field's text and prints what the clipboard then holds.
-copy_focused() {
-    clipboard_set stale
-    xdo key ctrl+a ctrl+c
-    local i got=stale
-    for ((i = 0; i < 20; i++)); do
-        got=$(clipboard_get)
-        [ "$got" != stale ] && break
-        sleep 0.1
-    done
-    printf '%s' "$got"
-}
-
 # start_to_main: starts $app (through `runner`, if set) and gets past the maxim.
 start_to_main() {
     cd "$work"
-    if [ -n "${runner:-}" ]; then
-        "$runner" "$app" >>"$work/run.log" 2>&1 &
-        last_pid=$!
-        track "$last_pid"
-    else
-        start_copy "$work/run.log"
-    fi
+    start_program "$work/run.log" ${runner:+"$runner"} "$app"
     app_pid=$last_pid
-    await_window "$maxim_title" "$app_pid"
-    focus "$window"
-    xdotool key Return
-    await_window "$main_title" "$app_pid"
-    main=$window
+    pass_maxim "$app_pid"
 }
 
+# open_settings: the settings window, focused, its id in $settings. The main window
+# opens with the focus on its Settings button.
 open_settings() {
-    focus "$main"
-    xdotool key space  # the Settings button has the focus
+    focus_window "$main"
+    keys space
     await_window "$settings_title" "$app_pid"
     settings=$window
-    focus "$settings"
+    focus_window "$settings"
 }
 
 close_program() {
@@ -87,13 +66,7 @@ close_program() {
     wait_exit "$app_pid" "$timeout_s" || fail "the program still runs after its main window was closed"
 }
 
-save_from_menu() {
-    xdotool key alt+f
-    sleep 0.3
-    xdotool key s
-}
-
-# --- 1. start and end without a save ---------------------------------------------
+step "installed copy: start and end without a save"
 date_back "$bin"
 before=$(state "$bin")
 start_to_main
@@ -104,16 +77,16 @@ close_program
 [ ! -e "$HOME/.local" ] || fail "a run without a save made $HOME/.local"
 echo "installed copy: start-up and exit left $bin as it was"
 
-# --- 2. the shipped profile, then a save into the per-user folder --------------------
+step "installed copy: the shipped profile, then a save into the per-user folder"
 start_to_main
 open_settings
-got=$(copy_focused)
-[ "$got" == 1961 ] || fail "field 0 shows \"$got\", expected the shipped 1961"
+copy_text
+[ "$copied" == 1961 ] || fail "field 0 shows \"$copied\", expected the shipped 1961"
 for t in 1999 0930 12345678 242 19981231 0216 19990406 23; do
-    xdotool type --delay 20 -- "$t"
-    xdotool key Return
+    type_text "$t"
+    keys Return
 done
-save_from_menu
+choose_menu "$settings" f s
 wait_file "$per_user/Loto.dat" || fail "Save wrote no $per_user/Loto.dat"
 printf '%s\r\n' '"1999","0930","12345678","242","19981231","0216","19990406","23"' | cmp -s - "$per_user/Loto.dat" ||
     fail "the per-user Loto.dat holds $(od -c "$per_user/Loto.dat" | head -3)"
@@ -122,17 +95,17 @@ printf '%s\r\n' "$shipped" | cmp -s - "$bin/Loto.dat" || fail "the shipped Loto.
 [ "$(state "$bin")" == "$before" ] || fail "a save changed $bin: $(state "$bin"), was $before"
 close_program
 
-# --- 3. the per-user file now shadows the shipped one -----------------------------------
+step "installed copy: the per-user file now shadows the shipped one"
 start_to_main
 open_settings
-got=$(copy_focused)
-[ "$got" == 1999 ] || fail "after the save field 0 shows \"$got\", expected the saved 1999"
+copy_text
+[ "$copied" == 1999 ] || fail "after the save field 0 shows \"$copied\", expected the saved 1999"
 close_program
 [ "$(state "$bin")" == "$before" ] || fail "$bin changed: $(state "$bin"), was $before"
 echo "installed copy: read the shipped profile, saved per user ($(id -un)), then read that"
 
-# --- 4. a read-only HOME: the message names the folder that could not be made -------
-if [ "$(id -u)" -eq 0 ] && command -v unshare >/dev/null && unshare -m true 2>/dev/null; then
+step "a read-only HOME: the save fails visibly and writes nowhere else"
+if [ "$(id -u)" -eq 0 ] && command -v unshare >/dev/null && bounded "$call_s" unshare -m true 2>/dev/null; then
     ro_home=$work/home-ro
     mkdir -p "$ro_home"
     runner=$work/ro-home-runner
@@ -145,10 +118,10 @@ RUNNER
     chmod +x "$runner"
     start_to_main
     open_settings
-    save_from_menu
+    choose_menu "$settings" f s
     await_window "$save_box_title" "$app_pid"
-    focus "$window"
-    xdotool key Return
+    focus_window "$window"
+    keys Return
     await_gone "$save_box_title"
     close_program
     runner=
@@ -159,7 +132,7 @@ else
     echo "read-only HOME: skipped (needs root and 'unshare -m')"
 fi
 
-# --- 5. a portable copy leaves its folder as it was -----------------------------------
+step "a portable copy leaves its folder as it was"
 copy_program
 date_back "$work/app"
 before=$(state "$work/app")

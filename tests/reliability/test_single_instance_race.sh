@@ -32,7 +32,7 @@ race() {
   exec 8>"$barrier"
   flock -w "$timeout_s" -x 8 || fail "cannot lock the barrier"
   for k in $(seq $copies); do
-    ( exec 8>&-; : >"$ready/$k"; flock -w "$timeout_s" -s "$barrier" true && exec "$app" >>"$work/app.log" 2>&1 ) &
+    ( without_inherited_fds; : >"$ready/$k"; flock -w "$timeout_s" -s "$barrier" true && exec "$app" >>"$work/app.log" 2>&1 ) &
     pids+=($!)
     track $!
   done

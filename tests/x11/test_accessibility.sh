@@ -1,22 +1,18 @@
 #!/usr/bin/env bash
 # The program through the accessibility bus, as a screen reader meets it, on its own X
-# server and its own session bus: after a fully automatic run started by keyboard, the
-# discs are check boxes named by their numbers, checked exactly for the third set; the
-# result boxes are labelled by their captions, and each told its new text as it came.
+# server, session bus and accessibility bus: after a fully automatic run started by
+# keyboard, the discs are check boxes named by their numbers, checked exactly for the
+# third set; the result boxes are labelled by their captions, and each told its new text
+# as it came.
 set -uo pipefail
 
 . "$(dirname "$0")/x11_lib.sh"
-need_tools Xvfb xdotool timeout dbus-run-session
+need_tools Xvfb xdotool timeout dbus-daemon setsid
 launcher=/usr/libexec/at-spi-bus-launcher
 [ -x "$launcher" ] || skip "at-spi-bus-launcher is missing (Debian: at-spi2-core)"
 bounded 10 /usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0"); from gi.repository import Atspi' 2>/dev/null \
   || skip "the AT-SPI bindings for Python are missing (Debian: python3-gi, gir1.2-atspi-2.0)"
 [ -x "${SORUVEKA_EXE:-}" ] || skip "SORUVEKA_EXE is not an executable: ${SORUVEKA_EXE:-unset}"
-
-# Everything below runs on a session bus of its own, which ends with it.
-if [ -z "${SORUVEKA_A11Y_SESSION:-}" ]; then
-  SORUVEKA_A11Y_SESSION=1 exec timeout -k 5 240 dbus-run-session -- bash "$0" "$@"
-fi
 
 here=$(cd "$(dirname "$0")" && pwd)
 make_work
@@ -25,9 +21,11 @@ copy_program
 start_xvfb "$timeout_s" fail
 program_env
 private_home
+start_session_bus
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 NO_AT_BRIDGE=0
-"$launcher" --launch-immediately >"$work/launcher.log" 2>&1 &
-track $!
+# The launcher starts the accessibility bus as a child, which its process group takes
+# along at the clean-up.
+start_group "$work/launcher.log" "$launcher" --launch-immediately
 
 step "start and pass the maxim"
 cd "$work"

@@ -12,8 +12,11 @@
 #   start_xvfb SECONDS skip|fail
 #   program_env           the environment the program runs in on that server
 #   private_home          HOME and the XDG folders inside $work
-# Processes the script starts in the background are given to `track`; the clean-up kills
-# those by pid and nothing else.
+#   start_session_bus     a D-Bus session bus of the script's own, where one is needed
+# Processes the script starts in the background are given to `track` (or, started in a
+# process group of their own with start_group, to `track_group`); the clean-up kills
+# those and nothing else. Nothing the script starts may outlive it: after the clean-up,
+# a process whose command line or environment still names $work fails the test.
 #
 # Nothing here waits without a deadline: every call of an X client or of another program
 # that talks to the server goes through `bounded` (or xdo, clipboard_set, clipboard_get),
@@ -75,7 +78,7 @@ need_tools() {
     command -v "$t" >/dev/null 2>&1 && continue
     case $t in
       Xvfb) package=xvfb ;;
-      flock | setpriv) package=util-linux ;;
+      flock | setpriv | setsid) package=util-linux ;;
       import) package=imagemagick ;;
       timeout) package=coreutils ;;
       *) package=$t ;;
@@ -97,9 +100,40 @@ need_layout_helper() {
 }
 
 started_pids=()
+started_groups=()
+declare -A started_time
 xvfb_pid=""
 
-track() { started_pids+=("$1"); }
+# start_time_of PID: PID's start time (clock ticks after boot) in $start_time, empty
+# when there is no such process. A pid and its start time name one process: a number
+# whose process has ended may be given to another.
+start_time_of() {
+  local line fields
+  start_time=""
+  { read -r line <"/proc/$1/stat"; } 2>/dev/null || return 0
+  read -ra fields <<<"${line##*) }"
+  start_time=${fields[19]:-}
+}
+
+# ours PID: PID is still the process that track or track_group was given.
+ours() {
+  start_time_of "$1"
+  [ -n "$start_time" ] && [ "$start_time" = "${started_time[$1]:-}" ]
+}
+
+track() {
+  start_time_of "$1"
+  started_time[$1]=$start_time
+  started_pids+=("$1")
+}
+
+# track_group PID: PID leads a process group of its own (start_group); the clean-up
+# kills the whole group.
+track_group() {
+  start_time_of "$1"
+  started_time[$1]=$start_time
+  started_groups+=("$1")
+}
 
 # untrack PID: PID has been waited for; its number may belong to someone else from now on.
 untrack() {
@@ -108,31 +142,121 @@ untrack() {
     [ "$p" = "$1" ] || keep+=("$p")
   done
   started_pids=("${keep[@]}")
+  unset "started_time[$1]"
 }
 
 alive() { kill -0 "$1" 2>/dev/null; }
 
-# stop_started: kills what this script started and is still tracked, and its Xvfb. An
-# xclip left behind as the clipboard's owner ends with the server.
+# without_inherited_fds: closes every file descriptor above 2 of the shell it runs in.
+# A process left running in the background must hold no pipe, log or lock of whoever
+# started the script (CTest's log, a caller's flock), or those stay open as long as it
+# runs. For a subshell that then execs the process: ( without_inherited_fds; exec CMD ) &
+without_inherited_fds() {
+  local fd
+  for fd in /proc/self/fd/*; do
+    fd=${fd##*/}
+    if ((fd > 2)); then { exec {fd}>&-; } 2>/dev/null; fi
+  done
+  return 0
+}
+
+# start_program LOG CMD...: CMD in the background, its output appended to LOG, tracked;
+# its pid in $last_pid.
+start_program() {
+  local log=$1
+  shift
+  ( without_inherited_fds; exec "$@" ) >>"$log" 2>&1 &
+  last_pid=$!
+  track "$last_pid"
+}
+
+# start_group LOG CMD...: CMD in the background in a session and process group of its
+# own, its output appended to LOG; its pid in $last_pid. The clean-up kills the whole
+# group, so the daemons CMD starts (a bus launcher's bus) end with it.
+start_group() {
+  local log=$1
+  shift
+  ( without_inherited_fds; exec setsid "$@" ) >>"$log" 2>&1 &
+  last_pid=$!
+  track_group "$last_pid"
+}
+
+# stop_started: kills what this script started and is still tracked, the groups of
+# start_group, and its Xvfb.
 stop_started() {
   local p
-  for p in "${started_pids[@]}"; do kill -9 "$p" 2>/dev/null || true; done
-  for p in "${started_pids[@]}"; do wait "$p" 2>/dev/null || true; done
+  for p in "${started_pids[@]}"; do
+    if ours "$p"; then kill -9 "$p" 2>/dev/null || true; fi
+  done
+  for p in "${started_groups[@]}"; do
+    if ours "$p"; then kill -9 -- "-$p" 2>/dev/null || true; fi
+  done
+  for p in "${started_pids[@]}" "${started_groups[@]}"; do wait "$p" 2>/dev/null || true; done
   started_pids=()
+  started_groups=()
+  clipboard_pid=""
   stop_xvfb
 }
 
-x11_cleanup() {
-  stop_started
-  rm -rf "$work"
+# find_leftovers: the pids of the processes, other than this shell, whose command line
+# or environment names $work, in $leftovers. Everything the script starts after
+# program_env has $work in its environment (XDG_RUNTIME_DIR), and so has what those
+# start in turn; the copies of the program and xclip name it on their command line.
+find_leftovers() {
+  local dir pid cmd env
+  leftovers=()
+  for dir in /proc/[0-9]*; do
+    pid=${dir#/proc/}
+    [ "$pid" = "$$" ] || [ "$pid" = "$BASHPID" ] && continue
+    cmd=() env=()
+    { mapfile -d '' -t cmd <"$dir/cmdline"; } 2>/dev/null || continue
+    { mapfile -d '' -t env <"$dir/environ"; } 2>/dev/null || true
+    if [[ "${cmd[*]} ${env[*]}" == *"$work/"* ]]; then leftovers+=("$pid"); fi
+  done
+  return 0
 }
 
-# make_work: a fresh $work with a runtime folder only its owner may enter, removed on exit.
-# A script with more to undo sets its own EXIT trap afterwards, calling stop_started.
+# end_leftovers: after stop_started, gives what was killed a few seconds to be gone;
+# a process still there was started by the script and escaped the clean-up. It is
+# named, killed, and the status is 1.
+end_leftovers() {
+  local deadline=$((SECONDS + 5)) p cmd
+  find_leftovers
+  while ((${#leftovers[@]} > 0 && SECONDS < deadline)); do
+    sleep 0.1
+    find_leftovers
+  done
+  ((${#leftovers[@]} == 0)) && return 0
+  for p in "${leftovers[@]}"; do
+    cmd=()
+    { mapfile -d '' -t cmd <"/proc/$p/cmdline"; } 2>/dev/null || true
+    echo "FAIL: pid $p outlived the clean-up: ${cmd[*]}" >&2
+    kill -9 "$p" 2>/dev/null || true
+  done
+  return 1
+}
+
+x11_cleanup() {
+  local status=$?
+  stop_started
+  end_leftovers || status=1
+  rm -rf "$work"
+  exit "$status"
+}
+
+# make_work: a fresh $work with a runtime folder only its owner may enter, removed on
+# exit, also when the script is told to end. A script with more to undo sets its own
+# EXIT trap afterwards, calling stop_started and end_leftovers.
 make_work() {
   work=$(mktemp -d)
   trap x11_cleanup EXIT
+  trap 'exit 129' HUP
+  trap 'exit 130' INT
+  trap 'exit 143' TERM
   mkdir -m 700 "$work/runtime"
+  # Where no session bus listens: without an address, D-Bus starts a bus of its own
+  # through the X server (dbus-launch --autolaunch), which outlives the script.
+  no_session_bus=unix:path=$work/runtime/no-session-bus
 }
 
 # copy_program: the executable alone in an empty folder, so anything it writes beside
@@ -165,7 +289,7 @@ x11_unlock() {
 start_xvfb() {
   local limit=$1 on_error=$2 deadline
   x11_lock "$limit" || "$on_error" "cannot take $xvfb_lock within ${limit}s: another X server is starting or stopping"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 9<&- >"$work/xvfb.log" 2>&1 &
+  ( without_inherited_fds; exec Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" ) >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   deadline=$((SECONDS + limit))
   while [ ! -s "$work/display" ] && alive "$xvfb_pid" && ((SECONDS < deadline)); do sleep 0.1; done
@@ -192,9 +316,30 @@ stop_xvfb() {
 }
 
 # The sanitizer options of a sanitizer build come from CTest (tests/CMakeLists.txt).
+# No session bus, unless start_session_bus gives one.
 program_env() {
   export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/runtime LC_ALL=C.UTF-8
+  export DBUS_SESSION_BUS_ADDRESS=$no_session_bus
   unset QT_QPA_PLATFORMTHEME SESSION_MANAGER
+}
+
+# start_session_bus: a D-Bus session bus of this script's own in $XDG_RUNTIME_DIR, in a
+# process group of its own with what it starts on demand, for the programs started
+# after it. Fails when it does not answer within $timeout_s seconds.
+start_session_bus() {
+  local address="" deadline=$((SECONDS + timeout_s))
+  ( without_inherited_fds
+    exec setsid dbus-daemon --session --nofork --nopidfile --address="unix:path=$XDG_RUNTIME_DIR/bus" \
+      --print-address=3 3>"$work/session-bus.address" ) >"$work/session-bus.log" 2>&1 &
+  track_group $!
+  while :; do
+    { read -r address <"$work/session-bus.address"; } 2>/dev/null || true
+    [ -n "$address" ] && break
+    alive "$!" || fail "the session bus ended at start: $(cat "$work/session-bus.log")"
+    ((SECONDS < deadline)) || fail "the session bus gave no address within ${timeout_s}s"
+    sleep 0.05
+  done
+  export DBUS_SESSION_BUS_ADDRESS=$address
 }
 
 # private_home: per-user folders of this test's own, so the program's lock and profile
@@ -206,15 +351,11 @@ private_home() {
 }
 
 # start_copy [LOG]: starts the copy $app in the background; its pid in $last_pid.
-start_copy() {
-  "$app" >>"${1:-$work/app.log}" 2>&1 &
-  last_pid=$!
-  track "$last_pid"
-}
+start_copy() { start_program "${1:-$work/app.log}" "$app"; }
 
 # kill_started PID: kill -9 of a process this script started, and its end collected.
 kill_started() {
-  kill -9 "$1" 2>/dev/null || true
+  if ours "$1"; then kill -9 "$1" 2>/dev/null || true; fi
   wait "$1" 2>/dev/null || true
   untrack "$1"
 }
@@ -317,13 +458,22 @@ choose_menu() {
   keys "$3"
 }
 
-# clipboard_set TEXT: TEXT becomes the clipboard's content. xclip then stays behind in
-# the background as the clipboard's owner until another client takes the clipboard, so it
-# must hold none of this script's pipes open: never call it inside $(...) or a pipeline.
+# clipboard_set TEXT: TEXT (without a trailing line break) becomes the clipboard's
+# content, once it can be read back. An xclip of this script's own, tracked, owns it
+# until the next clipboard_set or the clean-up; the one before is ended. Not for $(...):
+# the owner would hold the substitution's pipe open.
+clipboard_pid=""
 clipboard_set() {
+  local previous=$clipboard_pid got deadline=$((SECONDS + call_s))
   printf '%s' "$1" >"$work/clipboard.in"
-  bounded "$call_s" xclip -selection clipboard -i "$work/clipboard.in" </dev/null >/dev/null 2>&1 ||
-    fail "xclip could not take the clipboard"
+  start_program "$work/clipboard.log" xclip -quiet -selection clipboard -i "$work/clipboard.in"
+  clipboard_pid=$last_pid
+  until got=$(clipboard_get) && [ "$got" = "$1" ]; do
+    alive "$clipboard_pid" || fail "xclip could not take the clipboard: $(cat "$work/clipboard.log")"
+    ((SECONDS < deadline)) || fail "the clipboard does not hold \"$1\" within ${call_s}s (it holds \"$got\")"
+    sleep 0.05
+  done
+  if [ -n "$previous" ]; then kill_started "$previous"; fi
 }
 
 # clipboard_get: prints the clipboard's text; status 1 when there is none or when its

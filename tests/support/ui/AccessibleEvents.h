@@ -4,24 +4,14 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 
 // Qt hands accessibility events on only while the platform's accessibility is
-// active, and on the offscreen platform nothing ever makes it so. That switch is
-// part of Qt's platform API, whose headers Debian does not install; the members
-// used here are declared as Qt exports them, and as Qt's own accessibility tests
-// use them.
-class QPlatformAccessibility {
-public:
-    void setActive(bool active);
-};
-class QPlatformIntegration {
-public:
-    QPlatformAccessibility* accessibility() const;
-};
-class QGuiApplicationPrivate {
-public:
-    static QPlatformIntegration* platform_integration;
-};
+// active, and on the offscreen platform nothing ever makes it so. The public
+// QAccessible::setActive only tells the activation observers; the switch itself is
+// part of Qt's platform API (Qt6::GuiPrivate; Debian: qt6-base-private-dev).
 
 // Records every accessibility event the program sends, in place of the platform's
 // bridge to screen readers, and makes accessibility active for as long as it lives.
@@ -70,9 +60,10 @@ public:
 private:
     static void setActive(bool active)
     {
-        if (QGuiApplicationPrivate::platform_integration == nullptr)
+        QPlatformIntegration* integration = QGuiApplicationPrivate::platformIntegration();
+        if (integration == nullptr)
             return;
-        if (QPlatformAccessibility* platform = QGuiApplicationPrivate::platform_integration->accessibility())
+        if (QPlatformAccessibility* platform = integration->accessibility())
             platform->setActive(active);
     }
     static void record(QAccessibleEvent* event)
