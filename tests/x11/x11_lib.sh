@@ -460,14 +460,15 @@ choose_menu() {
 
 # clipboard_set TEXT: TEXT (without a trailing line break) becomes the clipboard's
 # content, once it can be read back. An xclip of this script's own, tracked, owns it
-# until the next clipboard_set or the clean-up; the one before is ended. Not for $(...):
-# the owner would hold the substitution's pipe open.
+# until the next clipboard_set or the clean-up; the one before is ended. $last_pid stays
+# the program's. Not for $(...): the owner would hold the substitution's pipe open.
 clipboard_pid=""
 clipboard_set() {
-  local previous=$clipboard_pid got deadline=$((SECONDS + call_s))
+  local previous=$clipboard_pid got deadline=$((SECONDS + call_s)) program=${last_pid:-}
   printf '%s' "$1" >"$work/clipboard.in"
   start_program "$work/clipboard.log" xclip -quiet -selection clipboard -i "$work/clipboard.in"
   clipboard_pid=$last_pid
+  last_pid=$program
   until got=$(clipboard_get) && [ "$got" = "$1" ]; do
     alive "$clipboard_pid" || fail "xclip could not take the clipboard: $(cat "$work/clipboard.log")"
     ((SECONDS < deadline)) || fail "the clipboard does not hold \"$1\" within ${call_s}s (it holds \"$got\")"
