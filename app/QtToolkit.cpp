@@ -22,6 +22,16 @@ QString WithLabelLineBreaks(const QString& text)
     return shown;
 }
 
+QMessageBox::Icon shownIconOf(Toolkit::BoxIcon icon)
+{
+    switch (icon) {
+    case Toolkit::BoxIcon::Information: return QMessageBox::Information;
+    case Toolkit::BoxIcon::Warning: return QMessageBox::Warning;
+    case Toolkit::BoxIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
 QSize ScreenSizePx()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -95,8 +105,7 @@ private:
 
 void QtToolkit::MessageBox(QWidget* parent, const QString& text, const QString& title, BoxIcon icon)
 {
-    const QMessageBox::Icon shownIcon = icon == BoxIcon::Information ? QMessageBox::Information : QMessageBox::NoIcon;
-    QMessageBox box(shownIcon, title, WithLabelLineBreaks(text), QMessageBox::Ok, parent);
+    QMessageBox box(shownIconOf(icon), title, WithLabelLineBreaks(text), QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Ok);
     // Esc and the close box end the box as OK does; the answer is never looked at.

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
 
 namespace {
 
@@ -64,26 +65,38 @@ ProfileTexts ReadProfileFile(const QString& path)
 
 SaveResult WriteProfileFile(const QString& path, const ProfileTexts& values)
 {
+    // QSaveFile keeps no errno of its own: it is read right after the call that
+    // failed, before anything else can change it.
+    const auto failed = [&path](const QString& reason, int systemError) {
+        return SaveResult{false, path, reason, systemError};
+    };
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return SaveResult{false, path, file.errorString()};
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly)) {
+        // A folder of that name is refused before any system call is made.
+        const int systemError = QFileInfo(path).isDir() ? EISDIR : errno;
+        return failed(file.errorString(), systemError);
+    }
 
     // QSaveFile commits whatever reached the disk unless told otherwise, so a
     // short write (a full disk) must cancel explicitly to keep the old file.
     const QByteArray line = ProfileFormat::Format(values);
+    errno = 0;
     const qint64 written = file.write(line);
     if (written != line.size() || !file.flush()) {
         // A flush that got part of the line onto the disk fails without the system's
         // reason ("Unknown error"); flushing the rest once more fails with it.
         if (file.error() == QFileDevice::WriteError)
             file.flush();
+        const int systemError = errno;
         const QString reason = file.errorString();
         file.cancelWriting();
         file.commit();
-        return SaveResult{false, path, reason};
+        return failed(reason, systemError);
     }
+    errno = 0;
     if (!file.commit())
-        return SaveResult{false, path, file.errorString()};
+        return failed(file.errorString(), errno);
     return SaveResult{true, path, QString()};
 }
 

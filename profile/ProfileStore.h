@@ -23,6 +23,7 @@ struct SaveResult {
     bool ok = false;
     QString path;    // the file that was (or was to be) written
     QString reason;  // the system's reason when !ok
+    int systemError = 0;  // errno of the failing call, 0 if unknown
 };
 
 // Writes the profile file atomically: on failure the old file stays whole.

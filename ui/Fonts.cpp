@@ -12,6 +12,13 @@ QStringList GothicStandIns()
             QStringLiteral(u"Droid Sans Fallback")};
 }
 
+// Dual-width faces: every ASCII character half an em, every ideographic one a whole em.
+QStringList FixedPitchGothicFaces()
+{
+    return {QStringLiteral(u"IPAGothic"), QStringLiteral(u"IPAゴシック"), QStringLiteral(u"Noto Sans Mono CJK JP"),
+            QStringLiteral(u"VL Gothic"), QStringLiteral(u"TakaoGothic")};
+}
+
 QStringList SerifStandIns()
 {
     return {QStringLiteral(u"Liberation Serif"), QStringLiteral(u"Tinos"), QStringLiteral(u"DejaVu Serif")};
@@ -31,6 +38,16 @@ QFont GothicFont(double pointSize, bool bold)
     QFont f(QString::fromUtf16(kGothicFace));
     f.setPointSizeF(pointSize);
     f.setBold(bold);
+    return f;
+}
+
+QFont fixedPitchGothicFont(int pixelSize)
+{
+    QFont f;
+    f.setFamilies(FixedPitchGothicFaces());
+    f.setStyleHint(QFont::Monospace);
+    f.setFixedPitch(true);
+    f.setPixelSize(pixelSize);
     return f;
 }
 

@@ -3,12 +3,14 @@
 #include "app/AppState.h"
 #include "app/Toolkit.h"
 #include "app/Twips.h"
+#include "ui/ApplicationIcon.h"
 #include "ui/BgrColor.h"
 #include "ui/ControlColors.h"
 #include "ui/ControlDesign.h"
 #include "ui/DiscGrid.h"
 #include "ui/DiscShape.h"
 #include "ui/Fonts.h"
+#include "ui/LogoLabel.h"
 #include "ui/SelectableLabel.h"
 #include "ui/WinningGuide.h"
 #include "ui/frmSetting.h"
@@ -21,7 +23,6 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <vector>
@@ -72,8 +73,6 @@ constexpr char16_t kMnuFile[] = u"ファイル(&Fﾊ)";
 constexpr char16_t kMnuEnd[] = u"終了(&Xｻ)";
 constexpr char16_t kMnuLoto[] = u"宝くじ当選番号案内(&Lﾘ)";
 
-constexpr char16_t kLogoResource[] = u":/soruveka-logo.png";
-constexpr std::array<const char16_t*, 2> kIconResources{u":/soruveka-16.png", u":/soruveka-32.png"};
 
 QString Text(const char16_t* text) { return QString::fromUtf16(text); }
 
@@ -123,10 +122,7 @@ frmLOTO::frmLOTO(const AppServices& services, QWidget* parent, RouletteRun::Driv
 {
     setObjectName(QStringLiteral(u"frmLOTO"));
     setWindowTitle(Text(kCaption));
-    QIcon icon;
-    for (const char16_t* resource : kIconResources)
-        icon.addFile(Text(resource));
-    setWindowIcon(icon);
+    setWindowIcon(applicationIcon());
     SetBackColor(this, kBackColor);
 
     m_client = new QWidget(this);
@@ -204,11 +200,8 @@ void frmLOTO::BuildUpperHalf(QWidget* client)
     m_Label6 = BoxLabel(client, QStringLiteral(u"Label6"), QStringLiteral(u"00"), SerifFont(kLuckyPt, true),
                         kLabel6Place, kLuckyTextColor);
 
-    m_Image1 = new QLabel(client);
+    m_Image1 = new LogoLabel(QColorFromBgr(kBackColor), client);
     m_Image1->setObjectName(QStringLiteral(u"Image1"));
-    m_Image1->setPixmap(QPixmap(Text(kLogoResource)));
-    m_Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_Image1->setScaledContents(false);
     m_Image1->setAccessibleName(QStringLiteral(u"SORUVEKA"));
     PlaceAt(m_Image1, kImage1Place);
 }

@@ -4,16 +4,17 @@
 #include "app/Toolkit.h"
 #include "app/Twips.h"
 #include "profile/ProfileStore.h"
+#include "profile/SaveFailureText.h"
 #include "ui/BgrColor.h"
 #include "ui/ControlColors.h"
 #include "ui/ControlDesign.h"
 #include "ui/DigitLineEdit.h"
 #include "ui/Fonts.h"
+#include "ui/LabelFit.h"
 #include "ui/frmBrad.h"
 #include "ui/frmgokan.h"
 
 #include <QAction>
-#include <QDir>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
@@ -211,7 +212,7 @@ void frmSetting::Form_Load()
         m_txtIn[k]->setGeometry(TwipsRect(kFieldLeft, kFieldTop + kRowPitch * i, kFieldWidth, kFieldHeight));
         m_txtIn[k]->setText(values[k]);
         m_Label1[k]->move(TwipsToPx(kExampleLeft), TwipsToPx(kCaptionTop + kRowPitch * i));
-        m_Label1[k]->adjustSize();
+        fitLabelToRoom(*m_Label1[k]);
     }
 
     m_txtIn[0]->setFocus(Qt::OtherFocusReason);
@@ -270,11 +271,7 @@ void frmSetting::mnu2_save_Click()
     if (result.ok)
         return;
     // Unlike Complete, a save that did not reach the disk must not pass unnoticed.
-    QString text = QStringLiteral(u"プロフィールを保存できませんでした。\r\n\r\n") + QDir::toNativeSeparators(result.path);
-    if (!result.reason.isEmpty())
-        text += QStringLiteral("\r\n") + result.reason;
-    text += QStringLiteral(u"\r\n\r\n入力した値はこのまま次の抽選に使われます。");
-    m_services.toolkit.MessageBox(this, text, QStringLiteral(u"設定保存"), Toolkit::BoxIcon::Information);
+    m_services.toolkit.MessageBox(this, saveFailureText(result), QStringLiteral(u"設定保存"), Toolkit::BoxIcon::Warning);
 }
 
 void frmSetting::Command1_Click()

@@ -76,6 +76,7 @@ private slots:
     void windowDesign();
     void rowsPlacedByLoad_data();
     void rowsPlacedByLoad();
+    void labelsFitTheirPlaces();
     void menu();
     void showsWorkingValues();
     void opensWithFirstFieldSelected();
@@ -94,6 +95,7 @@ private slots:
     void completeAppliesAndLeavesFile_data();
     void completeAppliesAndLeavesFile();
     void saveWritesFileByteForByte();
+    void saveFailureIsReported_data();
     void saveFailureIsReported();
     void closeDropsEdits_data();
     void closeDropsEdits();
@@ -228,6 +230,33 @@ void tst_frmSetting::rowsPlacedByLoad()
     QCOMPARE(txtIn->font().pointSizeF(), 12.0);
     QCOMPARE(lbkou->font().pointSizeF(), 9.0);
     QCOMPARE(txtIn->maxLength(), QLineEdit().maxLength());
+}
+
+// In the stand-in faces every caption shows whole, inside the window, and reaches
+// into no other control: not the example of row 3 into the 参照 button either.
+void tst_frmSetting::labelsFitTheirPlaces()
+{
+    showActive();
+    auto* client = m_window->findChild<QWidget*>(QStringLiteral("client"));
+    QVERIFY(client != nullptr);
+    const QList<QLabel*> labels = client->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+    QCOMPARE(labels.size(), 1 + 2 * frmSetting::kRowCount);
+    const QList<QWidget*> controls = client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (const QLabel* label : labels) {
+        const QRect place = label->geometry();
+        QVERIFY2(client->rect().contains(place), qPrintable(label->objectName()));
+        QVERIFY2(label->sizeHint().width() <= place.width() && label->sizeHint().height() <= place.height(),
+                 qPrintable(label->objectName()));
+        for (const QWidget* other : controls) {
+            if (other == label || !other->isVisible())
+                continue;
+            QVERIFY2(!place.intersects(other->geometry()),
+                     qPrintable(label->objectName() + QStringLiteral(" overlaps ") + other->objectName()));
+        }
+    }
+    // Each example keeps its left edge; they shrink only where they must.
+    for (int i = 0; i < frmSetting::kRowCount; ++i)
+        QCOMPARE(m_window->findChild<QLabel*>(Name("Label1", i))->x(), TwipsToPx(4020));
 }
 
 void tst_frmSetting::menu()
@@ -478,16 +507,29 @@ void tst_frmSetting::saveWritesFileByteForByte()
              QByteArray("\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"));
 }
 
+void tst_frmSetting::saveFailureIsReported_data()
+{
+    QTest::addColumn<QString>("appFolder");  // within the test folder, which holds a regular file "plain"
+    QTest::addColumn<QString>("cause");
+    // A folder whose parent is a regular file cannot hold the profile file.
+    QTest::newRow("missing folder") << QStringLiteral("plain/app") << QStringLiteral(u"保存先のフォルダーがありません。");
+    QTest::newRow("a folder in the way") << QStringLiteral("blocked")
+                                         << QStringLiteral(u"保存するファイルと同じ名前のフォルダーがあります。");
+}
+
 void tst_frmSetting::saveFailureIsReported()
 {
-    // A folder whose parent is a regular file cannot hold the profile file.
-    const QString regular = QDir(m_dir->path()).filePath(QStringLiteral("plain"));
+    QFETCH(QString, appFolder);
+    QFETCH(QString, cause);
+    const QDir root(m_dir->path());
+    const QString regular = root.filePath(QStringLiteral("plain"));
     {
         QFile file(regular);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("x");
     }
-    modMain().App_Path = regular + QStringLiteral("/app");
+    QVERIFY(root.mkpath(QStringLiteral("blocked/Loto.dat")));
+    modMain().App_Path = root.filePath(appFolder);
     m_window = open();
     showActive();
     field(3)->setText(QStringLiteral("308"));
@@ -495,10 +537,15 @@ void tst_frmSetting::saveFailureIsReported()
 
     QCOMPARE(m_toolkit.boxes.size(), 1);
     const RecordingToolkit::Box box = m_toolkit.boxes.first();
+    QCOMPARE(box.icon, Toolkit::BoxIcon::Warning);
+    QCOMPARE(box.title, QStringLiteral(u"設定保存"));
     QVERIFY2(box.text.startsWith(QStringLiteral(u"プロフィールを保存できませんでした。")), qPrintable(box.text));
-    QVERIFY2(box.text.contains(QDir::toNativeSeparators(regular + QStringLiteral("/app/Loto.dat"))), qPrintable(box.text));
+    QVERIFY2(box.text.contains(QDir::toNativeSeparators(root.filePath(appFolder) + QStringLiteral("/Loto.dat"))),
+             qPrintable(box.text));
     const QStringList lines = box.text.split(QStringLiteral("\r\n"));
-    QVERIFY2(lines.size() >= 4 && !lines.at(3).isEmpty(), qPrintable(box.text));  // the reason
+    // The cause in Japanese, then the system's own text.
+    QVERIFY2(lines.size() >= 4 && lines.at(3).startsWith(cause + u'（') && lines.at(3).endsWith(u'）'),
+             qPrintable(box.text));
     QVERIFY(!box.text.contains(u'\n') || box.text.count(u'\n') == box.text.count(QStringLiteral("\r\n")));
     // The values still apply to the next draw.
     QCOMPARE(modMain().Prof_Data[3], QStringLiteral("308"));

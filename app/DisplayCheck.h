@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QProcessEnvironment>
+#include <QString>
+
+// Whether the windowing platform that Qt is about to start on can reach its
+// display. Asked before the application object exists: Qt aborts the program
+// when its platform cannot start, so a missing display is found out here and
+// told plainly instead.
+class DisplayCheck {
+public:
+    enum class Result { Reachable, Missing };
+
+    // `platform` and `display` are the values of -platform and -display, if given;
+    // otherwise QT_QPA_PLATFORM of `environment` names the platform, and without it
+    // an X11 or a Wayland display will do. Platforms that need no display server
+    // (offscreen, vnc, eglfs ...) count as reachable.
+    static Result check(const QString& platform, const QString& display, const QProcessEnvironment& environment);
+
+    // The message for a missing display, in Japanese and in English, with a line break at the end.
+    static QString missingMessage();
+
+    static constexpr int kMissingStatus = 1;
+
+private:
+    static bool x11Reachable(const QString& display);
+    static bool waylandReachable(const QProcessEnvironment& environment);
+};
