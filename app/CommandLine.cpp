@@ -16,8 +16,9 @@ constexpr char16_t kDescription[] =
     u"1 to 31 are drawn, with an animated roulette. It needs a graphical display.";
 constexpr char16_t kQtOptionsNote[] =
     u"\nQt's own window options (-platform, -display, -style and the like) are passed on to Qt.\n";
-// QCommandLineParser names the program so when no application object exists yet.
-constexpr char16_t kUnnamedProgram[] = u"<executable_name>";
+// QCommandLineParser names the program by the path it was started with, or by a
+// placeholder before the application object exists; the usage names the command.
+constexpr char16_t kUsageLine[] = u"Usage: soruveka [options]";
 
 // The command-line options of QGuiApplication, QApplication and the X11 platform,
 // which Qt takes from the command line itself.
@@ -57,9 +58,8 @@ CommandLine CommandLine::parse(const QStringList& arguments)
         parser.addOption(option);
     }
 
-    QString usage = parser.helpText();
-    usage.replace(text(kUnnamedProgram), text(kProgramName));
-    usage += text(kQtOptionsNote);
+    const QString helpText = parser.helpText();
+    const QString usage = text(kUsageLine) + helpText.mid(helpText.indexOf(u'\n')) + text(kQtOptionsNote);
 
     CommandLine result;
     const bool parsed = parser.parse(arguments.isEmpty() ? QStringList{text(kProgramName)} : arguments);
