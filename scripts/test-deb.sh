@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the Debian package, installs it on this machine with apt, and runs the
+# Builds the Debian package, checks it with lintian (any error or warning fails),
+# installs it on this machine with apt, and runs the
 # installed program on a private Xvfb as an ordinary user (user 65534 when run
 # as root, who could write /usr/bin): maxim, Return, main window, settings
 # window, Save. The profile must land in the user's data folder
@@ -33,6 +34,15 @@ rm -f "$build"/soruveka_*.deb
 deb=$(readlink -f "$build"/soruveka_*.deb)
 echo "package: $deb"
 dpkg-deb -f "$deb" Package Version Depends
+
+# Debian's own checks, the pedantic ones included: no error and no warning.
+lintian_log=$(mktemp)
+lintian_status=0
+timeout 600 lintian --pedantic --display-info --fail-on error,warning "$deb" >"$lintian_log" 2>&1 || lintian_status=$?
+grep -v '^running with root privileges' "$lintian_log" || true
+rm -f "$lintian_log"
+[ "$lintian_status" -eq 0 ] || fail "lintian reports errors or warnings (status $lintian_status)"
+echo "lintian: no errors or warnings"
 
 if dpkg-query -W -f='${Status}' soruveka 2>/dev/null | grep -q 'install ok installed'; then
     fail "a soruveka package is installed already; remove it first (apt-get remove soruveka)"
@@ -82,6 +92,18 @@ else
     as_user() { "$@"; }
 fi
 as_user touch /usr/bin/.soruveka-test 2>/dev/null && { rm -f /usr/bin/.soruveka-test; fail "the test user can write /usr/bin"; }
+
+# The manual page, and the program's answers without a display.
+man_out=$(LC_ALL=C.UTF-8 MANWIDTH=80 timeout 30 man soruveka 2>&1) || fail "man soruveka: $man_out"
+tr -s ' \n' '  ' <<<"$man_out" | grep -q 'graphical display' || fail "the manual page does not say that a display is needed"
+version=$(as_user env -i PATH=/usr/bin:/bin HOME="$home" timeout 20 soruveka --version) || fail "soruveka --version"
+[ "$version" = "soruveka $(dpkg-deb -f "$deb" Version)" ] || fail "soruveka --version says: $version"
+nodisplay_status=0
+as_user env -i PATH=/usr/bin:/bin HOME="$home" XDG_RUNTIME_DIR="$runtime" LANG=C.UTF-8 timeout 20 soruveka \
+    >"$work/nodisplay.log" 2>&1 || nodisplay_status=$?
+[ "$nodisplay_status" -eq 1 ] || fail "without a display the program ended with status $nodisplay_status"
+grep -q 'needs a graphical display' "$work/nodisplay.log" || fail "no message without a display: $(cat "$work/nodisplay.log")"
+echo "without a display: status 1 and the message"
 
 # A private X server on a free display.
 start_xvfb "$timeout_s" fail

@@ -6,6 +6,8 @@
 
 namespace {
 
+// Letter spacing in per cent of the normal advance: closer than this shows.
+constexpr int kClosestSpacingPercent = 92;
 constexpr double kStepPt = 0.25;
 constexpr double kSmallestPt = 7.0;
 
@@ -30,6 +32,17 @@ int roomEnd(const QLabel& label)
     return end;
 }
 
+bool fits(const QLabel& label, int end)
+{
+    return label.geometry().right() < end;
+}
+
+void apply(QLabel& label, const QFont& font)
+{
+    label.setFont(font);
+    label.adjustSize();
+}
+
 }  // namespace
 
 void fitLabelToRoom(QLabel& label)
@@ -37,9 +50,12 @@ void fitLabelToRoom(QLabel& label)
     label.adjustSize();
     const int end = roomEnd(label);
     QFont font = label.font();
-    while (label.geometry().right() >= end && font.pointSizeF() - kStepPt >= kSmallestPt) {
+    for (int percent = 99; !fits(label, end) && percent >= kClosestSpacingPercent; --percent) {
+        font.setLetterSpacing(QFont::PercentageSpacing, percent);
+        apply(label, font);
+    }
+    while (!fits(label, end) && font.pointSizeF() - kStepPt >= kSmallestPt) {
         font.setPointSizeF(font.pointSizeF() - kStepPt);
-        label.setFont(font);
-        label.adjustSize();
+        apply(label, font);
     }
 }
