@@ -23,23 +23,30 @@ bool isWayland(const QString& platform) { return platform.startsWith(QStringLite
 
 }  // namespace
 
-DisplayCheck::Result DisplayCheck::check(const QString& platform, const QString& display,
-                                         const QProcessEnvironment& environment)
+DisplayCheck::DisplayCheck(const QString& platform, const QString& display, const QProcessEnvironment& environment)
 {
     const QString x11Display = display.isEmpty() ? environment.value(QStringLiteral("DISPLAY")) : display;
     QString chosen = platform;
     if (chosen.isEmpty())
         chosen = environment.value(QStringLiteral("QT_QPA_PLATFORM"));
-    if (chosen.isEmpty())
-        return x11Reachable(x11Display) || waylandReachable(environment) ? Result::Reachable : Result::Missing;
-
+    if (chosen.isEmpty()) {
+        m_result = x11Reachable(x11Display) || waylandReachable(environment) ? Result::Reachable : Result::Missing;
+        return;
+    }
     // Qt tries the platforms of a list in turn and starts on the first that works.
     for (const QString& name : chosen.split(u';', Qt::SkipEmptyParts)) {
         const QString plugin = name.section(u':', 0, 0);  // "vnc:size=800x600"
-        if (isX11(plugin) ? x11Reachable(x11Display) : isWayland(plugin) ? waylandReachable(environment) : true)
-            return Result::Reachable;
+        if (isX11(plugin) ? x11Reachable(x11Display) : isWayland(plugin) ? waylandReachable(environment) : true) {
+            m_result = Result::Reachable;
+            return;
+        }
     }
-    return Result::Missing;
+}
+
+DisplayCheck::~DisplayCheck()
+{
+    if (m_x11 != nullptr)
+        xcb_disconnect(m_x11);
 }
 
 QString DisplayCheck::missingMessage()
@@ -53,9 +60,12 @@ bool DisplayCheck::x11Reachable(const QString& display)
         return false;
     // The same connection the platform makes, authorisation included.
     xcb_connection_t* connection = xcb_connect(display.toLocal8Bit().constData(), nullptr);
-    const bool reachable = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    return reachable;
+    if (xcb_connection_has_error(connection) != 0) {
+        xcb_disconnect(connection);
+        return false;
+    }
+    m_x11 = connection;
+    return true;
 }
 
 bool DisplayCheck::waylandReachable(const QProcessEnvironment& environment)

@@ -3,10 +3,16 @@
 #include <QProcessEnvironment>
 #include <QString>
 
+struct xcb_connection_t;
+
 // Whether the windowing platform that Qt is about to start on can reach its
 // display. Asked before the application object exists: Qt aborts the program
 // when its platform cannot start, so a missing display is found out here and
 // told plainly instead.
+//
+// The probe's connection to an X server stays open while the check lives: an X
+// server that loses its last client resets, and for that moment refuses the
+// connection Qt makes next. Keep the check until the application object is built.
 class DisplayCheck {
 public:
     enum class Result { Reachable, Missing };
@@ -15,7 +21,12 @@ public:
     // otherwise QT_QPA_PLATFORM of `environment` names the platform, and without it
     // an X11 or a Wayland display will do. Platforms that need no display server
     // (offscreen, vnc, eglfs ...) count as reachable.
-    static Result check(const QString& platform, const QString& display, const QProcessEnvironment& environment);
+    DisplayCheck(const QString& platform, const QString& display, const QProcessEnvironment& environment);
+    ~DisplayCheck();
+    DisplayCheck(const DisplayCheck&) = delete;
+    DisplayCheck& operator=(const DisplayCheck&) = delete;
+
+    Result result() const { return m_result; }
 
     // The message for a missing display, in Japanese and in English, with a line break at the end.
     static QString missingMessage();
@@ -23,6 +34,9 @@ public:
     static constexpr int kMissingStatus = 1;
 
 private:
-    static bool x11Reachable(const QString& display);
+    bool x11Reachable(const QString& display);
     static bool waylandReachable(const QProcessEnvironment& environment);
+
+    xcb_connection_t* m_x11 = nullptr;
+    Result m_result = Result::Missing;
 };

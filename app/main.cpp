@@ -37,8 +37,9 @@ int main(int argc, char* argv[])
     }
 
     // Without a display Qt would abort; this is found out before anything is created.
-    if (DisplayCheck::check(commandLine.platform, commandLine.display, QProcessEnvironment::systemEnvironment())
-        == DisplayCheck::Result::Missing) {
+    std::optional<DisplayCheck> display;
+    display.emplace(commandLine.platform, commandLine.display, QProcessEnvironment::systemEnvironment());
+    if (display->result() == DisplayCheck::Result::Missing) {
         std::fputs(DisplayCheck::missingMessage().toLocal8Bit().constData(), stderr);
         return DisplayCheck::kMissingStatus;
     }
@@ -54,6 +55,7 @@ int main(int argc, char* argv[])
         const PlatformStartGuard guard([&instance] { instance.release(); });
         app.emplace(argc, argv);
     }
+    display.reset();  // the platform holds its own connection now
     QGuiApplication::setDesktopFileName(QStringLiteral(u"io.github.soruveka.soruveka"));
     prepareApplication(*app);
     QtToolkit toolkit;

@@ -187,7 +187,7 @@ private slots:
             entry.replace(QStringLiteral("=WAYLAND"), u'=' + wayland.path());
             env.insert(entry.section(u'=', 0, 0), entry.section(u'=', 1));
         }
-        QCOMPARE(DisplayCheck::check(platform, display, env), result);
+        QCOMPARE(DisplayCheck(platform, display, env).result(), result);
     }
 
     void missingMessageIsPlain()
