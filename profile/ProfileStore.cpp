@@ -74,7 +74,8 @@ SaveResult WriteProfileFile(const QString& path, const ProfileTexts& values)
     errno = 0;
     if (!file.open(QIODevice::WriteOnly)) {
         // A folder of that name is refused before any system call is made.
-        const int systemError = QFileInfo(path).isDir() ? EISDIR : errno;
+        const int openError = errno;
+        const int systemError = QFileInfo(path).isDir() ? EISDIR : openError;
         return failed(file.errorString(), systemError);
     }
 
@@ -95,8 +96,10 @@ SaveResult WriteProfileFile(const QString& path, const ProfileTexts& values)
         return failed(reason, systemError);
     }
     errno = 0;
-    if (!file.commit())
-        return failed(file.errorString(), errno);
+    if (!file.commit()) {
+        const int systemError = errno;
+        return failed(file.errorString(), systemError);
+    }
     return SaveResult{true, path, QString()};
 }
 

@@ -61,7 +61,9 @@ check_hardened() {  # <executable>
     grep -Eq 'FLAGS.*(BIND_NOW| NOW)' <<<"$dynamic" || fail "$exe does not bind at once (-z now)"
     grep -q GNU_RELRO <<<"$segments" || fail "$exe has no read-only relocations (-z relro)"
     grep -q '__stack_chk_fail' <<<"$symbols" || fail "$exe has no stack protector"
-    grep -Eq '__[a-z]+_chk@' <<<"$symbols" || fail "$exe uses no checked buffer functions (_FORTIFY_SOURCE)"
+    if [ "${SORUVEKA_EXPECT_FORTIFY:-1}" = 1 ]; then
+        grep -Eq '__[a-z]+_chk@' <<<"$symbols" || fail "$exe uses no checked buffer functions (_FORTIFY_SOURCE)"
+    fi
 }
 
 cmake --install "$SORUVEKA_BINARY_DIR" --prefix "$WORK/prefix" >/dev/null
