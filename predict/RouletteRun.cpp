@@ -1,7 +1,7 @@
 #include "predict/RouletteRun.h"
 
-#include "app/Clock.h"
-#include "app/RandomSource.h"
+#include "base/Clock.h"
+#include "base/RandomSource.h"
 #include "predict/RouletteBoard.h"
 
 #include <QPointer>
@@ -20,17 +20,13 @@ constexpr std::array kUnlockOrder{Control::comStart, Control::comSet,  Control::
                                   Control::frWeit0,  Control::frWeit1, Control::frWeit2,
                                   Control::frWeit3,  Control::Frame1};
 
-constexpr char16_t kLuckyAtStart[] = u"00";
-constexpr std::array<const char16_t*, RouletteBoard::kResultBoxes> kResultAtStart{
-    u"LOTO Number 1", u"LOTO Number 2", u"LOTO Number 3"};
-
-// Further disc styles set at the start of a run: solid fill, solid border.
-constexpr int kRunFillStyle = 0;
-constexpr int kRunBorderStyle = 1;
+// Further disc styles set at the start of a run.
+constexpr FillStyle kRunFillStyle = FillStyle::Solid;
+constexpr BorderStyle kRunBorderStyle = BorderStyle::Solid;
 
 constexpr qint64 kMsPerSecond = 1000;
 
-qint64 ToMs(float seconds)
+qint64 toMs(float seconds)
 {
     return std::llround(static_cast<double>(seconds) * static_cast<double>(kMsPerSecond));
 }
@@ -49,7 +45,7 @@ RouletteRun::RouletteRun(RouletteBoard& board, const Clock& clock, RandomSource&
 {
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
-    connect(&m_timer, &QTimer::timeout, this, &RouletteRun::Advance);
+    connect(&m_timer, &QTimer::timeout, this, &RouletteRun::advance);
 }
 
 RouletteRun::~RouletteRun()
@@ -57,25 +53,25 @@ RouletteRun::~RouletteRun()
     m_timer.stop();
 }
 
-void RouletteRun::Start()
+void RouletteRun::start()
 {
     if (isRunning())
         return;
     m_pendingStop = false;
-    SetState(State::Prepare);
-    Prepare();
-    SetState(State::Chase);
+    setState(State::Prepare);
+    prepare();
+    setState(State::Chase);
     m_chaseWait = kChaseFirstWait;
     m_lap = 0;
     m_disc = 0;
     m_set = 1;
     m_cycle = 0;
-    ChaseVisit();
-    Schedule();
-    EmitPending();
+    chaseVisit();
+    schedule();
+    emitPending();
 }
 
-void RouletteRun::Stop()
+void RouletteRun::stop()
 {
     if (isRunning())
         m_pendingStop = true;
@@ -83,7 +79,7 @@ void RouletteRun::Stop()
         m_stopFlag = true;
 }
 
-void RouletteRun::Abort()
+void RouletteRun::abort()
 {
     m_timer.stop();
     m_state = State::Idle;
@@ -93,15 +89,15 @@ void RouletteRun::Abort()
     m_pendingFinished = false;
 }
 
-void RouletteRun::Advance()
+void RouletteRun::advance()
 {
-    while (isRunning() && m_clock.MonotonicMs() >= m_deadlineMs)
-        Resume();
-    Schedule();
-    EmitPending();
+    while (isRunning() && m_clock.monotonicMs() >= m_deadlineMs)
+        resume();
+    schedule();
+    emitPending();
 }
 
-void RouletteRun::Schedule()
+void RouletteRun::schedule()
 {
     if (!isRunning()) {
         m_timer.stop();
@@ -109,18 +105,18 @@ void RouletteRun::Schedule()
         return;
     }
     if (m_drive == Drive::Timer) {
-        const qint64 remaining = std::max<qint64>(0, m_deadlineMs - m_clock.MonotonicMs());
+        const qint64 remaining = std::max<qint64>(0, m_deadlineMs - m_clock.monotonicMs());
         m_timer.start(static_cast<int>(remaining));
     }
 }
 
-void RouletteRun::SetState(State s)
+void RouletteRun::setState(State s)
 {
     m_state = s;
     m_pendingStates.append(s);
 }
 
-void RouletteRun::EmitPending()
+void RouletteRun::emitPending()
 {
     const QPointer<RouletteRun> self(this);
     while (self && !m_pendingStates.isEmpty()) {
@@ -133,17 +129,17 @@ void RouletteRun::EmitPending()
     }
 }
 
-void RouletteRun::Resume()
+void RouletteRun::resume()
 {
     switch (m_state) {
     case State::Chase:
-        ChaseVisitDone();
+        chaseVisitDone();
         break;
     case State::Flash:
-        EndFlashCycle();
+        endFlashCycle();
         break;
     case State::Pause:
-        EndPause();
+        endPause();
         break;
     case State::Idle:
     case State::Prepare:
@@ -154,138 +150,138 @@ void RouletteRun::Resume()
     }
 }
 
-void RouletteRun::Prepare()
+void RouletteRun::prepare()
 {
-    m_board.SetLuckyText(QString::fromUtf16(kLuckyAtStart));
+    m_board.setLuckyText(QString::fromUtf16(RouletteBoard::kLuckyStartText));
     for (int box = 0; box < RouletteBoard::kResultBoxes; ++box)
-        m_board.SetResultText(box, QString::fromUtf16(kResultAtStart[static_cast<std::size_t>(box)]));
+        m_board.setResultText(box, RouletteBoard::resultStartText(box));
 
-    m_seedOffset = static_cast<float>(SeedOffset(m_board.Weights(), m_profile()));
+    m_seedOffset = static_cast<float>(SeedOffset(m_board.weights(), m_profile()));
 
-    Lock();
+    lock();
 
     for (int disc = 0; disc < RouletteBoard::kDiscCount; ++disc) {
-        m_board.SetDiscStyles(disc, kRunFillStyle, kRunBorderStyle);
-        m_board.SetDiscFillColor(disc, RouletteBoard::kBlue);
-        m_board.SetDiscBorderColor(disc, RouletteBoard::kBlue);
+        m_board.setDiscStyles(disc, kRunFillStyle, kRunBorderStyle);
+        m_board.setDiscFillColor(disc, RouletteBoard::kBlue);
+        m_board.setDiscBorderColor(disc, RouletteBoard::kBlue);
     }
-    SetDisc(0, RouletteBoard::kRed);  // the chase marker
+    setDisc(0, RouletteBoard::kRed);  // the chase marker
 }
 
-void RouletteRun::ChaseVisit()
+void RouletteRun::chaseVisit()
 {
-    if (m_board.DiscBorderColor(m_disc) == RouletteBoard::kRed) {
+    if (m_board.discBorderColor(m_disc) == RouletteBoard::kRed) {
         const int next = (m_disc + 1) % RouletteBoard::kDiscCount;
-        SetDisc(next, RouletteBoard::kRed);
-        SetDisc(m_disc, RouletteBoard::kBlue);
+        setDisc(next, RouletteBoard::kRed);
+        setDisc(m_disc, RouletteBoard::kBlue);
     }
-    BeginWait(m_chaseWait);
+    beginWait(m_chaseWait);
 }
 
-void RouletteRun::ChaseVisitDone()
+void RouletteRun::chaseVisitDone()
 {
     if (++m_disc == RouletteBoard::kDiscCount) {
         m_disc = 0;
         m_chaseWait -= kChaseWaitStep;
         if (++m_lap == kChaseLaps) {
-            BeginSet();
+            beginSet();
             return;
         }
     }
-    ChaseVisit();
+    chaseVisit();
 }
 
-void RouletteRun::BeginSet()
+void RouletteRun::beginSet()
 {
-    SetState(State::Flash);
-    Lock();
-    const bool automatic = m_board.FullyAutomatic();
+    setState(State::Flash);
+    lock();
+    const bool automatic = m_board.isFullyAutomatic();
     m_stopFlag = automatic;
     m_minFlashSeconds = automatic ? kAutoFlashSeconds : 0;
-    m_flashStartMs = m_clock.MonotonicMs();
+    m_flashStartMs = m_clock.monotonicMs();
     m_cycle = 0;
-    BeginFlashCycle();
+    beginFlashCycle();
 }
 
-void RouletteRun::BeginFlashCycle()
+void RouletteRun::beginFlashCycle()
 {
     ++m_cycle;
-    m_board.SetControlEnabled(Control::comStop, !m_board.FullyAutomatic());
-    LatchStop();
+    m_board.setControlEnabled(Control::comStop, !m_board.isFullyAutomatic());
+    latchStop();
     m_random.Reseed(m_clock.SecondsOfDay());
     for (int& number : m_flashNumbers)
         number = DrawNumber(m_random);
     for (int number : m_flashNumbers)
-        SetDisc(number - 1, RouletteBoard::kRed);
-    BeginWait(kFlashHold);
+        setDisc(number - 1, RouletteBoard::kRed);
+    beginWait(kFlashHold);
 }
 
-void RouletteRun::EndFlashCycle()
+void RouletteRun::endFlashCycle()
 {
     for (int number : m_flashNumbers)
-        SetDisc(number - 1, RouletteBoard::kBlue);
+        setDisc(number - 1, RouletteBoard::kBlue);
     const qint64 phaseEndMs = m_flashStartMs + m_minFlashSeconds * kMsPerSecond;
-    if (m_stopFlag && m_clock.MonotonicMs() > phaseEndMs)
-        Reveal();
+    if (m_stopFlag && m_clock.monotonicMs() > phaseEndMs)
+        reveal();
     else
-        BeginFlashCycle();
+        beginFlashCycle();
 }
 
-void RouletteRun::Reveal()
+void RouletteRun::reveal()
 {
-    SetState(State::Reveal);
+    setState(State::Reveal);
     for (int disc = 0; disc < RouletteBoard::kDiscCount; ++disc)
-        m_board.SetDiscBorderColor(disc, RouletteBoard::kBlue);
+        m_board.setDiscBorderColor(disc, RouletteBoard::kBlue);
     m_random.Reseed(m_clock.SecondsOfDay() + m_seedOffset);
-    LatchStop();
+    latchStop();
     const LotoSet set = DrawDistinctFive(m_random);
     for (int number : set) {
-        if (m_board.DiscBorderColor(number - 1) == RouletteBoard::kBlue)
-            SetDisc(number - 1, RouletteBoard::kRed);
+        if (m_board.discBorderColor(number - 1) == RouletteBoard::kBlue)
+            setDisc(number - 1, RouletteBoard::kRed);
     }
     const int box = m_set - 1;
-    m_board.SetResultText(box, FormatSet(set));
-    m_board.RepaintResult(box);
+    m_board.setResultText(box, FormatSet(set));
+    m_board.repaintResult(box);
 
-    SetState(State::Pause);
-    BeginWait(kPauseSeconds);
+    setState(State::Pause);
+    beginWait(kPauseSeconds);
 }
 
-void RouletteRun::EndPause()
+void RouletteRun::endPause()
 {
-    Unlock();
+    unlock();
     if (m_set < kSets) {
         ++m_set;
-        BeginSet();
+        beginSet();
     } else {
-        ShowLucky();
+        showLucky();
     }
 }
 
-void RouletteRun::ShowLucky()
+void RouletteRun::showLucky()
 {
-    SetState(State::ShowLucky);
-    m_board.SetLuckyText(LuckyNumber(m_random, m_clock).text);
+    setState(State::ShowLucky);
+    m_board.setLuckyText(LuckyNumber(m_random, m_clock).text);
     // A click still waiting is handled once the run is over, as a queued one would be.
-    LatchStop();
-    SetState(State::Idle);
+    latchStop();
+    setState(State::Idle);
     m_deadlineMs = -1;
     m_pendingFinished = true;
 }
 
-void RouletteRun::Lock()
+void RouletteRun::lock()
 {
     for (Control control : kLockOrder)
-        m_board.SetControlEnabled(control, false);
+        m_board.setControlEnabled(control, false);
 }
 
-void RouletteRun::Unlock()
+void RouletteRun::unlock()
 {
     for (Control control : kUnlockOrder)
-        m_board.SetControlEnabled(control, true);
+        m_board.setControlEnabled(control, true);
 }
 
-void RouletteRun::LatchStop()
+void RouletteRun::latchStop()
 {
     if (m_pendingStop) {
         m_stopFlag = true;
@@ -293,14 +289,14 @@ void RouletteRun::LatchStop()
     }
 }
 
-void RouletteRun::BeginWait(float seconds)
+void RouletteRun::beginWait(float seconds)
 {
     // Due at the first whole-millisecond reading strictly past start + length.
-    m_deadlineMs = m_clock.MonotonicMs() + ToMs(seconds) + 1;
+    m_deadlineMs = m_clock.monotonicMs() + toMs(seconds) + 1;
 }
 
-void RouletteRun::SetDisc(int disc, quint32 color)
+void RouletteRun::setDisc(int disc, quint32 color)
 {
-    m_board.SetDiscBorderColor(disc, color);
-    m_board.RepaintDisc(disc);
+    m_board.setDiscBorderColor(disc, color);
+    m_board.repaintDisc(disc);
 }

@@ -34,7 +34,7 @@ public:
     enum class State { Idle, Prepare, Chase, Flash, Reveal, Pause, ShowLucky };
     Q_ENUM(State)
 
-    // How the run is advanced: by its own timer, or by hand (tests call Advance()).
+    // How the run is advanced: by its own timer, or by hand (tests call advance()).
     enum class Drive { Timer, Manual };
 
     static constexpr float kChaseFirstWait = 0.05f;  // seconds per visit, lap 1
@@ -46,7 +46,7 @@ public:
     static constexpr float kPauseSeconds = 3.0f;
     static constexpr int kSets = 3;
 
-    // `profile` is read at each Start (the working profile values).
+    // `profile` is read at each start (the working profile values).
     RouletteRun(RouletteBoard& board, const Clock& clock, RandomSource& random,
                 std::function<ProfileTexts()> profile, Drive drive = Drive::Timer,
                 QObject* parent = nullptr);
@@ -54,52 +54,52 @@ public:
 
     State state() const { return m_state; }
     bool isRunning() const { return m_state != State::Idle; }
-    bool stopFlag() const { return m_stopFlag; }
+    bool isStopFlagSet() const { return m_stopFlag; }
     // Set number k (1 to 3) of the current or last set, and how many flash cycles
     // that set's flash phase has begun.
     int currentSet() const { return m_set; }
     int flashCycle() const { return m_cycle; }
 
     // Click of comStart. Ignored while a run is active.
-    void Start();
+    void start();
     // Click of comStop: sets Stop_Flag. During a run the click takes effect at the
     // run's next event point, as if it had been queued until then.
-    void Stop();
+    void stop();
     // Ends a run at once (window closing); the board is not touched any more and
     // no signal is emitted.
-    void Abort();
+    void abort();
 
     // Monotonic time (ms) at which the run next has work to do; -1 when idle.
     qint64 nextDeadlineMs() const { return m_deadlineMs; }
     // Does all the work that is due at the clock's present reading.
-    void Advance();
+    void advance();
 
 signals:
     void stateChanged(RouletteRun::State state);
     void finished();
 
 private:
-    void Schedule();
-    void SetState(State s);
-    void EmitPending();
+    void schedule();
+    void setState(State s);
+    void emitPending();
 
     // Work up to the next wait; each ends by starting a wait or ending the run.
-    void Resume();
-    void Prepare();
-    void ChaseVisit();
-    void ChaseVisitDone();
-    void BeginSet();
-    void BeginFlashCycle();
-    void EndFlashCycle();
-    void Reveal();
-    void EndPause();
-    void ShowLucky();
+    void resume();
+    void prepare();
+    void chaseVisit();
+    void chaseVisitDone();
+    void beginSet();
+    void beginFlashCycle();
+    void endFlashCycle();
+    void reveal();
+    void endPause();
+    void showLucky();
 
-    void Lock();
-    void Unlock();
-    void LatchStop();
-    void BeginWait(float seconds);
-    void SetDisc(int disc, quint32 color);
+    void lock();
+    void unlock();
+    void latchStop();
+    void beginWait(float seconds);
+    void setDisc(int disc, quint32 color);
 
     RouletteBoard& m_board;
     const Clock& m_clock;

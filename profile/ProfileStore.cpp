@@ -1,6 +1,6 @@
 #include "profile/ProfileStore.h"
 
-#include "app/AppState.h"
+#include "profile/ModMain.h"
 #include "profile/ProfileFormat.h"
 #include "profile/ProfileLocation.h"
 
@@ -12,7 +12,7 @@
 
 namespace {
 
-bool IsSeparator(QChar c)
+bool isSeparator(QChar c)
 {
     // On Unix a backslash is an ordinary character of a file name.
     return c == u'/' || (QDir::separator() == u'\\' && c == u'\\');
@@ -20,24 +20,20 @@ bool IsSeparator(QChar c)
 
 }  // namespace
 
-QString AppPathFromFolder(const QString& folder)
+QString appPathFromFolder(const QString& folder)
 {
     QString path = folder;
-    while (!path.isEmpty() && IsSeparator(path.back()))
+    while (!path.isEmpty() && isSeparator(path.back()))
         path.chop(1);
     return path;
 }
 
-QString AppFilePath(const QString& appPath, const QString& fileName)
+QString appFilePath(const QString& appPath, const QString& fileName)
 {
-    // App_Path is "" for the Unix root and "C:" for a drive's root: both need
-    // the separator put back before a file name.
-    if (appPath.isEmpty() || appPath.endsWith(u':'))
-        return appPath + u'/' + fileName;
-    return QDir(appPath).filePath(fileName);
+    return QDir(appFolderPath(appPath)).filePath(fileName);
 }
 
-QString FindProfileFile(const QString& folder)
+QString findProfileFile(const QString& folder)
 {
     const QString name = QString::fromUtf16(kProfileFileName);
     // The listing, not a bare existence check, keeps the match case-sensitive on
@@ -55,15 +51,15 @@ QString FindProfileFile(const QString& folder)
     return path;
 }
 
-ProfileTexts ReadProfileFile(const QString& path)
+ProfileTexts readProfileFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return ProfileTexts{};
-    return ProfileFormat::Parse(file.read(ProfileFormat::kMaxLineBytes)).values;
+    return ProfileFormat::parse(file.read(ProfileFormat::kMaxLineBytes)).values;
 }
 
-SaveResult WriteProfileFile(const QString& path, const ProfileTexts& values)
+SaveResult writeProfileFile(const QString& path, const ProfileTexts& values)
 {
     // QSaveFile keeps no errno of its own: it is read right after the call that
     // failed, before anything else can change it.
@@ -81,7 +77,7 @@ SaveResult WriteProfileFile(const QString& path, const ProfileTexts& values)
 
     // QSaveFile commits whatever reached the disk unless told otherwise, so a
     // short write (a full disk) must cancel explicitly to keep the old file.
-    const QByteArray line = ProfileFormat::Format(values);
+    const QByteArray line = ProfileFormat::format(values);
     errno = 0;
     const qint64 written = file.write(line);
     if (written != line.size() || !file.flush()) {
@@ -106,10 +102,10 @@ SaveResult WriteProfileFile(const QString& path, const ProfileTexts& values)
 void LoadProfile(ModMain& m)
 {
     m.File_Data = ProfileTexts{};
-    for (const QString& folder : ResolveProfileLocation(m.App_Path).readFolders) {
-        const QString path = FindProfileFile(folder);
+    for (const QString& folder : resolveProfileLocation(m.App_Path).readFolders) {
+        const QString path = findProfileFile(folder);
         if (!path.isEmpty()) {
-            m.File_Data = ReadProfileFile(path);
+            m.File_Data = readProfileFile(path);
             break;
         }
     }
@@ -123,7 +119,7 @@ void ApplyProfile(ModMain& m, const ProfileTexts& values)
 
 SaveResult SaveProfile(ModMain& m, const ProfileTexts& values)
 {
-    const SaveResult result = WriteProfileFile(ResolveProfileLocation(m.App_Path).writePath, values);
+    const SaveResult result = writeProfileFile(resolveProfileLocation(m.App_Path).writePath, values);
     // The working values change even when the file could not be written.
     ApplyProfile(m, values);
     return result;

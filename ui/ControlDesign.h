@@ -1,10 +1,14 @@
 #pragma once
 
-#include "app/Twips.h"
+#include "toolkit/Twips.h"
 
 #include <QRect>
 #include <QString>
 #include <QWidget>
+
+// The two lines of an etched rule: a dark one with a light one just below it.
+inline constexpr quint32 kEtchDark = 0x808080;  // 0x00BBGGRR
+inline constexpr quint32 kEtchLight = 0xFFFFFF;
 
 // A control's place and size in twips, within its window's client area or its frame.
 struct Place {
@@ -20,11 +24,11 @@ struct OptionDesign {
     Place place;
 };
 
-inline QRect Rect(const Place& p) { return TwipsRect(p.left, p.top, p.width, p.height); }
-inline void PlaceAt(QWidget* widget, const Place& p) { widget->setGeometry(Rect(p)); }
+inline QRect placeRect(const Place& p) { return twipsRect(p.left, p.top, p.width, p.height); }
+inline void placeAt(QWidget* widget, const Place& p) { widget->setGeometry(placeRect(p)); }
 
 // Object name of element `index` of a control array: "txtIn(3)", "shLOTO_No(30)".
-inline QString Indexed(const char16_t* name, int index)
+inline QString indexedName(const char16_t* name, int index)
 {
     return QString::fromUtf16(name) + u'(' + QString::number(index) + u')';
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "predict/RouletteBoard.h"
+
 #include <QRect>
 #include <QString>
 #include <array>
@@ -8,7 +10,7 @@
 // of the client area. Disc i stands for the number i + 1.
 namespace DiscGrid {
 
-inline constexpr int kDiscCount = 31;
+inline constexpr int kDiscCount = RouletteBoard::kDiscCount;
 inline constexpr int kRowCount = 5;
 // First disc of each row; the last row holds seven discs, the others six.
 inline constexpr std::array<int, kRowCount> kRowFirst{0, 6, 12, 18, 24};
@@ -20,11 +22,11 @@ inline constexpr int kSize = 405;
 inline constexpr int kLabelDown = 70;
 inline constexpr int kLabelRight = 20;
 
-int RowOf(int disc);
+int rowOf(int disc);
 // left, top, width, height in twips.
-QRect DiscTwips(int disc);
-QRect LabelTwips(int disc);
+QRect discTwips(int disc);
+QRect labelTwips(int disc);
 // "１" to "９" (full-width) for the numbers 1 to 9, then "10" to "31".
-QString Caption(int disc);
+QString caption(int disc);
 
 }  // namespace DiscGrid

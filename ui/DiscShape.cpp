@@ -8,7 +8,7 @@
 DiscShape::DiscShape(QWidget* parent) : QWidget(parent)
 {
     setAutoFillBackground(false);
-    UpdateDescription();
+    updateDescription();
 }
 
 void DiscShape::setBorderColor(quint32 bgr)
@@ -16,8 +16,8 @@ void DiscShape::setBorderColor(quint32 bgr)
     if (bgr == m_borderColor)
         return;
     m_borderColor = bgr;
-    UpdateDescription();
-    Changed();
+    updateDescription();
+    changed();
 }
 
 void DiscShape::setBorderWidth(int pixels)
@@ -26,7 +26,7 @@ void DiscShape::setBorderWidth(int pixels)
     if (pixels == m_borderWidth)
         return;
     m_borderWidth = pixels;
-    Changed();
+    changed();
 }
 
 void DiscShape::setFillColor(quint32 bgr)
@@ -34,39 +34,39 @@ void DiscShape::setFillColor(quint32 bgr)
     if (bgr == m_fillColor)
         return;
     m_fillColor = bgr;
-    Changed();
+    changed();
 }
 
-void DiscShape::setFillStyle(int style)
+void DiscShape::setFillStyle(FillStyle style)
 {
     if (style == m_fillStyle)
         return;
     m_fillStyle = style;
-    Changed();
+    changed();
 }
 
-void DiscShape::setBorderStyle(int style)
+void DiscShape::setBorderStyle(BorderStyle style)
 {
     if (style == m_borderStyle)
         return;
     m_borderStyle = style;
-    Changed();
+    changed();
 }
 
 void DiscShape::setLitColor(quint32 bgr)
 {
     m_litColor = bgr;
-    UpdateDescription();
+    updateDescription();
 }
 
-QString DiscShape::LitDescription() { return QStringLiteral(u"点灯"); }
-QString DiscShape::RestDescription() { return QStringLiteral(u"消灯"); }
+QString DiscShape::litDescription() { return QStringLiteral(u"点灯"); }
+QString DiscShape::restDescription() { return QStringLiteral(u"消灯"); }
 
-void DiscShape::Changed() { update(); }
+void DiscShape::changed() { update(); }
 
-void DiscShape::UpdateDescription()
+void DiscShape::updateDescription()
 {
-    const QString description = m_borderColor == m_litColor ? LitDescription() : RestDescription();
+    const QString description = m_borderColor == m_litColor ? litDescription() : restDescription();
     if (accessibleDescription() != description)
         setAccessibleDescription(description);
 }
@@ -76,16 +76,16 @@ void DiscShape::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     // The outline lies inside the widget: its outer edge touches the widget's edges.
-    const qreal pen = m_borderStyle == kBorderTransparent ? 0.0 : m_borderWidth;
+    const qreal pen = m_borderStyle == BorderStyle::Transparent ? 0.0 : m_borderWidth;
     const QRectF box = QRectF(rect()).adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2);
-    if (m_fillStyle == kFillSolid) {
+    if (m_fillStyle == FillStyle::Solid) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColorFromBgr(m_fillColor));
+        painter.setBrush(colorFromBgr(m_fillColor));
         painter.drawEllipse(QRectF(rect()).adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2));
     }
     if (pen > 0) {
         painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(QColorFromBgr(m_borderColor), pen));
+        painter.setPen(QPen(colorFromBgr(m_borderColor), pen));
         painter.drawEllipse(box);
     }
 }

@@ -1,24 +1,17 @@
 #pragma once
 
+#include "predict/DiscStyles.h"
+
 #include <QWidget>
 #include <QtGlobal>
 
 // A circle shape: an outline of a given colour, width and style around an
 // interior that is either filled with the fill colour or left open, so the
 // parent's background shows through. Every setter that changes a value asks
-// for a repaint; RepaintNow() draws at once.
+// for a repaint; repaintNow() draws at once.
 class DiscShape : public QWidget {
     Q_OBJECT
 public:
-    // Fill styles: 0 fills the interior with the fill colour; any other value
-    // leaves it open. 1 is the value of an open disc.
-    static constexpr int kFillSolid = 0;
-    static constexpr int kFillTransparent = 1;
-    // Border styles: 0 draws no outline; any other value a solid one. 1 is the
-    // value of a solid outline.
-    static constexpr int kBorderTransparent = 0;
-    static constexpr int kBorderSolid = 1;
-
     static constexpr quint32 kDefaultColor = 0x000000;  // 0x00BBGGRR
     static constexpr int kDefaultBorderWidth = 1;
 
@@ -30,31 +23,31 @@ public:
     void setBorderWidth(int pixels);
     quint32 fillColor() const { return m_fillColor; }
     void setFillColor(quint32 bgr);
-    int fillStyle() const { return m_fillStyle; }
-    void setFillStyle(int style);
-    int borderStyle() const { return m_borderStyle; }
-    void setBorderStyle(int style);
+    FillStyle fillStyle() const { return m_fillStyle; }
+    void setFillStyle(FillStyle style);
+    BorderStyle borderStyle() const { return m_borderStyle; }
+    void setBorderStyle(BorderStyle style);
 
     // The colour at which the disc counts as lit, for its accessible description.
     void setLitColor(quint32 bgr);
 
-    void RepaintNow() { repaint(); }
+    void repaintNow() { repaint(); }
 
     // Accessible descriptions of the two states.
-    static QString LitDescription();
-    static QString RestDescription();
+    static QString litDescription();
+    static QString restDescription();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void Changed();
-    void UpdateDescription();
+    void changed();
+    void updateDescription();
 
     quint32 m_borderColor = kDefaultColor;
     int m_borderWidth = kDefaultBorderWidth;
     quint32 m_fillColor = kDefaultColor;
-    int m_fillStyle = kFillTransparent;
-    int m_borderStyle = kBorderSolid;
+    FillStyle m_fillStyle = FillStyle::Transparent;
+    BorderStyle m_borderStyle = BorderStyle::Solid;
     quint32 m_litColor = 0x0000FF;
 };

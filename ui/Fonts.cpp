@@ -5,7 +5,7 @@
 namespace {
 
 // Installed faces that stand in for the design faces, best first.
-QStringList GothicStandIns()
+QStringList gothicStandIns()
 {
     return {QStringLiteral(u"IPAPGothic"), QStringLiteral(u"IPA Pゴシック"), QStringLiteral(u"IPAGothic"),
             QStringLiteral(u"Noto Sans CJK JP"), QStringLiteral(u"VL PGothic"), QStringLiteral(u"TakaoPGothic"),
@@ -13,13 +13,13 @@ QStringList GothicStandIns()
 }
 
 // Dual-width faces: every ASCII character half an em, every ideographic one a whole em.
-QStringList FixedPitchGothicFaces()
+QStringList fixedPitchGothicFaces()
 {
     return {QStringLiteral(u"IPAGothic"), QStringLiteral(u"IPAゴシック"), QStringLiteral(u"Noto Sans Mono CJK JP"),
             QStringLiteral(u"VL Gothic"), QStringLiteral(u"TakaoGothic")};
 }
 
-QStringList SerifStandIns()
+QStringList serifStandIns()
 {
     return {QStringLiteral(u"Liberation Serif"), QStringLiteral(u"Tinos"), QStringLiteral(u"DejaVu Serif")};
 }
@@ -27,13 +27,13 @@ QStringList SerifStandIns()
 }  // namespace
 
 // QFont::insertSubstitutions skips names already listed, so a second call changes nothing.
-void InstallFontSubstitutions()
+void installFontSubstitutions()
 {
-    QFont::insertSubstitutions(QString::fromUtf16(kGothicFace), GothicStandIns());
-    QFont::insertSubstitutions(QString::fromUtf16(kSerifFace), SerifStandIns());
+    QFont::insertSubstitutions(QString::fromUtf16(kGothicFace), gothicStandIns());
+    QFont::insertSubstitutions(QString::fromUtf16(kSerifFace), serifStandIns());
 }
 
-QFont GothicFont(double pointSize, bool bold)
+QFont gothicFont(double pointSize, bool bold)
 {
     QFont f(QString::fromUtf16(kGothicFace));
     f.setPointSizeF(pointSize);
@@ -44,14 +44,14 @@ QFont GothicFont(double pointSize, bool bold)
 QFont fixedPitchGothicFont(int pixelSize)
 {
     QFont f;
-    f.setFamilies(FixedPitchGothicFaces());
+    f.setFamilies(fixedPitchGothicFaces());
     f.setStyleHint(QFont::Monospace);
     f.setFixedPitch(true);
     f.setPixelSize(pixelSize);
     return f;
 }
 
-QFont SerifFont(double pointSize, bool bold, bool italic)
+QFont serifFont(double pointSize, bool bold, bool italic)
 {
     QFont f(QString::fromUtf16(kSerifFace));
     f.setPointSizeF(pointSize);

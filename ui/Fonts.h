@@ -8,11 +8,11 @@ inline constexpr char16_t kSerifFace[] = u"Times New Roman";
 
 // Maps the design faces to installed ones (IPAPGothic, Liberation Serif ...). Call once
 // after the application object exists.
-void InstallFontSubstitutions();
+void installFontSubstitutions();
 
-QFont GothicFont(double pointSize, bool bold = false);
+QFont gothicFont(double pointSize, bool bold = false);
 // A fixed-pitch Japanese Gothic face (IPAGothic where installed), in which an ASCII
 // character is exactly half as wide as an ideographic one; `pixelSize` should be
 // even, so that this holds with whole-pixel advances too.
 QFont fixedPitchGothicFont(int pixelSize);
-QFont SerifFont(double pointSize, bool bold = false, bool italic = false);
+QFont serifFont(double pointSize, bool bold = false, bool italic = false);

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/AppServices.h"
 #include "tables/BloodTypeTable.h"
+#include "toolkit/AppServices.h"
 
-#include <QDialog>
+#include "ui/FixedDialog.h"
 #include <array>
 #include <optional>
 
@@ -18,7 +18,7 @@ class QRadioButton;
 // its copy button writes the code into `bloodField` (txtIn(3) of the settings window).
 // Loading sets Brad_Flag, so that the settings window puts the focus on that field
 // when it becomes active again, however this window was closed.
-class frmBrad : public QDialog {
+class frmBrad : public FixedDialog {
     Q_OBJECT
 public:
     static constexpr int kClientWidthTwips = 6360;
@@ -28,12 +28,8 @@ public:
     frmBrad(const AppServices& services, QLineEdit* bloodField, QWidget* parent = nullptr);
     ~frmBrad() override;
 
-protected:
-    // Escape does not close the window: only its button and its title bar do.
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
-    void BuildControls();
+    void buildControls();
     void Form_Load();
     void opABO_Click(int k);
     void opABO_1_Click(int g);
@@ -41,10 +37,10 @@ private:
     void opRH_Click(int j);
     void Command1_Click();
 
-    std::optional<BloodTypeTable::Rh> SelectedRh() const;
+    std::optional<BloodTypeTable::Rh> selectedRh() const;
     // Writes the code for the chosen Rh type; with no Rh type chosen the caption stays.
-    void WriteCode(BloodTypeTable::Abo abo, BloodTypeTable::Genotype genotype, std::optional<BloodTypeTable::Rh> rh);
-    void WriteCode(int code);
+    void writeCode(BloodTypeTable::Abo abo, BloodTypeTable::Genotype genotype, std::optional<BloodTypeTable::Rh> rh);
+    void writeCode(int code);
 
     AppServices m_services;
     QLineEdit* m_bloodField = nullptr;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/AppServices.h"
 #include "predict/RouletteBoard.h"
 #include "predict/RouletteRun.h"
+#include "toolkit/AppServices.h"
 
 #include <QMainWindow>
 #include <array>
@@ -25,15 +25,12 @@ class SelectableLabel;
 class frmLOTO : public QMainWindow, public RouletteBoard {
     Q_OBJECT
 public:
-    static constexpr quint32 kBackColor = 0xC0FFC0;  // 0x00BBGGRR, light green
     static constexpr int kClientWidth = 8670;         // twips
     static constexpr int kClientHeight = 7485;
     static constexpr int kDiscBorderWidth = 3;        // pixels
     static constexpr quint32 kResultBackColor = 0xFFFFFF;
     static constexpr std::array<quint32, kResultBoxes> kResultTextColor{0xFF8080, 0x0080FF, 0xFF00FF};
     static constexpr quint32 kLuckyTextColor = 0x0000FF;
-    static constexpr quint32 kEtchDark = 0x808080;
-    static constexpr quint32 kEtchLight = 0xFFFFFF;
 
     explicit frmLOTO(const AppServices& services, QWidget* parent = nullptr,
                      RouletteRun::Drive drive = RouletteRun::Drive::Timer);
@@ -41,29 +38,29 @@ public:
 
     RouletteRun& run() { return *m_run; }
     // The flag that the Stop button sets and the run reads.
-    bool Stop_Flag() const { return m_run->stopFlag(); }
+    bool Stop_Flag() const { return m_run->isStopFlagSet(); }
 
     // RouletteBoard
-    quint32 DiscBorderColor(int disc) const override;
-    void SetDiscBorderColor(int disc, quint32 color) override;
-    void SetDiscFillColor(int disc, quint32 color) override;
-    void SetDiscStyles(int disc, int fillStyle, int borderStyle) override;
-    void RepaintDisc(int disc) override;
-    void SetResultText(int box, const QString& text) override;
-    void RepaintResult(int box) override;
-    void SetLuckyText(const QString& text) override;
-    void SetControlEnabled(Control control, bool enabled) override;
-    bool FullyAutomatic() const override;
-    WeightChoices Weights() const override;
+    quint32 discBorderColor(int disc) const override;
+    void setDiscBorderColor(int disc, quint32 color) override;
+    void setDiscFillColor(int disc, quint32 color) override;
+    void setDiscStyles(int disc, FillStyle fillStyle, BorderStyle borderStyle) override;
+    void repaintDisc(int disc) override;
+    void setResultText(int box, const QString& text) override;
+    void repaintResult(int box) override;
+    void setLuckyText(const QString& text) override;
+    void setControlEnabled(Control control, bool enabled) override;
+    bool isFullyAutomatic() const override;
+    WeightChoices weights() const override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void BuildUpperHalf(QWidget* client);
-    void BuildLowerHalf(QWidget* client);
-    void BuildMenu();
-    void BuildTabOrder();
+    void buildUpperHalf(QWidget* client);
+    void buildLowerHalf(QWidget* client);
+    void buildMenu();
+    void buildTabOrder();
     void Form_Load();
 
     void comStart_Click();
@@ -72,7 +69,7 @@ private:
     void mnu_End_Click();
     void mnu_Loto_Click();
 
-    QWidget* ControlWidget(Control control) const;
+    QWidget* controlWidget(Control control) const;
 
     AppServices m_services;
     QWidget* m_client = nullptr;

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/AppServices.h"
 #include "profile/ProfileTexts.h"
+#include "toolkit/AppServices.h"
 
-#include <QDialog>
+#include "ui/FixedDialog.h"
 #include <array>
 
 class DigitLineEdit;
@@ -15,7 +15,7 @@ class QAction;
 // Edits the eight profile values; modal over the main window. Every opening shows the
 // working values afresh; Complete applies the fields, Save writes the profile file and
 // applies them, Close drops what was typed since.
-class frmSetting : public QDialog {
+class frmSetting : public FixedDialog {
     Q_OBJECT
 public:
     static constexpr int kClientWidthTwips = 6420;  // below the menu bar
@@ -27,15 +27,14 @@ public:
     ~frmSetting() override;
 
     // The texts of txtIn(0) to txtIn(7), in index order.
-    ProfileTexts FieldTexts() const;
+    ProfileTexts fieldTexts() const;
 
 protected:
     bool event(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void BuildControls();
-    void BuildMenu();
+    void buildControls();
+    void buildMenu();
     void Form_Load();
     void Form_Activate();
     void txtIn_Next(int index);
@@ -44,7 +43,7 @@ private:
     void Command1_Click();
     void comSanshou_Click();
     void comClose_Click();
-    void ReturnFromLookUp();
+    void returnFromLookUp();
 
     AppServices m_services;
     QMenuBar* m_menuBar = nullptr;

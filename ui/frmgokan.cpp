@@ -1,17 +1,15 @@
 #include "ui/frmgokan.h"
 
-#include "app/AppState.h"
-#include "app/Toolkit.h"
-#include "app/Twips.h"
+#include "profile/ModMain.h"
 #include "tables/EraTable.h"
+#include "toolkit/Toolkit.h"
+#include "toolkit/Twips.h"
 #include "ui/BgrColor.h"
 #include "ui/ControlColors.h"
 #include "ui/Fonts.h"
 
 #include <QApplication>
 #include <QFontMetrics>
-#include <QIcon>
-#include <QKeyEvent>
 #include <QStyle>
 #include <QTextDocument>
 #include <QPlainTextEdit>
@@ -36,7 +34,7 @@ constexpr int kBoxFontStepPx = 2;
 // The gaps of the rows line the columns up in a fixed-pitch face in which an ASCII
 // space is half an ideographic space, and only while no row wraps: the largest
 // size of such a face at which the widest row fits the box.
-QFont FittingFont(const QPlainTextEdit& box, const QStringList& lines)
+QFont fittingFont(const QPlainTextEdit& box, const QStringList& lines)
 {
     const int scrollBar = box.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &box);
     const int room = box.width() - 2 * box.frameWidth() - scrollBar
@@ -56,22 +54,16 @@ QFont FittingFont(const QPlainTextEdit& box, const QStringList& lines)
 
 }  // namespace
 
-frmgokan::frmgokan(const AppServices& services, QWidget* parent) : QDialog(parent), m_services(services)
+frmgokan::frmgokan(const AppServices& services, QWidget* parent)
+    : FixedDialog(Frame{u"frmgokan", u"西暦和暦互換表", kWindowFontPt, MinimizeBox::Without,
+                        QSize(kClientWidthTwips, kClientHeightTwips)},
+                  parent),
+      m_services(services)
 {
-    setObjectName(QStringLiteral("frmgokan"));
-    setWindowTitle(QStringLiteral(u"西暦和暦互換表"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint);
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/frmgokan-32.png"));
-    icon.addFile(QStringLiteral(":/frmgokan-16.png"));
-    setWindowIcon(icon);
-    setFont(GothicFont(kWindowFontPt));
-    setFixedSize(TwipsSize(kClientWidthTwips, kClientHeightTwips));
 
     m_Text1 = new QPlainTextEdit(this);
     m_Text1->setObjectName(QStringLiteral("Text1"));
-    m_Text1->setGeometry(TwipsRect(kText1Left, kText1Top, kText1Width, kText1Height));
+    m_Text1->setGeometry(twipsRect(kText1Left, kText1Top, kText1Width, kText1Height));
     m_Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_Text1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -79,7 +71,7 @@ frmgokan::frmgokan(const AppServices& services, QWidget* parent) : QDialog(paren
 
     m_Command1 = new QPushButton(QStringLiteral(u"閉じる"), this);
     m_Command1->setObjectName(QStringLiteral("Command1"));
-    m_Command1->resize(TwipsSize(kCommand1Width, kCommand1Height));
+    m_Command1->resize(twipsSize(kCommand1Width, kCommand1Height));
     connect(m_Command1, &QPushButton::clicked, this, &frmgokan::Command1_Click);
 
     Form_Load();
@@ -89,9 +81,9 @@ frmgokan::~frmgokan() = default;
 
 void frmgokan::Form_Load()
 {
-    m_services.toolkit.CentreWindow(*this);
+    m_services.toolkit.centreWindow(*this);
 
-    SetBackColor(this, modMain().Back_Color);
+    setBackColor(this, m_services.modMain.Back_Color);
     // The text box keeps its own colours.
     QPalette own = QApplication::palette(m_Text1);
     own.setResolveMask(~QPalette::ResolveMask(0));
@@ -99,12 +91,12 @@ void frmgokan::Form_Load()
 
     // Centred by the outer width; the frame is known to the toolkit only once shown,
     // so before that this is the client width.
-    const int outerWidth = PxToTwips(frameGeometry().width());
-    m_Command1->move(TwipsToPx(outerWidth / 2 - kCommand1Width / 2), TwipsToPx(kCommand1Top));
+    const int outerWidth = pxToTwips(frameGeometry().width());
+    m_Command1->move(twipsToPx(outerWidth / 2 - kCommand1Width / 2), twipsToPx(kCommand1Top));
 
     // A QPlainTextEdit keeps lines as blocks: the CR LF of each row becomes one line break.
-    const QString text = EraTable::BoxText();
-    m_Text1->setFont(FittingFont(*m_Text1, text.split(QStringLiteral("\r\n"))));
+    const QString text = EraTable::boxText();
+    m_Text1->setFont(fittingFont(*m_Text1, text.split(QStringLiteral("\r\n"))));
     m_Text1->setPlainText(text);
 }
 
@@ -113,11 +105,3 @@ void frmgokan::Command1_Click()
     accept();
 }
 
-void frmgokan::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}

@@ -1,7 +1,7 @@
 // libFuzzer target for the reader of Loto.dat.
 //
 // Every input is taken three ways:
-//  1. as the bytes of a profile file, parsed in memory by ProfileFormat::Parse;
+//  1. as the bytes of a profile file, parsed in memory by ProfileFormat::parse;
 //  2. as the same bytes on disk, read by the profile store's bounded first-line read;
 //  3. as eight values (split at U+001F), formatted the way a save writes them and read back.
 // The contract checked: never more than eight fields; the read stops at the line bound;
@@ -30,7 +30,7 @@ namespace {
     std::abort();
 }
 
-void Check(bool ok, const char* what)
+void check(bool ok, const char* what)
 {
     if (!ok)
         Broken(what);
@@ -38,28 +38,28 @@ void Check(bool ok, const char* what)
 
 // Values the one-line format can carry: no double quote (it is not escaped) and no
 // line break; the whole line within the reader's bound.
-bool Carriable(const ProfileTexts& values)
+bool carriable(const ProfileTexts& values)
 {
     for (const QString& v : values) {
         if (v.contains(u'"') || v.contains(u'\r') || v.contains(u'\n'))
             return false;
     }
-    return ProfileFormat::Format(values).size() <= ProfileFormat::kMaxLineBytes;
+    return ProfileFormat::format(values).size() <= ProfileFormat::kMaxLineBytes;
 }
 
 // Written and read back, the values must come back exactly, all eight fields read.
-void CheckRoundTrip(const ProfileTexts& values, const char* what)
+void checkRoundTrip(const ProfileTexts& values, const char* what)
 {
-    if (!Carriable(values))
+    if (!carriable(values))
         return;
-    const QByteArray line = ProfileFormat::Format(values);
-    Check(line.endsWith("\r\n"), "a written line ends in CR LF");
-    const ProfileFormat::ParseResult back = ProfileFormat::Parse(line);
-    Check(back.fieldsRead == kProfileValueCount, what);
-    Check(back.values == values, what);
+    const QByteArray line = ProfileFormat::format(values);
+    check(line.endsWith("\r\n"), "a written line ends in CR LF");
+    const ProfileFormat::ParseResult back = ProfileFormat::parse(line);
+    check(back.fieldsRead == kProfileValueCount, what);
+    check(back.values == values, what);
 }
 
-void RemoveScratch();
+void removeScratch();
 
 // A private file for the on-disk read, created once per process (in memory where possible).
 const QString& ScratchPath()
@@ -77,7 +77,7 @@ const QString& ScratchPath()
     return path;
 }
 
-void WriteScratch(const std::uint8_t* data, std::size_t size)
+void writeScratch(const std::uint8_t* data, std::size_t size)
 {
     const QByteArray path = ScratchPath().toLocal8Bit();
     const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
@@ -93,7 +93,7 @@ void WriteScratch(const std::uint8_t* data, std::size_t size)
     ::close(fd);
 }
 
-void RemoveScratch()
+void removeScratch()
 {
     const QByteArray path = ScratchPath().toLocal8Bit();
     ::unlink(path.constData());
@@ -108,25 +108,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArrayView bytes(data, static_cast<qsizetype>(size));
 
     // 1. In memory.
-    const ProfileFormat::ParseResult parsed = ProfileFormat::Parse(bytes);
-    Check(parsed.fieldsRead >= 0 && parsed.fieldsRead <= kProfileValueCount, "0 to 8 fields read");
+    const ProfileFormat::ParseResult parsed = ProfileFormat::parse(bytes);
+    check(parsed.fieldsRead >= 0 && parsed.fieldsRead <= kProfileValueCount, "0 to 8 fields read");
     for (int k = parsed.fieldsRead; k < kProfileValueCount; ++k)
-        Check(parsed.values[static_cast<std::size_t>(k)].isEmpty(), "fields not read are empty");
+        check(parsed.values[static_cast<std::size_t>(k)].isEmpty(), "fields not read are empty");
 
     // The reader never looks past the line bound.
     if (bytes.size() > ProfileFormat::kMaxLineBytes) {
-        const ProfileFormat::ParseResult head = ProfileFormat::Parse(bytes.first(ProfileFormat::kMaxLineBytes));
-        Check(head.fieldsRead == parsed.fieldsRead && head.values == parsed.values,
+        const ProfileFormat::ParseResult head = ProfileFormat::parse(bytes.first(ProfileFormat::kMaxLineBytes));
+        check(head.fieldsRead == parsed.fieldsRead && head.values == parsed.values,
               "nothing past the line bound changes what is read");
     }
 
     // What was read, written again, reads back exactly.
-    CheckRoundTrip(parsed.values, "a line written from parsed values reads back exactly");
+    checkRoundTrip(parsed.values, "a line written from parsed values reads back exactly");
 
     // 2. On disk, through the store.
-    WriteScratch(data, size);
-    const ProfileTexts fromFile = ReadProfileFile(ScratchPath());
-    Check(fromFile == parsed.values, "the store's file read gives what Parse gives");
+    writeScratch(data, size);
+    const ProfileTexts fromFile = readProfileFile(ScratchPath());
+    check(fromFile == parsed.values, "the store's file read gives what Parse gives");
 
     // 3. The input as eight values of a save.
     ProfileTexts values;
@@ -141,6 +141,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         values[k] = text.mid(from, sep - from);
         from = sep + 1;
     }
-    CheckRoundTrip(values, "a line written from any carriable values reads back exactly");
+    checkRoundTrip(values, "a line written from any carriable values reads back exactly");
     return 0;
 }

@@ -10,11 +10,12 @@
 
 #include "RecordingBoard.h"
 
-#include "app/AppServices.h"
-#include "app/DefaultRandomSource.h"
-#include "app/QtToolkit.h"
-#include "app/SystemClock.h"
+#include "base/DefaultRandomSource.h"
+#include "base/SystemClock.h"
 #include "predict/RouletteRun.h"
+#include "profile/ModMain.h"
+#include "toolkit/AppServices.h"
+#include "toolkit/QtToolkit.h"
 #include "ui/Fonts.h"
 #include "ui/frmLOTO.h"
 
@@ -39,7 +40,7 @@ constexpr double kCpuGoalShare = 0.02;
 constexpr int kSafetyTimeoutMs = 60000;
 constexpr int kPollMs = 50;
 
-double ProcessCpuSeconds()
+double processCpuSeconds()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -57,7 +58,7 @@ struct Figures {
 
 // Runs the event loop from `start` until `done` holds (checked on `finished`
 // when given, else polled), or the safety timeout passes.
-Figures Measure(const std::function<void()>& start, const std::function<bool()>& done, RouletteRun* run)
+Figures measure(const std::function<void()>& start, const std::function<bool()>& done, RouletteRun* run)
 {
     QEventLoop loop;
     QTimer safety;
@@ -73,7 +74,7 @@ Figures Measure(const std::function<void()>& start, const std::function<bool()>&
 
     Figures f;
     QElapsedTimer wall;
-    const double cpuBefore = ProcessCpuSeconds();
+    const double cpuBefore = processCpuSeconds();
     wall.start();
     start();
     if (!done()) {
@@ -83,12 +84,12 @@ Figures Measure(const std::function<void()>& start, const std::function<bool()>&
         loop.exec();
     }
     f.wallSeconds = static_cast<double>(wall.nsecsElapsed()) / 1e9;
-    f.cpuSeconds = ProcessCpuSeconds() - cpuBefore;
+    f.cpuSeconds = processCpuSeconds() - cpuBefore;
     f.finished = done();
     return f;
 }
 
-bool Report(const char* mode, const Figures& f)
+bool report(const char* mode, const Figures& f)
 {
     const double share = f.wallSeconds > 0 ? f.cpuSeconds / f.wallSeconds : 0.0;
     const double wallGoal = kWallGoalFactor * kStatedMinimumSeconds;
@@ -105,7 +106,7 @@ bool Report(const char* mode, const Figures& f)
 }
 
 // The real main window; false when the window lacks the controls to drive.
-bool RunWindow(const AppServices& services, bool& finished)
+bool runWindow(const AppServices& services, bool& finished)
 {
     frmLOTO window(services);
     window.show();
@@ -125,19 +126,19 @@ bool RunWindow(const AppServices& services, bool& finished)
             return runFinished;
         return lucky->text() != luckyAtStart && start->isEnabled();
     };
-    finished = Report("window (frmLOTO, offscreen)", Measure([start] { start->click(); }, done, run));
+    finished = report("window (frmLOTO, offscreen)", measure([start] { start->click(); }, done, run));
     return true;
 }
 
-bool RunHeadless(const Clock& clock, RandomSource& random)
+bool runHeadless(const Clock& clock, RandomSource& random)
 {
     RecordingBoard board;
     board.setFullyAutomatic(true);
     RouletteRun run(board, clock, random, [] { return ProfileTexts{}; });
     bool runFinished = false;
     QObject::connect(&run, &RouletteRun::finished, &run, [&runFinished] { runFinished = true; });
-    const Figures f = Measure([&run] { run.Start(); }, [&runFinished] { return runFinished; }, &run);
-    const bool ok = Report("headless (recording board, real clock and timer)", f);
+    const Figures f = measure([&run] { run.start(); }, [&runFinished] { return runFinished; }, &run);
+    const bool ok = report("headless (recording board, real clock and timer)", f);
     std::printf("  board calls: %lld\n", static_cast<long long>(board.calls().size()));
     return ok;
 }
@@ -150,7 +151,7 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     // The window is measured with the faces the program gives it.
-    InstallFontSubstitutions();
+    installFontSubstitutions();
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     if (!mode.isEmpty() && mode != QStringLiteral("window") && mode != QStringLiteral("headless")
         && mode != QStringLiteral("both")) {
@@ -161,11 +162,12 @@ int main(int argc, char* argv[])
     SystemClock clock;
     DefaultRandomSource random;
     QtToolkit toolkit;
-    const AppServices services{toolkit, clock, random};
+    ModMain modMain;
+    const AppServices services{toolkit, clock, random, modMain};
 
     const bool windowWanted = mode != QStringLiteral("headless");
     bool windowFinished = false;
-    const bool windowRan = windowWanted && RunWindow(services, windowFinished);
+    const bool windowRan = windowWanted && runWindow(services, windowFinished);
     if (windowWanted && !windowRan)
         std::printf("note: the main window has no Option2(0), comStart or Label6 to drive\n");
 
@@ -173,7 +175,7 @@ int main(int argc, char* argv[])
         return windowRan && windowFinished ? 0 : 1;
     if (mode.isEmpty() && windowRan)
         return windowFinished ? 0 : 1;
-    const bool headlessFinished = RunHeadless(clock, random);
+    const bool headlessFinished = runHeadless(clock, random);
     if (mode == QStringLiteral("both"))
         return windowRan && windowFinished && headlessFinished ? 0 : 1;
     return headlessFinished ? 0 : 1;

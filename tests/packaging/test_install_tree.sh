@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # `cmake --install` and the Debian package put the program, its desktop entry,
 # its AppStream metainfo, its icon at four sizes, its manual page and the
-# package's changelog and copyright in place; the validators accept the files;
-# the entry's id is the one the program announces; the program is built hardened
-# (PIE, immediate binding, read-only relocations, stack protector, checked buffer
-# functions) and the package's copy is stripped; the package depends on the Qt
-# runtime, the platform plugin, Qt's translations and the two fonts.
+# package's changelog and copyright in place; the validators accept the files,
+# the desktop entry and metainfo both named by the id the program announces; the
+# program is built hardened (PIE, immediate binding, read-only relocations, stack
+# protector, checked buffer functions) and the package's copy is stripped; the
+# package depends on the Qt runtime, the platform plugin, Qt's translations and
+# the two fonts.
 set -euo pipefail
-: "${SORUVEKA_SOURCE_DIR:?}" "${SORUVEKA_BINARY_DIR:?}"
+: "${SORUVEKA_SOURCE_DIR:?}" "${SORUVEKA_BINARY_DIR:?}" "${SORUVEKA_APP_ID:?}"
 for tool in desktop-file-validate appstreamcli file dpkg-deb cpack readelf gzip; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing" >&2; exit 77; }
 done
@@ -16,9 +17,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 
-# The id the program hands to QGuiApplication::setDesktopFileName.
-id=$(sed -n 's/.*setDesktopFileName(QStringLiteral(u"\([^"]*\)")).*/\1/p' "$SORUVEKA_SOURCE_DIR/app/main.cpp")
-[ -n "$id" ] || fail "app/main.cpp names no desktop entry"
+# The id the program hands to QGuiApplication::setDesktopFileName (from CMake).
+id=$SORUVEKA_APP_ID
 
 check_tree() {  # <root> <prefix within the root>
     local root=$1 share=$1$2/share

@@ -57,15 +57,15 @@ struct Rig {
     }
 
     // Moves the clock to the run's next deadline and lets it work.
-    void Step()
+    void step()
     {
         clock.setMonotonicMs(run->nextDeadlineMs());
-        run->Advance();
+        run->advance();
     }
-    void RunToEnd()
+    void runToEnd()
     {
         for (int guard = 0; run->isRunning() && guard < 100000; ++guard)
-            Step();
+            step();
         QVERIFY(!run->isRunning());
     }
 
@@ -98,92 +98,92 @@ public:
     QList<SetMarks> sets;
     qsizetype lucky = 0;
 
-    void Prepare()
+    void prepare()
     {
-        calls << BoardCall::Lucky(QStringLiteral("00"));
+        calls << BoardCall::lucky(QStringLiteral("00"));
         for (int box = 0; box < 3; ++box)
-            calls << BoardCall::Result(box, QStringLiteral("LOTO Number %1").arg(box + 1));
-        calls << BoardCall::Weights();
-        Lock();
+            calls << BoardCall::result(box, QStringLiteral("LOTO Number %1").arg(box + 1));
+        calls << BoardCall::weights();
+        lock();
         for (int d = 0; d < kDiscs; ++d)
-            calls << BoardCall::Styles(d, 0, 1) << BoardCall::Fill(d, kBlue) << BoardCall::Border(d, kBlue);
-        calls << BoardCall::Border(0, kRed) << BoardCall::Repaint(0);
+            calls << BoardCall::styles(d, FillStyle::Solid, BorderStyle::Solid) << BoardCall::fill(d, kBlue) << BoardCall::border(d, kBlue);
+        calls << BoardCall::border(0, kRed) << BoardCall::repaint(0);
     }
 
-    void Chase()
+    void chase()
     {
         for (int lap = 0; lap < 3; ++lap) {
             for (int k = 0; k < kDiscs; ++k) {
                 const int next = (k + 1) % kDiscs;
-                calls << BoardCall::ReadBorder(k, kRed);
+                calls << BoardCall::readBorder(k, kRed);
                 chaseMoves << calls.size();
-                calls << BoardCall::Border(next, kRed) << BoardCall::Repaint(next) << BoardCall::Border(k, kBlue)
-                      << BoardCall::Repaint(k);
+                calls << BoardCall::border(next, kRed) << BoardCall::repaint(next) << BoardCall::border(k, kBlue)
+                      << BoardCall::repaint(k);
             }
         }
     }
 
     // One set whose flash phase runs `cycles` cycles.
-    void Set(int k, int cycles, bool automatic)
+    void set(int k, int cycles, bool automatic)
     {
         SetMarks marks;
-        Lock();
+        lock();
         marks.flashStart = calls.size();
-        calls << BoardCall::Mode(automatic);
+        calls << BoardCall::mode(automatic);
         for (int c = 0; c < cycles; ++c) {
             marks.cycleStarts << calls.size();
-            calls << BoardCall::Mode(automatic) << BoardCall::Enable(Control::comStop, !automatic);
+            calls << BoardCall::mode(automatic) << BoardCall::enable(Control::comStop, !automatic);
             std::array<int, 8> numbers{};
             for (int& n : numbers)
                 n = DrawNumber(m_twin);
             for (int n : numbers)
-                calls << BoardCall::Border(n - 1, kRed) << BoardCall::Repaint(n - 1);
+                calls << BoardCall::border(n - 1, kRed) << BoardCall::repaint(n - 1);
             for (int n : numbers)
-                calls << BoardCall::Border(n - 1, kBlue) << BoardCall::Repaint(n - 1);
+                calls << BoardCall::border(n - 1, kBlue) << BoardCall::repaint(n - 1);
             marks.cycleEnds << calls.size() - 1;
         }
         for (int d = 0; d < kDiscs; ++d)
-            calls << BoardCall::Border(d, kBlue);
+            calls << BoardCall::border(d, kBlue);
         marks.set = DrawDistinctFive(m_twin);
         for (int n : marks.set)
-            calls << BoardCall::ReadBorder(n - 1, kBlue) << BoardCall::Border(n - 1, kRed) << BoardCall::Repaint(n - 1);
+            calls << BoardCall::readBorder(n - 1, kBlue) << BoardCall::border(n - 1, kRed) << BoardCall::repaint(n - 1);
         marks.revealed = calls.size();
-        calls << BoardCall::Result(k - 1, FormatSet(marks.set)) << BoardCall::RepaintBox(k - 1);
+        calls << BoardCall::result(k - 1, FormatSet(marks.set)) << BoardCall::repaintBox(k - 1);
         marks.unlocked = calls.size();
         for (Control c : {Control::comStart, Control::comSet, Control::comStop, Control::frWeit0, Control::frWeit1,
                           Control::frWeit2, Control::frWeit3, Control::Frame1})
-            calls << BoardCall::Enable(c, true);
+            calls << BoardCall::enable(c, true);
         sets << marks;
     }
 
-    void Lucky(const Clock& clock)
+    void showLucky(const Clock& clock)
     {
         lucky = calls.size();
-        calls << BoardCall::Lucky(LuckyNumber(m_twin, clock).text);
+        calls << BoardCall::lucky(LuckyNumber(m_twin, clock).text);
     }
 
-    void Whole(const QList<int>& cycles, bool automatic, const Clock& clock)
+    void whole(const QList<int>& cycles, bool automatic, const Clock& clock)
     {
-        Prepare();
-        Chase();
+        prepare();
+        chase();
         for (int k = 1; k <= 3; ++k)
-            Set(k, cycles.at(k - 1), automatic);
-        Lucky(clock);
+            set(k, cycles.at(k - 1), automatic);
+        showLucky(clock);
     }
 
 private:
-    void Lock()
+    void lock()
     {
         for (Control c : {Control::comStart, Control::comStop, Control::comSet, Control::frWeit0, Control::frWeit1,
                           Control::frWeit2, Control::frWeit3, Control::Frame1})
-            calls << BoardCall::Enable(c, false);
+            calls << BoardCall::enable(c, false);
     }
 
     ScriptedRandom& m_twin;
 };
 
 // The wall reading of `clock` at monotonic time `ms`.
-float SecondsAt(const FakeClock& clock, qint64 ms)
+float secondsAt(const FakeClock& clock, qint64 ms)
 {
     FakeClock probe = clock;
     probe.setMonotonicMs(ms);
@@ -197,7 +197,7 @@ struct Press {
     int cycle = 0;
 };
 
-bool Matches(const Press& p, const RouletteRun& run)
+bool matches(const Press& p, const RouletteRun& run)
 {
     if (p.set == 0)
         return run.state() == State::Chase;
@@ -232,23 +232,23 @@ private slots:
     void destroyedMidRun();
 
 private:
-    static void RunManual(Rig& rig, const QList<Press>& presses);
+    static void runManual(Rig& rig, const QList<Press>& presses);
 };
 
-void tst_RouletteRun::RunManual(Rig& rig, const QList<Press>& presses)
+void tst_RouletteRun::runManual(Rig& rig, const QList<Press>& presses)
 {
     QList<bool> done(presses.size(), false);
-    rig.run->Start();
+    rig.run->start();
     for (int guard = 0; rig.run->isRunning() && guard < 100000; ++guard) {
         for (qsizetype i = 0; i < presses.size(); ++i) {
-            if (!done[i] && Matches(presses[i], *rig.run)) {
+            if (!done[i] && matches(presses[i], *rig.run)) {
                 if (rig.run->state() == State::Flash)
-                    QVERIFY2(rig.board.enabled(Control::comStop), "Stop is usable in manual mode");
-                rig.run->Stop();
+                    QVERIFY2(rig.board.isEnabled(Control::comStop), "Stop is usable in manual mode");
+                rig.run->stop();
                 done[i] = true;
             }
         }
-        rig.Step();
+        rig.step();
     }
     QVERIFY(!rig.run->isRunning());
     QVERIFY(!done.contains(false));
@@ -269,12 +269,12 @@ void tst_RouletteRun::fullyAutomaticRun()
     QSignalSpy states(rig.run.get(), &RouletteRun::stateChanged);
     QSignalSpy finished(rig.run.get(), &RouletteRun::finished);
 
-    const qint64 startMs = rig.clock.MonotonicMs();
-    rig.run->Start();
-    rig.RunToEnd();
+    const qint64 startMs = rig.clock.monotonicMs();
+    rig.run->start();
+    rig.runToEnd();
 
     ExpectedRun expected(rig.twin);
-    expected.Whole({kAutoCycles, kAutoCycles, kAutoCycles}, true, rig.clock);
+    expected.whole({kAutoCycles, kAutoCycles, kAutoCycles}, true, rig.clock);
     const QList<BoardCall>& record = rig.board.calls();
     QCOMPARE(record, expected.calls);
 
@@ -301,13 +301,13 @@ void tst_RouletteRun::fullyAutomaticRun()
             QCOMPARE(at(set.cycleStarts[c]), previousEnd);
             QVERIFY(waitedJustPast(at(set.cycleEnds[c]) - at(set.cycleStarts[c]), kHoldMs));
             previousEnd = at(set.cycleEnds[c]);
-            reseeds << SecondsAt(rig.clock, at(set.cycleStarts[c]));
+            reseeds << secondsAt(rig.clock, at(set.cycleStarts[c]));
         }
         // The phase ends with the first cycle whose end test comes more than 3 s after t0.
         QVERIFY(at(set.cycleEnds.last()) - t0 > kAutoFlashMs);
         QVERIFY(at(set.cycleEnds[set.cycleEnds.size() - 2]) - t0 <= kAutoFlashMs);
         QCOMPARE(at(set.revealed), previousEnd);
-        reseeds << SecondsAt(rig.clock, at(set.revealed)) + offset;
+        reseeds << secondsAt(rig.clock, at(set.revealed)) + offset;
         QVERIFY(waitedJustPast(at(set.unlocked) - at(set.revealed), kPauseMs));
         if (k < 2)
             QCOMPARE(at(expected.sets[k + 1].flashStart), at(set.unlocked));
@@ -335,10 +335,10 @@ void tst_RouletteRun::fullyAutomaticRun()
     QCOMPARE(rig.board.lucky(), record.last().text);
     QCOMPARE(record.last().kind, BoardCall::Kind::SetLuckyText);
     for (int c = 0; c < 8; ++c)
-        QVERIFY(rig.board.enabled(static_cast<Control>(c)));
+        QVERIFY(rig.board.isEnabled(static_cast<Control>(c)));
     QCOMPARE(rig.run->state(), State::Idle);
     QCOMPARE(rig.run->nextDeadlineMs(), -1);
-    QVERIFY(rig.run->stopFlag());
+    QVERIFY(rig.run->isStopFlagSet());
 
     QList<State> seen;
     for (const QList<QVariant>& args : states)
@@ -353,11 +353,11 @@ void tst_RouletteRun::fullyAutomaticRun()
 void tst_RouletteRun::chaseMovesBeforeItsFirstWait()
 {
     Rig rig;
-    rig.run->Start();
+    rig.run->start();
     QCOMPARE(rig.run->state(), State::Chase);
     QCOMPARE(rig.board.border(0), kBlue);
     QCOMPARE(rig.board.border(1), kRed);
-    QCOMPARE(rig.run->nextDeadlineMs(), rig.clock.MonotonicMs() + kChaseWaitMs[0] + 1);
+    QCOMPARE(rig.run->nextDeadlineMs(), rig.clock.monotonicMs() + kChaseWaitMs[0] + 1);
 
     // 93 visits, each moving the marker one disc on, end with it on disc 0,
     // which stays red into the first flash phase.
@@ -365,22 +365,22 @@ void tst_RouletteRun::chaseMovesBeforeItsFirstWait()
     QList<BoardCall> lastVisit;
     for (;;) {
         rig.board.clear();
-        rig.Step();
+        rig.step();
         if (rig.run->state() != State::Chase)
             break;
         ++moves;
         lastVisit = rig.board.calls();
     }
     QCOMPARE(moves, 93);
-    const QList<BoardCall> move93{BoardCall::ReadBorder(30, kRed), BoardCall::Border(0, kRed),
-                                  BoardCall::Repaint(0), BoardCall::Border(30, kBlue), BoardCall::Repaint(30)};
+    const QList<BoardCall> move93{BoardCall::readBorder(30, kRed), BoardCall::border(0, kRed),
+                                  BoardCall::repaint(0), BoardCall::border(30, kBlue), BoardCall::repaint(30)};
     QCOMPARE(lastVisit, move93);
     QCOMPARE(rig.run->state(), State::Flash);
     // After the last wait the flash phase follows at once: lock, mode, then the first cycle.
     const QList<BoardCall>& flashBegins = rig.board.calls();
-    QCOMPARE(flashBegins.at(0), BoardCall::Enable(Control::comStart, false));
-    QCOMPARE(flashBegins.at(8), BoardCall::Mode(true));
-    QCOMPARE(flashBegins.at(9), BoardCall::Mode(true));
+    QCOMPARE(flashBegins.at(0), BoardCall::enable(Control::comStart, false));
+    QCOMPARE(flashBegins.at(8), BoardCall::mode(true));
+    QCOMPARE(flashBegins.at(9), BoardCall::mode(true));
     for (qsizetype i = 0; i < 10; ++i)
         QVERIFY(flashBegins[i].kind != BoardCall::Kind::SetBorder);
 }
@@ -389,16 +389,16 @@ void tst_RouletteRun::waitEndsOnlyPastItsLength()
 {
     // At every wait of a whole run, a reading equal to start + length is not yet past it.
     Rig rig;
-    rig.run->Start();
+    rig.run->start();
     int waits = 0;
     while (rig.run->isRunning()) {
         const qint64 due = rig.run->nextDeadlineMs();
         const qsizetype before = rig.board.calls().size();
         rig.clock.setMonotonicMs(due - 1);
-        rig.run->Advance();
+        rig.run->advance();
         QCOMPARE(rig.board.calls().size(), before);
         QCOMPARE(rig.run->nextDeadlineMs(), due);
-        rig.Step();
+        rig.step();
         QVERIFY(rig.board.calls().size() > before);
         ++waits;
     }
@@ -409,20 +409,20 @@ void tst_RouletteRun::automaticPhaseEndsOnlyPastThreeSeconds()
 {
     // A cycle whose end test reads exactly t0 + 3 s does not end the phase.
     Rig rig;
-    rig.run->Start();
+    rig.run->start();
     while (rig.run->state() == State::Chase)
-        rig.Step();
-    const qint64 t0 = rig.clock.MonotonicMs();
+        rig.step();
+    const qint64 t0 = rig.clock.monotonicMs();
     const qint64 threeSeconds = t0 + kAutoFlashMs;
     while (rig.run->nextDeadlineMs() + kHoldMs < threeSeconds)
-        rig.Step();
+        rig.step();
     QVERIFY(rig.run->nextDeadlineMs() <= threeSeconds);
     const int cycle = rig.run->flashCycle();
     rig.clock.setMonotonicMs(threeSeconds);  // woken a little late, exactly at t0 + 3 s
-    rig.run->Advance();
+    rig.run->advance();
     QCOMPARE(rig.run->state(), State::Flash);
     QCOMPARE(rig.run->flashCycle(), cycle + 1);
-    rig.Step();
+    rig.step();
     QCOMPARE(rig.run->state(), State::Pause);
 }
 
@@ -450,14 +450,14 @@ void tst_RouletteRun::manualStop()
     QFETCH(QList<Press>, presses);
     QFETCH(QList<int>, cycles);
     Rig rig(12 * 60 * 60, false);
-    RunManual(rig, presses);
+    runManual(rig, presses);
     if (QTest::currentTestFailed())
         return;
 
     ExpectedRun expected(rig.twin);
-    expected.Whole(cycles, false, rig.clock);
+    expected.whole(cycles, false, rig.clock);
     QCOMPARE(rig.board.calls(), expected.calls);
-    QVERIFY(rig.run->stopFlag());
+    QVERIFY(rig.run->isStopFlagSet());
     // In manual mode a phase needs no minimum time: it ends right after the cycle.
     for (const ExpectedRun::SetMarks& set : expected.sets)
         QCOMPARE(rig.board.calls().at(set.revealed).atMs, rig.board.calls().at(set.cycleEnds.last()).atMs);
@@ -475,25 +475,25 @@ void tst_RouletteRun::stopWhileIdle()
     QFETCH(bool, afterRun);
     Rig rig(12 * 60 * 60, false);
     if (afterRun) {
-        RunManual(rig, {{1, 1}, {2, 1}, {3, 1}});
+        runManual(rig, {{1, 1}, {2, 1}, {3, 1}});
         if (QTest::currentTestFailed())
             return;
-        rig.run->Abort();  // harmless when idle
+        rig.run->abort();  // harmless when idle
     }
     rig.board.clear();
 
-    rig.run->Stop();
-    QVERIFY(rig.run->stopFlag());
+    rig.run->stop();
+    QVERIFY(rig.run->isStopFlagSet());
     QVERIFY(rig.board.calls().isEmpty());
     QCOMPARE(rig.run->state(), State::Idle);
 
     // The start of the next set's flash phase overwrites the flag: the flash phase goes on without a new press.
-    rig.run->Start();
+    rig.run->start();
     while (rig.run->state() == State::Chase)
-        rig.Step();
-    QVERIFY(!rig.run->stopFlag());
+        rig.step();
+    QVERIFY(!rig.run->isStopFlagSet());
     while (rig.run->flashCycle() < 10)
-        rig.Step();
+        rig.step();
     QCOMPARE(rig.run->state(), State::Flash);
     QCOMPARE(rig.run->currentSet(), 1);
 }
@@ -501,16 +501,16 @@ void tst_RouletteRun::stopWhileIdle()
 void tst_RouletteRun::startDuringRunIsIgnored()
 {
     Rig plain;
-    plain.run->Start();
-    plain.RunToEnd();
+    plain.run->start();
+    plain.runToEnd();
 
     Rig pressed;
-    pressed.run->Start();
+    pressed.run->start();
     int presses = 0;
     while (pressed.run->isRunning()) {
-        pressed.run->Start();
+        pressed.run->start();
         ++presses;
-        pressed.Step();
+        pressed.step();
     }
     QVERIFY(presses > 100);
     QCOMPARE(pressed.board.calls(), plain.board.calls());
@@ -526,16 +526,16 @@ void tst_RouletteRun::startDuringRunIsIgnored()
 void tst_RouletteRun::stateAfterRunAndNextStart()
 {
     Rig rig;
-    rig.run->Start();
-    rig.RunToEnd();
+    rig.run->start();
+    rig.runToEnd();
     QCOMPARE(rig.run->state(), State::Idle);
 
     rig.board.clear();
-    rig.run->Start();
+    rig.run->start();
     ExpectedRun expected(rig.twin);
-    expected.Prepare();
-    expected.calls << BoardCall::ReadBorder(0, kRed) << BoardCall::Border(1, kRed) << BoardCall::Repaint(1)
-                   << BoardCall::Border(0, kBlue) << BoardCall::Repaint(0);
+    expected.prepare();
+    expected.calls << BoardCall::readBorder(0, kRed) << BoardCall::border(1, kRed) << BoardCall::repaint(1)
+                   << BoardCall::border(0, kBlue) << BoardCall::repaint(0);
     QCOMPARE(rig.board.calls(), expected.calls);
 
     // Every disc blue again but the marker; texts reset; controls locked.
@@ -545,7 +545,7 @@ void tst_RouletteRun::stateAfterRunAndNextStart()
     for (int k = 0; k < 3; ++k)
         QCOMPARE(rig.board.result(k), QStringLiteral("LOTO Number %1").arg(k + 1));
     for (int c = 0; c < 8; ++c)
-        QVERIFY(!rig.board.enabled(static_cast<Control>(c)));
+        QVERIFY(!rig.board.isEnabled(static_cast<Control>(c)));
     QCOMPARE(rig.run->state(), State::Chase);
     QCOMPARE(rig.run->currentSet(), 1);
 }
@@ -556,29 +556,29 @@ void tst_RouletteRun::modeReadAgainInEveryCycle()
     // cycle follows it for the Stop button, while the minimum time and Stop_Flag
     // keep the values taken when the set began.
     Rig rig(12 * 60 * 60, false);
-    rig.run->Start();
+    rig.run->start();
     while (rig.run->flashCycle() < 2)
-        rig.Step();
-    QVERIFY(rig.board.enabled(Control::comStop));
+        rig.step();
+    QVERIFY(rig.board.isEnabled(Control::comStop));
     rig.board.setFullyAutomatic(true);
     while (rig.run->flashCycle() < 3)
-        rig.Step();
-    QVERIFY(!rig.board.enabled(Control::comStop));
+        rig.step();
+    QVERIFY(!rig.board.isEnabled(Control::comStop));
     while (rig.run->flashCycle() < 80)  // far past 3 s, yet Stop_Flag is still false
-        rig.Step();
+        rig.step();
     QCOMPARE(rig.run->currentSet(), 1);
-    QVERIFY(!rig.run->stopFlag());
+    QVERIFY(!rig.run->isStopFlagSet());
 
-    rig.run->Stop();
-    rig.Step();  // the click is taken at the next cycle's start
-    QVERIFY(rig.run->stopFlag());
+    rig.run->stop();
+    rig.step();  // the click is taken at the next cycle's start
+    QVERIFY(rig.run->isStopFlagSet());
     while (rig.run->currentSet() == 1)
-        rig.Step();
+        rig.step();
     // Set 2 reads the mode anew when it begins: fully automatic, so it ends by itself.
     int cycles = 0;
     while (rig.run->currentSet() == 2 && rig.run->isRunning()) {
         cycles = std::max(cycles, rig.run->flashCycle());
-        rig.Step();
+        rig.step();
     }
     QCOMPARE(cycles, kAutoCycles);
 }
@@ -588,10 +588,10 @@ void tst_RouletteRun::weightsReadAtStartOnly()
     Rig rig;
     rig.board.setWeights({2, 2, 0, 2});
     const float offset = static_cast<float>(SeedOffset(WeightChoices{2, 2, 0, 2}, rig.profile));
-    rig.run->Start();
+    rig.run->start();
     rig.board.setWeights({0, 0, 2, 1});
     rig.profile = ProfileTexts{};
-    rig.RunToEnd();
+    rig.runToEnd();
 
     int reads = 0;
     for (const BoardCall& c : rig.board.calls())
@@ -604,7 +604,7 @@ void tst_RouletteRun::weightsReadAtStartOnly()
     QList<float> setReseeds;
     for (const BoardCall& c : rig.board.calls()) {
         if (c.kind == BoardCall::Kind::RepaintResult)
-            setReseeds << SecondsAt(rig.clock, c.atMs) + offset;
+            setReseeds << secondsAt(rig.clock, c.atMs) + offset;
     }
     QCOMPARE(setReseeds.size(), 3);
     for (int k = 1; k <= 3; ++k)
@@ -627,30 +627,30 @@ void tst_RouletteRun::abortTouchesNothingAfterwards()
     QFETCH(int, set);
     Rig rig;
     QSignalSpy finished(rig.run.get(), &RouletteRun::finished);
-    rig.run->Start();
+    rig.run->start();
     while (!(rig.run->state() == static_cast<State>(state) && rig.run->currentSet() == set))
-        rig.Step();
+        rig.step();
     for (int i = 0; i < 3 && rig.run->state() == State::Chase; ++i)
-        rig.Step();
+        rig.step();
 
     QSignalSpy states(rig.run.get(), &RouletteRun::stateChanged);
-    rig.run->Abort();
+    rig.run->abort();
     const QList<BoardCall> before = rig.board.calls();
     QCOMPARE(rig.run->state(), State::Idle);
     QCOMPARE(rig.run->nextDeadlineMs(), -1);
 
     for (int i = 0; i < 10; ++i) {
         rig.clock.advanceMs(5000);
-        rig.run->Advance();
-        rig.run->Stop();
+        rig.run->advance();
+        rig.run->stop();
     }
     QCOMPARE(rig.board.calls(), before);
     QCOMPARE(finished.size(), 0);
     QCOMPARE(states.size(), 0);
 
     // A new Start after an abort begins a fresh run.
-    rig.run->Start();
-    QCOMPARE(rig.board.calls().at(before.size()), BoardCall::Lucky(QStringLiteral("00")));
+    rig.run->start();
+    QCOMPARE(rig.board.calls().at(before.size()), BoardCall::lucky(QStringLiteral("00")));
     QCOMPARE(rig.run->state(), State::Chase);
 }
 
@@ -664,7 +664,7 @@ void tst_RouletteRun::timerFollowsTheDeadline()
     QVERIFY(timer);
     QVERIFY(!timer->isActive());
 
-    run.Start();
+    run.start();
     QVERIFY(timer->isActive());
     QVERIFY(timer->isSingleShot());
     QCOMPARE(timer->timerType(), Qt::PreciseTimer);
@@ -673,18 +673,18 @@ void tst_RouletteRun::timerFollowsTheDeadline()
     // Woken early, the run does nothing and sleeps for the rest of the wait.
     const qsizetype before = board.calls().size();
     clock.advanceMs(20);
-    run.Advance();
+    run.advance();
     QCOMPARE(board.calls().size(), before);
     QCOMPARE(timer->interval(), 31);
 
     // Woken late, it does all that is due and waits from the present reading.
     clock.advanceMs(100);
-    run.Advance();
+    run.advance();
     QVERIFY(board.calls().size() > before);
     QCOMPARE(timer->interval(), 51);
     QVERIFY(timer->isActive());
 
-    run.Abort();
+    run.abort();
     QVERIFY(!timer->isActive());
 }
 
@@ -696,7 +696,7 @@ void tst_RouletteRun::destroyedMidRun()
         ScriptedRandom random;
         RecordingBoard board(&clock);
         auto run = std::make_unique<RouletteRun>(board, clock, random, [] { return ProfileTexts{}; });
-        run->Start();
+        run->start();
         const qsizetype before = board.calls().size();
         run.reset();
         clock.advanceMs(10000);
@@ -710,9 +710,9 @@ void tst_RouletteRun::destroyedMidRun()
             if (s == State::Reveal)
                 rig.run.reset();
         });
-        rig.run->Start();
+        rig.run->start();
         while (rig.run)
-            rig.Step();
+            rig.step();
         const qsizetype before = rig.board.calls().size();
         QVERIFY(rig.board.calls().last().kind != BoardCall::Kind::SetLuckyText);
         rig.clock.advanceMs(10000);

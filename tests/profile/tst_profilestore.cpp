@@ -1,9 +1,10 @@
-#include "app/AppState.h"
+#include "profile/ModMain.h"
 #include "profile/ProfileFormat.h"
 #include "profile/ProfileLocation.h"
 #include "profile/ProfileStore.h"
 
 #include "ProfileExamples.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,22 +17,16 @@
 
 namespace {
 
-using ProfileExamples::List;
-using ProfileExamples::Texts;
+using ProfileExamples::list;
+using ProfileExamples::texts;
 const QStringList& kExampleValues = ProfileExamples::kValues;
 const QByteArray& kExampleLine = ProfileExamples::kLine;
 const QByteArray& kEmptyLine = ProfileExamples::kEmptyLine;
 
-bool WriteFile(const QString& path, const QByteArray& bytes)
+bool writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
 // While alive, files of this process cannot grow beyond `bytes`: a write stops
@@ -96,18 +91,18 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         for (const QString& name : files)
-            QVERIFY(WriteFile(dir.filePath(name), kExampleLine));
+            QVERIFY(writeFile(dir.filePath(name), kExampleLine));
         for (const QString& name : folders)
             QVERIFY(QDir(dir.path()).mkdir(name));
 
-        QCOMPARE(FindProfileFile(dir.path()), found ? dir.filePath(QStringLiteral("Loto.dat")) : QString());
+        QCOMPARE(findProfileFile(dir.path()), found ? dir.filePath(QStringLiteral("Loto.dat")) : QString());
 
         ModMain m;
         m.App_Path = dir.path();
         LoadProfile(m);
         const QStringList expected = found ? kExampleValues : QStringList(8, QString());
-        QCOMPARE(List(m.File_Data), expected);
-        QCOMPARE(List(m.Prof_Data), expected);
+        QCOMPARE(list(m.File_Data), expected);
+        QCOMPARE(list(m.Prof_Data), expected);
     }
 
     void aFifoNamedLotoDatIsNotRead()
@@ -116,11 +111,11 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         QVERIFY(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("Loto.dat"))).constData(), 0600) == 0);
-        QVERIFY(FindProfileFile(dir.path()).isEmpty());
+        QVERIFY(findProfileFile(dir.path()).isEmpty());
         ModMain m;
         m.App_Path = dir.path();
         LoadProfile(m);
-        QCOMPARE(List(m.Prof_Data), QStringList(8, QString()));
+        QCOMPARE(list(m.Prof_Data), QStringList(8, QString()));
     }
 
     void loadReadsTheFirstLineOnly_data()
@@ -144,12 +139,12 @@ private slots:
         QFETCH(QStringList, values);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        QVERIFY(WriteFile(dir.filePath(QStringLiteral("Loto.dat")), bytes));
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("Loto.dat")), bytes));
         ModMain m;
         m.App_Path = dir.path();
         LoadProfile(m);
-        QCOMPARE(List(m.File_Data), values);
-        QCOMPARE(List(m.Prof_Data), values);
+        QCOMPARE(list(m.File_Data), values);
+        QCOMPARE(list(m.Prof_Data), values);
     }
 
     void loadWithoutAFileCreatesNone()
@@ -160,7 +155,7 @@ private slots:
         m.App_Path = dir.path();
         m.Prof_Data[0] = QStringLiteral("stale");
         LoadProfile(m);
-        QCOMPARE(List(m.Prof_Data), QStringList(8, QString()));
+        QCOMPARE(list(m.Prof_Data), QStringList(8, QString()));
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), QStringList{});
     }
 
@@ -182,39 +177,39 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         // An older profile and another .dat file stand in the folder already.
-        QVERIFY(WriteFile(dir.filePath(QStringLiteral("Loto.dat")), "\"old\",\"old\",\"old\",\"old\",\"old\",\"old\",\"old\",\"old\"\r\n"));
-        QVERIFY(WriteFile(dir.filePath(QStringLiteral("A.dat")), "other"));
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("Loto.dat")), "\"old\",\"old\",\"old\",\"old\",\"old\",\"old\",\"old\",\"old\"\r\n"));
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("A.dat")), "other"));
 
         ModMain m;
         m.App_Path = dir.path();
-        const SaveResult result = SaveProfile(m, Texts(values));
+        const SaveResult result = SaveProfile(m, texts(values));
         QVERIFY2(result.ok, qPrintable(result.reason));
         QCOMPARE(result.path, dir.filePath(QStringLiteral("Loto.dat")));
-        QCOMPARE(List(m.Prof_Data), values);
+        QCOMPARE(list(m.Prof_Data), values);
         QVERIFY(m.File_Data == ProfileTexts{});  // saving leaves the start-up values alone
 
-        QCOMPARE(ReadFile(dir.filePath(QStringLiteral("Loto.dat"))), bytes);
+        QCOMPARE(readAll(dir.filePath(QStringLiteral("Loto.dat"))), bytes);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
                  (QStringList{QStringLiteral("A.dat"), QStringLiteral("Loto.dat")}));
 
         ModMain next;  // the next start
         next.App_Path = dir.path();
         LoadProfile(next);
-        QCOMPARE(List(next.Prof_Data), values);
+        QCOMPARE(list(next.Prof_Data), values);
     }
 
     void applyTouchesNoFile()
     {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        QVERIFY(WriteFile(dir.filePath(QStringLiteral("Loto.dat")), kEmptyLine));
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("Loto.dat")), kEmptyLine));
         ModMain m;
         m.App_Path = dir.path();
         LoadProfile(m);
-        ApplyProfile(m, Texts(kExampleValues));
-        QCOMPARE(List(m.Prof_Data), kExampleValues);
+        ApplyProfile(m, texts(kExampleValues));
+        QCOMPARE(list(m.Prof_Data), kExampleValues);
         QVERIFY(m.File_Data == ProfileTexts{});
-        QCOMPARE(ReadFile(dir.filePath(QStringLiteral("Loto.dat"))), kEmptyLine);
+        QCOMPARE(readAll(dir.filePath(QStringLiteral("Loto.dat"))), kEmptyLine);
     }
 
     void failedSaveIsReportedAndStillApplies()
@@ -223,18 +218,18 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString blocker = dir.filePath(QStringLiteral("notAFolder"));
-        QVERIFY(WriteFile(blocker, kEmptyLine));
+        QVERIFY(writeFile(blocker, kEmptyLine));
 
         ModMain m;
         m.App_Path = blocker;
         m.Prof_Data[0] = QStringLiteral("before");
-        const SaveResult result = SaveProfile(m, Texts(kExampleValues));
+        const SaveResult result = SaveProfile(m, texts(kExampleValues));
         QVERIFY(!result.ok);
-        QCOMPARE(result.path, ResolveProfileLocation(blocker).writePath);
+        QCOMPARE(result.path, resolveProfileLocation(blocker).writePath);
         QVERIFY(result.path.endsWith(QStringLiteral("/notAFolder/Loto.dat")));
         QVERIFY(!result.reason.isEmpty());
-        QCOMPARE(List(m.Prof_Data), kExampleValues);
-        QCOMPARE(ReadFile(blocker), kEmptyLine);
+        QCOMPARE(list(m.Prof_Data), kExampleValues);
+        QCOMPARE(readAll(blocker), kEmptyLine);
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{QStringLiteral("notAFolder")});
     }
@@ -246,19 +241,19 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString path = dir.filePath(QStringLiteral("Loto.dat"));
-        QVERIFY(WriteFile(path, kEmptyLine));
+        QVERIFY(writeFile(path, kEmptyLine));
 
         SaveResult result;
         {
             const FileSizeLimit limit(30);
             if (!limit.active())
                 QSKIP("cannot limit the file size");
-            result = WriteProfileFile(path, Texts(kExampleValues));
+            result = writeProfileFile(path, texts(kExampleValues));
         }
         QVERIFY(!result.ok);
         QCOMPARE(result.path, path);
         QVERIFY(!result.reason.isEmpty());
-        QCOMPARE(ReadFile(path), kEmptyLine);
+        QCOMPARE(readAll(path), kEmptyLine);
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{QStringLiteral("Loto.dat")});
     }

@@ -101,7 +101,7 @@ private slots:
         }
         QVERIFY(root.mkdir(QStringLiteral("Loto.dat")));
 
-        const SaveResult result = WriteProfileFile(root.filePath(setUp), ProfileTexts{});
+        const SaveResult result = writeProfileFile(root.filePath(setUp), ProfileTexts{});
         QVERIFY(!result.ok);
         QCOMPARE(result.systemError, systemError);
         QVERIFY(!result.reason.isEmpty());

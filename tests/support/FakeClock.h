@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Clock.h"
+#include "base/Clock.h"
 
 #include <cmath>
 
@@ -16,7 +16,7 @@ public:
         return static_cast<float>(ms / 1000.0);
     }
     Ymd TodayYmd() const override { return m_today; }
-    qint64 MonotonicMs() const override { return m_monotonicMs; }
+    qint64 monotonicMs() const override { return m_monotonicMs; }
 
     void setSecondsOfDay(double seconds) { m_startOfDayMs = std::llround(seconds * 1000.0) - m_monotonicMs; }
     void setToday(Ymd today) { m_today = today; }

@@ -5,8 +5,8 @@
 #include <QByteArray>
 #include <QStringList>
 
-// The profile file's two worked examples, and conversions between the eight
-// values and a list that QCOMPARE can print.
+// The profile file's two worked examples, a long set of values, and conversions
+// between the eight values and a list that QCOMPARE can print.
 namespace ProfileExamples {
 
 inline const QStringList kValues{
@@ -18,7 +18,7 @@ inline const QByteArray kLine = "\"1999\",\"0930\",\"12345678\",\"242\",\"199812
 inline const QByteArray kEmptyLine = "\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n";
 
 // The first eight texts of `list`, empty texts for the rest.
-inline ProfileTexts Texts(const QStringList& list)
+inline ProfileTexts texts(const QStringList& list)
 {
     ProfileTexts texts;
     for (qsizetype i = 0; i < list.size() && i < kProfileValueCount; ++i)
@@ -26,6 +26,20 @@ inline ProfileTexts Texts(const QStringList& list)
     return texts;
 }
 
-inline QStringList List(const ProfileTexts& texts) { return QStringList(texts.begin(), texts.end()); }
+inline QStringList list(const ProfileTexts& texts) { return QStringList(texts.begin(), texts.end()); }
+
+// The example values as the eight texts.
+inline ProfileTexts exampleTexts() { return texts(kValues); }
+
+// Values that differ from the example in every field and in length (about 6 KiB
+// on disk against 66 bytes), so that any mix or truncation of a save of one over
+// the other is told apart from either one whole.
+inline ProfileTexts longTexts()
+{
+    ProfileTexts values;
+    for (int k = 0; k < kProfileValueCount; ++k)
+        values[static_cast<std::size_t>(k)] = QString(750, QChar(u'1' + k)) + QStringLiteral(".5");
+    return values;
+}
 
 }  // namespace ProfileExamples

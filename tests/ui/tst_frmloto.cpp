@@ -2,8 +2,9 @@
 #include "RecordingToolkit.h"
 #include "ScriptedRandom.h"
 
-#include "app/AppServices.h"
-#include "app/AppState.h"
+#include "profile/ModMain.h"
+#include "toolkit/AppServices.h"
+#include "ui/BgrColor.h"
 #include "ui/DiscShape.h"
 #include "ui/Fonts.h"
 #include "ui/frmLOTO.h"
@@ -30,6 +31,8 @@
 
 using Control = RouletteBoard::Control;
 Q_DECLARE_METATYPE(Control)
+Q_DECLARE_METATYPE(FillStyle)
+Q_DECLARE_METATYPE(BorderStyle)
 
 namespace {
 
@@ -51,11 +54,6 @@ protected:
     }
 };
 
-QColor Bgr(quint32 bgr)
-{
-    return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF), static_cast<int>((bgr >> 16) & 0xFF));
-}
-
 }  // namespace
 
 class TestFrmLoto : public QObject {
@@ -65,12 +63,13 @@ private:
     RecordingToolkit m_toolkit;
     FakeClock m_clock;
     ScriptedRandom m_random;
+    ModMain m_modMain;
     std::unique_ptr<frmLOTO> m_window;
 
     frmLOTO& Window()
     {
         if (!m_window)
-            m_window = std::make_unique<frmLOTO>(AppServices{m_toolkit, m_clock, m_random});
+            m_window = std::make_unique<frmLOTO>(AppServices{m_toolkit, m_clock, m_random, m_modMain});
         return *m_window;
     }
     template <typename T>
@@ -93,21 +92,21 @@ private:
 
 private slots:
     // As the program's main does once the application object exists.
-    void initTestCase() { InstallFontSubstitutions(); }
+    void initTestCase() { installFontSubstitutions(); }
     void init()
     {
-        modMain() = ModMain{};
+        m_modMain = ModMain{};
         m_toolkit = RecordingToolkit{};
     }
     void cleanup() { m_window.reset(); }
 
     void loadSetsSharedStateAndCentres()
     {
-        modMain().Back_Color = 0x123456;
-        modMain().Brad_Flag = true;
+        m_modMain.Back_Color = 0x123456;
+        m_modMain.Brad_Flag = true;
         frmLOTO& w = Window();
-        QCOMPARE(modMain().Back_Color, quint32{0xC0FFC0});
-        QCOMPARE(modMain().Brad_Flag, false);
+        QCOMPARE(m_modMain.Back_Color, quint32{0xC0FFC0});
+        QCOMPARE(m_modMain.Brad_Flag, false);
         QCOMPARE(w.palette().color(QPalette::Window), QColor(0xC0, 0xFF, 0xC0));
         QCOMPARE(m_toolkit.centred, QList<QWidget*>{&w});
         QCOMPARE(w.Stop_Flag(), false);
@@ -184,9 +183,9 @@ private slots:
             QCOMPARE(disc->borderColor(), kBlue);
             QCOMPARE(disc->fillColor(), kBlue);
             QCOMPARE(disc->borderWidth(), 3);
-            QCOMPARE(disc->fillStyle(), DiscShape::kFillTransparent);
-            QCOMPARE(disc->borderStyle(), DiscShape::kBorderSolid);
-            QCOMPARE(Window().DiscBorderColor(i), kBlue);
+            QCOMPARE(disc->fillStyle(), FillStyle::Transparent);
+            QCOMPARE(disc->borderStyle(), BorderStyle::Solid);
+            QCOMPARE(Window().discBorderColor(i), kBlue);
         }
     }
 
@@ -282,7 +281,7 @@ private slots:
         for (int i = 0; i < 3; ++i) {
             auto* label = Find<QLabel>(QStringLiteral(u"lbansbox(%1)").arg(i));
             QCOMPARE(label->text(), QStringLiteral(u"LOTO Number %1").arg(i + 1));
-            QCOMPARE(label->palette().color(QPalette::WindowText), Bgr(boxText[static_cast<std::size_t>(i)]));
+            QCOMPARE(label->palette().color(QPalette::WindowText), colorFromBgr(boxText[static_cast<std::size_t>(i)]));
             QCOMPARE(label->palette().color(QPalette::Window), QColor(Qt::white));
             QVERIFY(label->autoFillBackground());
         }
@@ -295,7 +294,7 @@ private slots:
     void framesAndOptionsTakeBackColor()
     {
         Window();
-        const QColor back = Bgr(modMain().Back_Color);
+        const QColor back = colorFromBgr(m_modMain.Back_Color);
         QStringList names{u"Frame1"_qs, u"Option2(0)"_qs, u"Option2(1)"_qs};
         for (int g = 0; g < 4; ++g) {
             names << QStringLiteral(u"frWeit(%1)").arg(g);
@@ -323,8 +322,8 @@ private slots:
         const QStringList selected{u"opWeit1(0)"_qs, u"opWeit2(1)"_qs, u"opWeit3(1)"_qs, u"opWeit4(0)"_qs, u"Option2(1)"_qs};
         for (QRadioButton* option : w.findChildren<QRadioButton*>())
             QCOMPARE(option->isChecked(), selected.contains(option->objectName()));
-        QCOMPARE(w.Weights(), (WeightChoices{0, 1, 1, 0}));
-        QVERIFY(!w.FullyAutomatic());
+        QCOMPARE(w.weights(), (WeightChoices{0, 1, 1, 0}));
+        QVERIFY(!w.isFullyAutomatic());
         for (QWidget* control : w.findChildren<QWidget*>())
             QVERIFY2(control->isEnabled(), qPrintable(control->objectName()));
 
@@ -334,8 +333,8 @@ private slots:
         QVERIFY(!Find<QRadioButton>(QStringLiteral(u"opWeit1(0)"))->isChecked());
         QVERIFY(Find<QRadioButton>(QStringLiteral(u"opWeit2(1)"))->isChecked());
         QVERIFY(!Find<QRadioButton>(QStringLiteral(u"Option2(1)"))->isChecked());
-        QCOMPARE(w.Weights(), (WeightChoices{2, 1, 1, 0}));
-        QVERIFY(w.FullyAutomatic());
+        QCOMPARE(w.weights(), (WeightChoices{2, 1, 1, 0}));
+        QVERIFY(w.isFullyAutomatic());
     }
 
     void boardControls_data()
@@ -356,36 +355,36 @@ private slots:
         QFETCH(Control, control);
         QFETCH(QString, name);
         frmLOTO& w = Window();
-        w.SetControlEnabled(control, false);
+        w.setControlEnabled(control, false);
         for (QWidget* widget : w.centralWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             QVERIFY2(widget->isEnabled() == (widget->objectName() != name), qPrintable(widget->objectName()));
         if (auto* frame = w.findChild<QGroupBox*>(name)) {
             for (QRadioButton* option : frame->findChildren<QRadioButton*>())
                 QVERIFY(!option->isEnabled());
         }
-        w.SetControlEnabled(control, true);
+        w.setControlEnabled(control, true);
         QVERIFY(Find<QWidget>(name)->isEnabled());
     }
 
     void boardTexts()
     {
         frmLOTO& w = Window();
-        w.SetResultText(1, QStringLiteral(u" 7   12   3   28   19"));
-        w.SetLuckyText(QStringLiteral(u"5"));
+        w.setResultText(1, QStringLiteral(u" 7   12   3   28   19"));
+        w.setLuckyText(QStringLiteral(u"5"));
         QCOMPARE(Find<QLabel>(QStringLiteral(u"lbansbox(1)"))->text(), QStringLiteral(u" 7   12   3   28   19"));
         QCOMPARE(Find<QLabel>(QStringLiteral(u"lbansbox(1)"))->accessibleName(), QStringLiteral(u" 7   12   3   28   19"));
         QCOMPARE(Find<QLabel>(QStringLiteral(u"lbansbox(0)"))->text(), QStringLiteral(u"LOTO Number 1"));
         QCOMPARE(Find<QLabel>(QStringLiteral(u"Label6"))->text(), QStringLiteral(u"5"));
         QCOMPARE(Find<QLabel>(QStringLiteral(u"Label6"))->accessibleName(), QStringLiteral(u"5"));
 
-        w.SetDiscStyles(4, DiscShape::kFillSolid, DiscShape::kBorderSolid);
-        w.SetDiscFillColor(4, kRed);
-        w.SetDiscBorderColor(4, kRed);
+        w.setDiscStyles(4, FillStyle::Solid, BorderStyle::Solid);
+        w.setDiscFillColor(4, kRed);
+        w.setDiscBorderColor(4, kRed);
         auto* disc = Find<DiscShape>(QStringLiteral(u"shLOTO_No(4)"));
-        QCOMPARE(disc->fillStyle(), DiscShape::kFillSolid);
+        QCOMPARE(disc->fillStyle(), FillStyle::Solid);
         QCOMPARE(disc->fillColor(), kRed);
-        QCOMPARE(w.DiscBorderColor(4), kRed);
-        QCOMPARE(w.DiscBorderColor(3), kBlue);
+        QCOMPARE(w.discBorderColor(4), kRed);
+        QCOMPARE(w.discBorderColor(3), kBlue);
     }
 
     void resultTextsSelectable()
@@ -426,7 +425,7 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
         QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral(u"opWeit1(1)"));
         QVERIFY(Find<QRadioButton>(QStringLiteral(u"opWeit1(1)"))->isChecked());
-        QCOMPARE(Window().Weights()[0], 1);
+        QCOMPARE(Window().weights()[0], 1);
         // ...and Tab leaves it for the next group, and comes back to the new selection.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral(u"opWeit2(1)"));
@@ -435,7 +434,7 @@ private slots:
         // Space on the mode group by keyboard.
         Find<QRadioButton>(QStringLiteral(u"Option2(1)"))->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
-        QVERIFY(Window().FullyAutomatic());
+        QVERIFY(Window().isFullyAutomatic());
     }
 
     void menus()
@@ -538,7 +537,7 @@ private slots:
     // A run through the real window, driven by hand on the fake clock.
     frmLOTO& ManualWindow()
     {
-        m_window = std::make_unique<frmLOTO>(AppServices{m_toolkit, m_clock, m_random}, nullptr, RouletteRun::Drive::Manual);
+        m_window = std::make_unique<frmLOTO>(AppServices{m_toolkit, m_clock, m_random, m_modMain}, nullptr, RouletteRun::Drive::Manual);
         return *m_window;
     }
     // Moves the clock to the run's next deadline and lets it work, until `done` holds.
@@ -549,8 +548,8 @@ private slots:
                 return true;
             if (!w.run().isRunning())
                 return false;
-            m_clock.setMonotonicMs(std::max(m_clock.MonotonicMs(), w.run().nextDeadlineMs()));
-            w.run().Advance();
+            m_clock.setMonotonicMs(std::max(m_clock.monotonicMs(), w.run().nextDeadlineMs()));
+            w.run().advance();
         }
         return false;
     }
@@ -580,9 +579,9 @@ private slots:
         // A second press while the run goes on changes nothing.
         Find<QPushButton>(QStringLiteral(u"comStart"))->click();
 
-        const qint64 started = m_clock.MonotonicMs();
+        const qint64 started = m_clock.monotonicMs();
         QVERIFY(AdvanceUntil(w, [&] { return !w.run().isRunning(); }));
-        QVERIFY(m_clock.MonotonicMs() - started >= 20790);
+        QVERIFY(m_clock.monotonicMs() - started >= 20790);
 
         QList<int> lastSet;
         for (int box = 0; box < 3; ++box) {
@@ -600,8 +599,8 @@ private slots:
             auto* disc = Find<DiscShape>(QStringLiteral(u"shLOTO_No(%1)").arg(i));
             const bool lit = lastSet.contains(i + 1);
             QCOMPARE(disc->borderColor(), lit ? kRed : kBlue);
-            QCOMPARE(disc->fillStyle(), DiscShape::kFillSolid);
-            QCOMPARE(disc->accessibleDescription(), lit ? DiscShape::LitDescription() : DiscShape::RestDescription());
+            QCOMPARE(disc->fillStyle(), FillStyle::Solid);
+            QCOMPARE(disc->accessibleDescription(), lit ? DiscShape::litDescription() : DiscShape::restDescription());
         }
         const QString lucky = Find<QLabel>(QStringLiteral(u"Label6"))->text();
         QCOMPARE(lucky, LuckyNumber(m_random, m_clock).text);
@@ -649,7 +648,7 @@ private slots:
         // Nothing moves any more.
         const QString box = Find<QLabel>(QStringLiteral(u"lbansbox(0)"))->text();
         m_clock.advanceMs(60000);
-        w.run().Advance();
+        w.run().advance();
         QCOMPARE(Find<QLabel>(QStringLiteral(u"lbansbox(0)"))->text(), box);
         m_window.reset();
     }
@@ -700,12 +699,12 @@ private slots:
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(disc);
         QVERIFY(iface);
         QCOMPARE(iface->text(QAccessible::Name), QStringLiteral(u"7"));
-        QCOMPARE(iface->text(QAccessible::Description), DiscShape::RestDescription());
-        w.SetDiscBorderColor(6, kRed);
-        QCOMPARE(iface->text(QAccessible::Description), DiscShape::LitDescription());
-        w.SetDiscBorderColor(6, kBlue);
-        QCOMPARE(iface->text(QAccessible::Description), DiscShape::RestDescription());
-        QVERIFY(DiscShape::LitDescription() != DiscShape::RestDescription());
+        QCOMPARE(iface->text(QAccessible::Description), DiscShape::restDescription());
+        w.setDiscBorderColor(6, kRed);
+        QCOMPARE(iface->text(QAccessible::Description), DiscShape::litDescription());
+        w.setDiscBorderColor(6, kBlue);
+        QCOMPARE(iface->text(QAccessible::Description), DiscShape::restDescription());
+        QVERIFY(DiscShape::litDescription() != DiscShape::restDescription());
     }
 };
 
@@ -720,13 +719,18 @@ private slots:
         disc.setBorderColor(0x123456);
         disc.setBorderWidth(5);
         disc.setFillColor(0x00FF00);
-        disc.setFillStyle(0);
-        disc.setBorderStyle(1);
+        disc.setFillStyle(FillStyle::Solid);
+        disc.setBorderStyle(BorderStyle::Solid);
         QCOMPARE(disc.borderColor(), quint32{0x123456});
         QCOMPARE(disc.borderWidth(), 5);
         QCOMPARE(disc.fillColor(), quint32{0x00FF00});
-        QCOMPARE(disc.fillStyle(), 0);
-        QCOMPARE(disc.borderStyle(), 1);
+        QCOMPARE(disc.fillStyle(), FillStyle::Solid);
+        QCOMPARE(disc.borderStyle(), BorderStyle::Solid);
+        // The styles keep the numbers of the window design.
+        QCOMPARE(static_cast<int>(FillStyle::Solid), 0);
+        QCOMPARE(static_cast<int>(FillStyle::Transparent), 1);
+        QCOMPARE(static_cast<int>(BorderStyle::Transparent), 0);
+        QCOMPARE(static_cast<int>(BorderStyle::Solid), 1);
     }
 
     void repaintsWhenAValueChanges()
@@ -749,28 +753,28 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(counter.count, 1);
         disc->setFillColor(kBlue);
-        disc->setFillStyle(DiscShape::kFillSolid);
+        disc->setFillStyle(FillStyle::Solid);
         QCoreApplication::processEvents();
         QCOMPARE(counter.count, 2);  // changes coalesce into one paint
-        disc->RepaintNow();
+        disc->repaintNow();
         QCOMPARE(counter.count, 3);  // at once, without the event loop
     }
 
     void paintsFillAndBorder_data()
     {
-        QTest::addColumn<int>("fillStyle");
-        QTest::addColumn<int>("borderStyle");
+        QTest::addColumn<FillStyle>("fillStyle");
+        QTest::addColumn<BorderStyle>("borderStyle");
         QTest::addColumn<QColor>("centre");
         QTest::addColumn<QColor>("edge");
         const QColor back(Qt::white);
-        QTest::newRow("open disc: background inside") << 1 << 1 << back << QColor(Qt::red);
-        QTest::newRow("solid fill") << 0 << 1 << QColor(Qt::blue) << QColor(Qt::red);
-        QTest::newRow("no outline") << 0 << 0 << QColor(Qt::blue) << QColor(Qt::blue);
+        QTest::newRow("open disc: background inside") << FillStyle::Transparent << BorderStyle::Solid << back << QColor(Qt::red);
+        QTest::newRow("solid fill") << FillStyle::Solid << BorderStyle::Solid << QColor(Qt::blue) << QColor(Qt::red);
+        QTest::newRow("no outline") << FillStyle::Solid << BorderStyle::Transparent << QColor(Qt::blue) << QColor(Qt::blue);
     }
     void paintsFillAndBorder()
     {
-        QFETCH(int, fillStyle);
-        QFETCH(int, borderStyle);
+        QFETCH(FillStyle, fillStyle);
+        QFETCH(BorderStyle, borderStyle);
         QFETCH(QColor, centre);
         QFETCH(QColor, edge);
         DiscShape disc;

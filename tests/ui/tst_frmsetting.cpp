@@ -1,11 +1,13 @@
-#include "app/AppServices.h"
-#include "app/AppState.h"
-#include "app/Twips.h"
+#include "profile/ModMain.h"
+#include "toolkit/AppServices.h"
+#include "toolkit/Twips.h"
 #include "FakeClock.h"
 #include "ModalDriver.h"
 #include "RecordingToolkit.h"
 #include "ScriptedRandom.h"
+#include "TestFiles.h"
 #include "ui/BgrColor.h"
+#include "ui/ControlDesign.h"
 #include "ui/frmBrad.h"
 #include "ui/frmSetting.h"
 #include "ui/frmgokan.h"
@@ -29,12 +31,7 @@
 
 namespace {
 
-QString Name(const char* base, int index)
-{
-    return QString::fromLatin1(base) + u'(' + QString::number(index) + u')';
-}
-
-ProfileTexts Values(std::initializer_list<const char*> texts)
+ProfileTexts values(std::initializer_list<const char*> texts)
 {
     ProfileTexts values;
     std::size_t k = 0;
@@ -45,7 +42,7 @@ ProfileTexts Values(std::initializer_list<const char*> texts)
 
 // Types `text` one key at a time; characters without a key of their own come as
 // key events that carry only their text, as an input method without preedit sends them.
-void Type(QWidget* widget, const QString& text)
+void typeText(QWidget* widget, const QString& text)
 {
     for (QChar c : text) {
         if (c.unicode() < 0x80) {
@@ -57,12 +54,6 @@ void Type(QWidget* widget, const QString& text)
         QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
         QApplication::sendEvent(widget, &release);
     }
-}
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
 }  // namespace
@@ -106,25 +97,26 @@ private slots:
 
 private:
     std::unique_ptr<frmSetting> open();
-    QLineEdit* field(int i) const { return m_window->findChild<QLineEdit*>(Name("txtIn", i)); }
+    QLineEdit* field(int i) const { return m_window->findChild<QLineEdit*>(indexedName(u"txtIn", i)); }
     void showActive();
 
     RecordingToolkit m_toolkit;
     FakeClock m_clock;
     ScriptedRandom m_random;
-    AppServices m_services{m_toolkit, m_clock, m_random};
+    ModMain m_modMain;
+    AppServices m_services{m_toolkit, m_clock, m_random, m_modMain};
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<frmSetting> m_window;
 };
 
 void tst_frmSetting::init()
 {
-    modMain() = ModMain{};
+    m_modMain = ModMain{};
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
-    modMain().App_Path = m_dir->path();
-    modMain().Back_Color = 0x80C0FF;
-    modMain().Prof_Data = Values({"1999", "0930", "19910812", "242", "19981231", "0216", "19990912", "07"});
+    m_modMain.App_Path = m_dir->path();
+    m_modMain.Back_Color = 0x80C0FF;
+    m_modMain.Prof_Data = values({"1999", "0930", "19910812", "242", "19981231", "0216", "19990912", "07"});
     m_toolkit = RecordingToolkit{};
     m_window = open();
 }
@@ -153,8 +145,8 @@ void tst_frmSetting::windowDesign()
     QCOMPARE(m_window->windowTitle(), QStringLiteral(u"設定"));
     const QWidget* client = m_window->findChild<QWidget*>(QStringLiteral("client"));
     QVERIFY(client);
-    QCOMPARE(client->size(), TwipsSize(6420, 5400));
-    QCOMPARE(client->palette().color(QPalette::Window), QColorFromBgr(0x80C0FF));
+    QCOMPARE(client->size(), twipsSize(6420, 5400));
+    QCOMPARE(client->palette().color(QPalette::Window), colorFromBgr(0x80C0FF));
     const Qt::WindowFlags flags = m_window->windowFlags();
     QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
     QVERIFY(flags & Qt::WindowMinimizeButtonHint);
@@ -170,10 +162,10 @@ void tst_frmSetting::windowDesign()
         const char16_t* caption;
         QRect place;
     };
-    for (const Button& b : {Button{"Command1", u"参照", TwipsRect(5460, 2025, 675, 360)},
-                            Button{"comsetting", u"設定完了", TwipsRect(930, 4700, 1230, 450)},
-                            Button{"comSanshou", u"西暦参照", TwipsRect(2560, 4700, 1230, 450)},
-                            Button{"comClose", u"閉じる", TwipsRect(4160, 4700, 1230, 450)}}) {
+    for (const Button& b : {Button{"Command1", u"参照", twipsRect(5460, 2025, 675, 360)},
+                            Button{"comsetting", u"設定完了", twipsRect(930, 4700, 1230, 450)},
+                            Button{"comSanshou", u"西暦参照", twipsRect(2560, 4700, 1230, 450)},
+                            Button{"comClose", u"閉じる", twipsRect(4160, 4700, 1230, 450)}}) {
         auto* button = m_window->findChild<QPushButton*>(QString::fromLatin1(b.name));
         QVERIFY2(button, b.name);
         QCOMPARE(button->text(), QString::fromUtf16(b.caption));
@@ -182,7 +174,7 @@ void tst_frmSetting::windowDesign()
     auto* lbpro = m_window->findChild<QLabel*>(QStringLiteral("lbpro"));
     QVERIFY(lbpro);
     QCOMPARE(lbpro->text(), QStringLiteral(u"あなたのプロフィールと思い入れを記入してください"));
-    QCOMPARE(lbpro->pos(), QPoint(TwipsToPx(240), TwipsToPx(180)));
+    QCOMPARE(lbpro->pos(), QPoint(twipsToPx(240), twipsToPx(180)));
     QVERIFY(lbpro->font().bold());
     QVERIFY(m_window->findChild<QWidget*>(QStringLiteral("Line1(0)")));
     QVERIFY(m_window->findChild<QWidget*>(QStringLiteral("Line1(1)")));
@@ -212,18 +204,18 @@ void tst_frmSetting::rowsPlacedByLoad()
     QFETCH(QString, example);
     QFETCH(uint, color);
 
-    auto* lbkou = m_window->findChild<QLabel*>(Name("lbkou", row));
+    auto* lbkou = m_window->findChild<QLabel*>(indexedName(u"lbkou", row));
     auto* txtIn = field(row);
-    auto* label1 = m_window->findChild<QLabel*>(Name("Label1", row));
+    auto* label1 = m_window->findChild<QLabel*>(indexedName(u"Label1", row));
     QVERIFY(lbkou && txtIn && label1);
-    QCOMPARE(lbkou->geometry(), TwipsRect(450, 630 + 500 * row, 1900, 225));
-    QCOMPARE(txtIn->geometry(), TwipsRect(2560, 495 + 500 * row, 1230, 420));
-    QCOMPARE(label1->pos(), QPoint(TwipsToPx(4020), TwipsToPx(630 + 500 * row)));
+    QCOMPARE(lbkou->geometry(), twipsRect(450, 630 + 500 * row, 1900, 225));
+    QCOMPARE(txtIn->geometry(), twipsRect(2560, 495 + 500 * row, 1230, 420));
+    QCOMPARE(label1->pos(), QPoint(twipsToPx(4020), twipsToPx(630 + 500 * row)));
     QCOMPARE(label1->size(), label1->sizeHint());
     QCOMPARE(lbkou->text(), caption);
     QCOMPARE(label1->text(), example);
     QCOMPARE(txtIn->accessibleName(), caption);
-    QCOMPARE(txtIn->palette().color(QPalette::Text), QColorFromBgr(color));
+    QCOMPARE(txtIn->palette().color(QPalette::Text), colorFromBgr(color));
     QCOMPARE(txtIn->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
     QCOMPARE(lbkou->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
     QVERIFY(txtIn->font().bold());
@@ -256,7 +248,7 @@ void tst_frmSetting::labelsFitTheirPlaces()
     }
     // Each example keeps its left edge; they shrink only where they must.
     for (int i = 0; i < frmSetting::kRowCount; ++i)
-        QCOMPARE(m_window->findChild<QLabel*>(Name("Label1", i))->x(), TwipsToPx(4020));
+        QCOMPARE(m_window->findChild<QLabel*>(indexedName(u"Label1", i))->x(), twipsToPx(4020));
 }
 
 void tst_frmSetting::menu()
@@ -279,8 +271,8 @@ void tst_frmSetting::menu()
 void tst_frmSetting::showsWorkingValues()
 {
     for (int i = 0; i < 8; ++i)
-        QCOMPARE(field(i)->text(), modMain().Prof_Data[static_cast<std::size_t>(i)]);
-    QCOMPARE(m_window->FieldTexts(), modMain().Prof_Data);
+        QCOMPARE(field(i)->text(), m_modMain.Prof_Data[static_cast<std::size_t>(i)]);
+    QCOMPARE(m_window->fieldTexts(), m_modMain.Prof_Data);
 }
 
 void tst_frmSetting::opensWithFirstFieldSelected()
@@ -331,7 +323,7 @@ void tst_frmSetting::typing()
     QFETCH(QString, shown);
     showActive();
     field(5)->setFocus();
-    Type(field(5), typed);
+    typeText(field(5), typed);
     QCOMPARE(field(5)->text(), shown);
     QCOMPARE(QApplication::focusWidget(), field(5));
 }
@@ -359,7 +351,7 @@ void tst_frmSetting::enterMovesOn()
     QCOMPARE(field(to)->selectedText(), field(to)->text());
     QCOMPARE(field(from)->text(), before);
     QVERIFY(m_window->isVisible());
-    QCOMPARE(modMain().Prof_Data, m_window->FieldTexts());  // Enter applies nothing
+    QCOMPARE(m_modMain.Prof_Data, m_window->fieldTexts());  // Enter applies nothing
 }
 
 void tst_frmSetting::mouseFocusSelectsAll()
@@ -475,26 +467,26 @@ void tst_frmSetting::completeAppliesAndLeavesFile()
     else
         m_window->findChild<QAction*>(trigger)->trigger();
 
-    ProfileTexts expected = Values({"1985", "0930", "19910812", "242", "19981231", "0216", "19990912", ""});
-    QCOMPARE(modMain().Prof_Data, expected);
-    QCOMPARE(ReadAll(path), old);
+    ProfileTexts expected = values({"1985", "0930", "19910812", "242", "19981231", "0216", "19990912", ""});
+    QCOMPARE(m_modMain.Prof_Data, expected);
+    QCOMPARE(readAll(path), old);
     QVERIFY(m_window->isVisible());
-    QCOMPARE(m_window->FieldTexts(), expected);
+    QCOMPARE(m_window->fieldTexts(), expected);
     QVERIFY(m_toolkit.boxes.isEmpty());
 }
 
 void tst_frmSetting::saveWritesFileByteForByte()
 {
     showActive();
-    const ProfileTexts typed = Values({"1999", "0930", "12345678", "242", "19981231", "0216", "19990406", "23"});
+    const ProfileTexts typed = values({"1999", "0930", "12345678", "242", "19981231", "0216", "19990406", "23"});
     for (int i = 0; i < 8; ++i)
         field(i)->setText(typed[static_cast<std::size_t>(i)]);
     m_window->findChild<QAction*>(QStringLiteral("mnu2_save"))->trigger();
 
     const QByteArray expected("\"1999\",\"0930\",\"12345678\",\"242\",\"19981231\",\"0216\",\"19990406\",\"23\"\r\n");
     QCOMPARE(expected.size(), 66);
-    QCOMPARE(ReadAll(QDir(m_dir->path()).filePath(QStringLiteral("Loto.dat"))), expected);
-    QCOMPARE(modMain().Prof_Data, typed);
+    QCOMPARE(readAll(QDir(m_dir->path()).filePath(QStringLiteral("Loto.dat"))), expected);
+    QCOMPARE(m_modMain.Prof_Data, typed);
     QCOMPARE(m_toolkit.processEventsCalls, 1);
     QVERIFY(m_toolkit.boxes.isEmpty());
     QVERIFY(m_window->isVisible());
@@ -503,7 +495,7 @@ void tst_frmSetting::saveWritesFileByteForByte()
     for (int i = 0; i < 8; ++i)
         field(i)->clear();
     m_window->findChild<QAction*>(QStringLiteral("mnu2_save"))->trigger();
-    QCOMPARE(ReadAll(QDir(m_dir->path()).filePath(QStringLiteral("Loto.dat"))),
+    QCOMPARE(readAll(QDir(m_dir->path()).filePath(QStringLiteral("Loto.dat"))),
              QByteArray("\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"));
 }
 
@@ -529,7 +521,7 @@ void tst_frmSetting::saveFailureIsReported()
         file.write("x");
     }
     QVERIFY(root.mkpath(QStringLiteral("blocked/Loto.dat")));
-    modMain().App_Path = root.filePath(appFolder);
+    m_modMain.App_Path = root.filePath(appFolder);
     m_window = open();
     showActive();
     field(3)->setText(QStringLiteral("308"));
@@ -548,9 +540,9 @@ void tst_frmSetting::saveFailureIsReported()
              qPrintable(box.text));
     QVERIFY(!box.text.contains(u'\n') || box.text.count(u'\n') == box.text.count(QStringLiteral("\r\n")));
     // The values still apply to the next draw.
-    QCOMPARE(modMain().Prof_Data[3], QStringLiteral("308"));
+    QCOMPARE(m_modMain.Prof_Data[3], QStringLiteral("308"));
     QVERIFY(m_window->isVisible());
-    QCOMPARE(ReadAll(regular), QByteArray("x"));
+    QCOMPARE(readAll(regular), QByteArray("x"));
 }
 
 void tst_frmSetting::closeDropsEdits_data()
@@ -564,7 +556,7 @@ void tst_frmSetting::closeDropsEdits_data()
 void tst_frmSetting::closeDropsEdits()
 {
     QFETCH(QString, how);
-    const ProfileTexts working = modMain().Prof_Data;
+    const ProfileTexts working = m_modMain.Prof_Data;
     showActive();
     field(0)->setFocus();
     QTest::keyClicks(field(0), QStringLiteral("2000"));
@@ -577,11 +569,11 @@ void tst_frmSetting::closeDropsEdits()
         m_window->findChild<QAction*>(how)->trigger();
     QVERIFY(!m_window->isVisible());
     QCOMPARE(m_window->result(), int(QDialog::Rejected));
-    QCOMPARE(modMain().Prof_Data, working);
+    QCOMPARE(m_modMain.Prof_Data, working);
     QVERIFY(!QFile::exists(QDir(m_dir->path()).filePath(QStringLiteral("Loto.dat"))));
 
     m_window = open();
-    QCOMPARE(m_window->FieldTexts(), working);
+    QCOMPARE(m_window->fieldTexts(), working);
 }
 
 // Settings -> blood-type window -> copy -> back: the code stands in field 3,
@@ -591,11 +583,11 @@ void tst_frmSetting::bloodTypeCopyReturnsToField3()
     showActive();
     field(6)->setFocus();
     bool opened = false;
-    WhenModalOpens(m_window.get(), [&](QWidget* modal) {
+    whenModalOpens(m_window.get(), [&](QWidget* modal) {
         auto* brad = qobject_cast<frmBrad*>(modal);
         QVERIFY(brad);
         opened = true;
-        QVERIFY(modMain().Brad_Flag);
+        QVERIFY(m_modMain.Brad_Flag);
         QVERIFY(!m_window->isEnabled() || QApplication::activeModalWidget() == brad);
         QTest::mouseClick(brad->findChild<QRadioButton*>(QStringLiteral("opABO_1(1)")), Qt::LeftButton);
         QTest::mouseClick(brad->findChild<QRadioButton*>(QStringLiteral("opRH(1)")), Qt::LeftButton);
@@ -607,15 +599,15 @@ void tst_frmSetting::bloodTypeCopyReturnsToField3()
     QTRY_COMPARE(QApplication::focusWidget(), field(3));
     QCOMPARE(field(3)->text(), QStringLiteral("268"));
     QCOMPARE(field(3)->selectedText(), QStringLiteral("268"));
-    QVERIFY(!modMain().Brad_Flag);
-    QCOMPARE(modMain().Prof_Data[3], QStringLiteral("242"));  // nothing applied yet
+    QVERIFY(!m_modMain.Brad_Flag);
+    QCOMPARE(m_modMain.Prof_Data[3], QStringLiteral("242"));  // nothing applied yet
 }
 
 void tst_frmSetting::bloodTypeTitleBarCloseStillFocusesField3()
 {
     showActive();
     field(1)->setFocus();
-    WhenModalOpens(m_window.get(), [&](QWidget* modal) {
+    whenModalOpens(m_window.get(), [&](QWidget* modal) {
         QVERIFY(qobject_cast<frmBrad*>(modal));
         QTest::mouseClick(modal->findChild<QRadioButton*>(QStringLiteral("opABO(3)")), Qt::LeftButton);
         modal->close();
@@ -624,7 +616,7 @@ void tst_frmSetting::bloodTypeTitleBarCloseStillFocusesField3()
     QTRY_COMPARE(QApplication::focusWidget(), field(3));
     QCOMPARE(field(3)->text(), QStringLiteral("242"));
     QCOMPARE(field(3)->selectedText(), QStringLiteral("242"));
-    QVERIFY(!modMain().Brad_Flag);
+    QVERIFY(!m_modMain.Brad_Flag);
 }
 
 void tst_frmSetting::eraTableReturnKeepsFocus()
@@ -633,11 +625,11 @@ void tst_frmSetting::eraTableReturnKeepsFocus()
     field(5)->setFocus();
     field(5)->setCursorPosition(2);  // no selection
     bool opened = false;
-    WhenModalOpens(m_window.get(), [&](QWidget* modal) {
+    whenModalOpens(m_window.get(), [&](QWidget* modal) {
         auto* gokan = qobject_cast<frmgokan*>(modal);
         QVERIFY(gokan);
         opened = true;
-        QVERIFY(!modMain().Brad_Flag);
+        QVERIFY(!m_modMain.Brad_Flag);
         QTest::mouseClick(gokan->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
     });
     // Pressed from the keyboard focus chain without moving the focus, as a shortcut would.

@@ -2,8 +2,8 @@
 #include "RecordingToolkit.h"
 #include "ScriptedRandom.h"
 
-#include "app/AppServices.h"
-#include "app/AppState.h"
+#include "profile/ModMain.h"
+#include "toolkit/AppServices.h"
 #include "ui/BgrColor.h"
 #include "ui/LogoLabel.h"
 #include "ui/frmLOTO.h"
@@ -17,7 +17,7 @@ Q_DECLARE_METATYPE(qreal)
 
 namespace {
 
-const QColor kGround = QColorFromBgr(frmLOTO::kBackColor);
+const QColor kGround = colorFromBgr(ModMain::kDefaultBackColor);
 
 // The largest difference of one colour channel between two pixels.
 int channelDistance(QRgb a, QRgb b)
@@ -92,11 +92,11 @@ private slots:
     // painted for that scale, pixel for pixel.
     void shownAtTheScreensRatio()
     {
-        modMain() = ModMain{};
+        ModMain modMain;
         RecordingToolkit toolkit;
         FakeClock clock;
         ScriptedRandom random;
-        const AppServices services{toolkit, clock, random};
+        const AppServices services{toolkit, clock, random, modMain};
         frmLOTO window(services);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));

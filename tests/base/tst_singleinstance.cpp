@@ -1,0 +1,193 @@
+#include "base/SingleInstance.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+constexpr char kHoldLockArg[] = "--hold-lock";
+
+const char* ResultName(SingleInstance::Result result)
+{
+    switch (result) {
+    case SingleInstance::Result::First: return "First";
+    case SingleInstance::Result::AlreadyRunning: return "AlreadyRunning";
+    case SingleInstance::Result::NoLock: return "NoLock";
+    }
+    return "?";
+}
+
+// The child's part: take the lock in `lockDir`, report, and hold it until
+// stdin closes or the process is killed.
+int holdLock(const char* lockDir)
+{
+    const SingleInstance instance(QString::fromLocal8Bit(lockDir));
+    std::printf("%s\n", ResultName(instance.result()));
+    std::fflush(stdout);
+    while (std::getchar() != EOF) {
+    }
+    return 0;
+}
+
+}  // namespace
+
+class TestSingleInstance : public QObject {
+    Q_OBJECT
+
+private:
+    // A second process holding the lock of `lockDir`; empty when it failed to start.
+    std::unique_ptr<QProcess> startHolder(const QString& lockDir)
+    {
+        auto holder = std::make_unique<QProcess>();
+        holder->start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kHoldLockArg), lockDir});
+        if (!holder->waitForStarted(10000) || !holder->waitForReadyRead(10000))
+            return nullptr;
+        m_holderSaid = QString::fromLatin1(holder->readLine().trimmed());
+        return holder;
+    }
+    QString m_holderSaid;
+
+private slots:
+    void secondInstanceInTheSameProcessSeesItTaken()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        {
+            const SingleInstance first(dir.path());
+            QCOMPARE(first.result(), SingleInstance::Result::First);
+            const SingleInstance second(dir.path());
+            QCOMPARE(second.result(), SingleInstance::Result::AlreadyRunning);
+        }
+        // Released at the end of the first one's life.
+        const SingleInstance again(dir.path());
+        QCOMPARE(again.result(), SingleInstance::Result::First);
+    }
+
+    void anotherProcessHoldingTheLockBlocks()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const auto holder = startHolder(dir.path());
+        QVERIFY(holder);
+        QCOMPARE(m_holderSaid, QStringLiteral("First"));
+        {
+            const SingleInstance second(dir.path());
+            QCOMPARE(second.result(), SingleInstance::Result::AlreadyRunning);
+        }
+        holder->closeWriteChannel();
+        QVERIFY(holder->waitForFinished(10000));
+        QCOMPARE(holder->exitCode(), 0);
+        const SingleInstance after(dir.path());
+        QCOMPARE(after.result(), SingleInstance::Result::First);
+    }
+
+    void aKilledHolderDoesNotBlock()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const auto holder = startHolder(dir.path());
+        QVERIFY(holder);
+        QCOMPARE(m_holderSaid, QStringLiteral("First"));
+        holder->kill();  // SIGKILL: the lock file stays behind
+        QVERIFY(holder->waitForFinished(10000));
+        QCOMPARE(holder->exitStatus(), QProcess::CrashExit);
+        QVERIFY(!QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+
+        const SingleInstance next(dir.path());
+        QCOMPARE(next.result(), SingleInstance::Result::First);
+    }
+
+    void releaseRemovesTheLockFile()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        {
+            const SingleInstance instance(dir.path());
+            QCOMPARE(instance.result(), SingleInstance::Result::First);
+        }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+    }
+
+    void aFreshLockOfAGoneProcessDoesNotBlock()
+    {
+        // Left by a crash a moment ago: its age does not matter, only that its
+        // process is gone.
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QString lockPath;
+        {
+            const SingleInstance probe(dir.path());
+            QCOMPARE(probe.result(), SingleInstance::Result::First);
+            const QStringList names = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+            QCOMPARE(names.size(), 1);
+            lockPath = dir.filePath(names.first());
+        }
+        QFile leftOver(lockPath);
+        QVERIFY(leftOver.open(QIODevice::WriteOnly));
+        QVERIFY(leftOver.write("999999999\n\n\n") > 0);  // no such process id
+        leftOver.close();
+
+        const SingleInstance next(dir.path());
+        QCOMPARE(next.result(), SingleInstance::Result::First);
+    }
+
+    void missingFolderStartsWithoutALock()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString missing = dir.filePath(QStringLiteral("gone/deeper"));
+        const SingleInstance instance(missing);
+        QCOMPARE(instance.result(), SingleInstance::Result::NoLock);
+        QVERIFY(!QFile::exists(missing));
+    }
+
+    void folderThatIsAFileStartsWithoutALock()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString file = dir.filePath(QStringLiteral("plain"));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        const SingleInstance instance(file);
+        QCOMPARE(instance.result(), SingleInstance::Result::NoLock);
+    }
+
+    void defaultFolderIsTheRuntimeFolder()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir.path()));
+        {
+            const SingleInstance first;
+            QCOMPARE(first.result(), SingleInstance::Result::First);
+            QVERIFY(!QDir(dir.path()).entryList(QDir::Files).isEmpty());
+            const SingleInstance second(dir.path());
+            QCOMPARE(second.result(), SingleInstance::Result::AlreadyRunning);
+        }
+        if (saved.isNull())
+            qunsetenv("XDG_RUNTIME_DIR");
+        else
+            qputenv("XDG_RUNTIME_DIR", saved);
+    }
+};
+
+int main(int argc, char* argv[])
+{
+    if (argc == 3 && std::strcmp(argv[1], kHoldLockArg) == 0)
+        return holdLock(argv[2]);
+    QCoreApplication app(argc, argv);
+    TestSingleInstance test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_singleinstance.moc"
