@@ -1,13 +1,17 @@
 #include "ui/DiscShape.h"
 
+#include "ui/AccessibleFactory.h"
 #include "ui/BgrColor.h"
 
+#include <QAccessible>
 #include <QPainter>
 #include <QPen>
 
 DiscShape::DiscShape(QWidget* parent) : QWidget(parent)
 {
+    AccessibleFactory::ensureInstalled();
     setAutoFillBackground(false);
+    m_toldLit = isLit();
     updateDescription();
 }
 
@@ -66,9 +70,17 @@ void DiscShape::changed() { update(); }
 
 void DiscShape::updateDescription()
 {
-    const QString description = m_borderColor == m_litColor ? litDescription() : restDescription();
+    const bool lit = isLit();
+    const QString description = lit ? litDescription() : restDescription();
     if (accessibleDescription() != description)
         setAccessibleDescription(description);
+    if (lit == m_toldLit)
+        return;
+    m_toldLit = lit;
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 void DiscShape::paintEvent(QPaintEvent*)

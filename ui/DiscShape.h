@@ -28,8 +28,10 @@ public:
     BorderStyle borderStyle() const { return m_borderStyle; }
     void setBorderStyle(BorderStyle style);
 
-    // The colour at which the disc counts as lit, for its accessible description.
+    // The colour at which the disc counts as lit: a lit disc is checked for screen
+    // readers and says so in its accessible description.
     void setLitColor(quint32 bgr);
+    bool isLit() const { return m_borderColor == m_litColor; }
 
     void repaintNow() { repaint(); }
 
@@ -43,6 +45,8 @@ protected:
 private:
     void changed();
     void updateDescription();
+
+    bool m_toldLit = false;  // the lit state screen readers were last told
 
     quint32 m_borderColor = kDefaultColor;
     int m_borderWidth = kDefaultBorderWidth;

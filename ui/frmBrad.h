@@ -24,6 +24,7 @@ public:
     static constexpr int kClientWidthTwips = 6360;
     static constexpr int kClientHeightTwips = 4830;
     static constexpr int kLoadCode = 202;
+    static constexpr char16_t kTitle[] = u"血液型対応表";
 
     frmBrad(const AppServices& services, QLineEdit* bloodField, QWidget* parent = nullptr);
     ~frmBrad() override;

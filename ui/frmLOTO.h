@@ -5,6 +5,7 @@
 #include "toolkit/AppServices.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <array>
 #include <memory>
 
@@ -71,6 +72,12 @@ private:
 
     QWidget* controlWidget(Control control) const;
 
+    // Keyboard focus around a run: the run disables the focused control, a manual
+    // flash phase hands the focus to Stop, and the run's end gives it back.
+    bool focusIsLost() const;
+    void giveFocusToStop();
+    void restoreFocusAfterRun();
+
     AppServices m_services;
     QWidget* m_client = nullptr;
     std::array<DiscShape*, kDiscCount> m_shLOTO_No{};
@@ -90,6 +97,8 @@ private:
     QMenu* m_mnu_file = nullptr;
     QAction* m_mnu_End = nullptr;
     QAction* m_mnu_Loto = nullptr;
+    QPointer<QWidget> m_focusBeforeRun;
+    bool m_stopTookFocus = false;
     // Last, so that it goes first: the run plays on the widgets above.
     std::unique_ptr<RouletteRun> m_run;
 };

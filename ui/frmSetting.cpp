@@ -11,6 +11,7 @@
 #include "ui/DigitLineEdit.h"
 #include "ui/Fonts.h"
 #include "ui/LabelFit.h"
+#include "ui/PushButton.h"
 #include "ui/TabOrder.h"
 #include "ui/frmBrad.h"
 #include "ui/frmgokan.h"
@@ -73,10 +74,16 @@ constexpr ButtonDesign kComClose{u"comClose", u"閉じる", 4160, 4700, 1230, 45
 
 QPushButton* makeButton(QWidget* parent, const ButtonDesign& design)
 {
-    auto* button = new QPushButton(QString::fromUtf16(design.caption), parent);
+    auto* button = new PushButton(QString::fromUtf16(design.caption), parent);
     button->setObjectName(QString::fromUtf16(design.name));
     button->setGeometry(twipsRect(design.left, design.top, design.width, design.height));
     return button;
+}
+
+// "「<title>」を開きます": what a reference button opens.
+QString opensDescription(const char16_t* title)
+{
+    return QStringLiteral(u"「") + QString::fromUtf16(title) + QStringLiteral(u"」を開きます");
 }
 
 // One pixel of the etched rule under the menu bar.
@@ -153,6 +160,8 @@ void frmSetting::buildControls()
         auto* field = new DigitLineEdit(m_client);
         field->setObjectName(indexedName(u"txtIn", i));
         field->setAccessibleName(caption);
+        // The example beside the field is what a reader gives as its description.
+        field->setAccessibleDescription(QString::fromUtf16(row.example));
         field->setAlignment(Qt::AlignRight);
         field->setFont(serifFont(kFieldFontPt, true));
         QPalette palette = field->palette();
@@ -171,6 +180,9 @@ void frmSetting::buildControls()
     m_comsetting = makeButton(m_client, kComsetting);
     m_comSanshou = makeButton(m_client, kComSanshou);
     m_comClose = makeButton(m_client, kComClose);
+    // What the two reference buttons open, for screen readers.
+    m_Command1->setAccessibleDescription(opensDescription(frmBrad::kTitle));
+    m_comSanshou->setAccessibleDescription(opensDescription(frmgokan::kTitle));
     connect(m_Command1, &QPushButton::clicked, this, &frmSetting::Command1_Click);
     connect(m_comsetting, &QPushButton::clicked, this, &frmSetting::comsetting_Click);
     connect(m_comSanshou, &QPushButton::clicked, this, &frmSetting::comSanshou_Click);

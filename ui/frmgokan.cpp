@@ -7,6 +7,7 @@
 #include "ui/BgrColor.h"
 #include "ui/ControlColors.h"
 #include "ui/Fonts.h"
+#include "ui/PushButton.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -55,7 +56,7 @@ QFont fittingFont(const QPlainTextEdit& box, const QStringList& lines)
 }  // namespace
 
 frmgokan::frmgokan(const AppServices& services, QWidget* parent)
-    : FixedDialog(Frame{u"frmgokan", u"西暦和暦互換表", kWindowFontPt, MinimizeBox::Without,
+    : FixedDialog(Frame{u"frmgokan", kTitle, kWindowFontPt, MinimizeBox::Without,
                         QSize(kClientWidthTwips, kClientHeightTwips)},
                   parent),
       m_services(services)
@@ -68,8 +69,10 @@ frmgokan::frmgokan(const AppServices& services, QWidget* parent)
     m_Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_Text1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_Text1->setAccessibleName(windowTitle());
+    // Tab leaves the box, as in the other windows, instead of typing a tab.
+    m_Text1->setTabChangesFocus(true);
 
-    m_Command1 = new QPushButton(QStringLiteral(u"閉じる"), this);
+    m_Command1 = new PushButton(QStringLiteral(u"閉じる"), this);
     m_Command1->setObjectName(QStringLiteral("Command1"));
     m_Command1->resize(twipsSize(kCommand1Width, kCommand1Height));
     connect(m_Command1, &QPushButton::clicked, this, &frmgokan::Command1_Click);

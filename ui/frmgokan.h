@@ -14,6 +14,7 @@ class frmgokan : public FixedDialog {
 public:
     static constexpr int kClientWidthTwips = 6345;
     static constexpr int kClientHeightTwips = 8475;
+    static constexpr char16_t kTitle[] = u"西暦和暦互換表";
 
     explicit frmgokan(const AppServices& services, QWidget* parent = nullptr);
     ~frmgokan() override;

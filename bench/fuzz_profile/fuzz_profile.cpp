@@ -72,7 +72,7 @@ const QString& ScratchPath()
         return QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("Loto.dat"));
     }();
     // Registered after the path exists, so it runs before the path is destroyed.
-    static const int removeAtExit = std::atexit(RemoveScratch);
+    static const int removeAtExit = std::atexit(removeScratch);
     Q_UNUSED(removeAtExit);
     return path;
 }
