@@ -50,7 +50,9 @@ QString saveFailureText(const SaveResult& result)
     if (!result.reason.isEmpty())
         reason += cause.isEmpty() ? result.reason : u'（' + result.reason + u'）';
 
-    QString text = QString::fromUtf16(kHeading) + lineBreak + lineBreak + QDir::toNativeSeparators(result.path);
+    QString text = QString::fromUtf16(kHeading) + lineBreak;
+    if (!result.path.isEmpty())
+        text += lineBreak + QDir::toNativeSeparators(result.path);
     if (!reason.isEmpty())
         text += lineBreak + reason;
     text += lineBreak + lineBreak + QString::fromUtf16(kStillApplied);

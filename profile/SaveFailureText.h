@@ -9,6 +9,6 @@
 QString saveFailureCause(int systemError);
 
 // The whole text of the box that reports a failed save, CR LF line breaks: what
-// failed, the file, the cause in Japanese where it is a common one followed by
+// failed, the file (where there is one to name), the cause in Japanese where it is a common one followed by
 // the system's own text, and that the values still apply to the next draw.
 QString saveFailureText(const SaveResult& result);

@@ -1,6 +1,7 @@
 #include "ui/frmSetting.h"
 
 #include "profile/ModMain.h"
+#include "profile/ProfileFormat.h"
 #include "profile/ProfileStore.h"
 #include "profile/SaveFailureText.h"
 #include "toolkit/Toolkit.h"
@@ -167,7 +168,9 @@ void frmSetting::buildControls()
         QPalette palette = field->palette();
         palette.setColor(QPalette::Text, colorFromBgr(row.textColor));
         field->setPalette(palette);
+        field->setInputLimit(static_cast<int>(ProfileFormat::kMaxValueLength));
         connect(field, &DigitLineEdit::nextFieldRequested, this, [this, i] { txtIn_Next(i); });
+        connect(field, &DigitLineEdit::inputRefused, this, [this] { m_services.toolkit.beep(); });
         lbkou->setBuddy(field);
         m_txtIn[static_cast<std::size_t>(i)] = field;
 
@@ -205,7 +208,8 @@ void frmSetting::Form_Load()
         const auto k = static_cast<std::size_t>(i);
         m_lbkou[k]->setGeometry(twipsRect(kCaptionLeft, kCaptionTop + kRowPitch * i, kCaptionWidth, kCaptionHeight));
         m_txtIn[k]->setGeometry(twipsRect(kFieldLeft, kFieldTop + kRowPitch * i, kFieldWidth, kFieldHeight));
-        m_txtIn[k]->setText(values[k]);
+        // Whatever start-up read is shown whole, so that a save writes it back whole.
+        m_txtIn[k]->setTextUncut(values[k]);
         m_Label1[k]->move(twipsToPx(kExampleLeft), twipsToPx(kCaptionTop + kRowPitch * i));
         fitLabelToRoom(*m_Label1[k]);
     }

@@ -8,7 +8,7 @@
 # package depends on the Qt runtime, the platform plugin, Qt's translations and
 # the two fonts.
 set -euo pipefail
-: "${SORUVEKA_SOURCE_DIR:?}" "${SORUVEKA_BINARY_DIR:?}" "${SORUVEKA_APP_ID:?}"
+: "${SORUVEKA_SOURCE_DIR:?}" "${SORUVEKA_BINARY_DIR:?}" "${SORUVEKA_APP_ID:?}" "${SORUVEKA_EXE:?}"
 for tool in desktop-file-validate appstreamcli file dpkg-deb cpack readelf gzip; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing" >&2; exit 77; }
 done
@@ -17,8 +17,12 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 
-# The id the program hands to QGuiApplication::setDesktopFileName (from CMake).
+# The id the build gives the program (for QGuiApplication::setDesktopFileName and to
+# recognise its install tree, from CMake); the executable must carry it.
 id=$SORUVEKA_APP_ID
+if command -v strings >/dev/null; then
+    strings -el "$SORUVEKA_EXE" | grep -qx "$id" || fail "the executable does not carry the id $id"
+fi
 
 check_tree() {  # <root> <prefix within the root>
     local root=$1 share=$1$2/share
@@ -39,14 +43,17 @@ check_tree() {  # <root> <prefix within the root>
         file -b "$icon" | grep -q "PNG image data, $size x $size," || fail "$icon is not a $size px PNG: $(file -b "$icon")"
     done
     local manual=$share/man/man1/soruveka.1.gz doc=$share/doc/soruveka
-    gzip -t "$manual" 2>/dev/null || fail "no compressed manual page $manual"
-    gzip -dc "$manual" | grep -q '^\.TH SORUVEKA 1 ' || fail "$manual is not the program's manual page"
+    timeout 30 gzip -t "$manual" 2>/dev/null || fail "no compressed manual page $manual"
+    local page changelog
+    page=$(timeout 30 gzip -dc "$manual")
+    grep -q '^\.TH SORUVEKA 1 ' <<<"$page" || fail "$manual is not the program's manual page"
     if command -v man >/dev/null; then
         LC_ALL=C.UTF-8 MANWIDTH=80 timeout 30 man --warnings -E UTF-8 -l "$manual" 2>"$WORK/man.log" >/dev/null ||
             fail "man cannot show $manual"
         [ ! -s "$WORK/man.log" ] || { cat "$WORK/man.log"; fail "the manual page has errors"; }
     fi
-    gzip -dc "$doc/changelog.gz" 2>/dev/null | head -n1 | grep -Eq '^soruveka \([0-9.]+\) ' || fail "no changelog in $doc"
+    changelog=$(timeout 30 gzip -dc "$doc/changelog.gz" 2>/dev/null) || fail "no changelog in $doc"
+    grep -Eq '^soruveka \([0-9.]+\) ' <<<"$changelog" || fail "no changelog in $doc"
     grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$doc/copyright" ||
         fail "no copyright file in $doc"
     check_hardened "$root$2/bin/soruveka"
@@ -55,8 +62,8 @@ check_tree() {  # <root> <prefix within the root>
 check_hardened() {  # <executable>
     local exe=$1 header dynamic segments symbols
     # Read whole before grep -q, which would end readelf early (pipefail).
-    header=$(readelf -hW "$exe") dynamic=$(readelf -dW "$exe") segments=$(readelf -lW "$exe")
-    symbols=$(readelf --dyn-syms -W "$exe")
+    header=$(timeout 30 readelf -hW "$exe") dynamic=$(timeout 30 readelf -dW "$exe") segments=$(timeout 30 readelf -lW "$exe")
+    symbols=$(timeout 30 readelf --dyn-syms -W "$exe")
     grep -q 'Type: *DYN' <<<"$header" || fail "$exe is not position-independent"
     grep -Eq 'FLAGS.*(BIND_NOW| NOW)' <<<"$dynamic" || fail "$exe does not bind at once (-z now)"
     grep -q GNU_RELRO <<<"$segments" || fail "$exe has no read-only relocations (-z relro)"
@@ -75,7 +82,7 @@ deb=$(ls "$WORK"/deb/soruveka_*.deb)
 mkdir "$WORK/unpacked"
 dpkg-deb -x "$deb" "$WORK/unpacked"
 check_tree "$WORK/unpacked" /usr
-sections=$(readelf -SW "$WORK/unpacked/usr/bin/soruveka")
+sections=$(timeout 30 readelf -SW "$WORK/unpacked/usr/bin/soruveka")
 ! grep -Eq ' \.(symtab|comment|debug_[a-z]+) ' <<<"$sections" || fail "the packaged program is not stripped"
 depends=$(dpkg-deb -f "$deb" Depends)
 for pkg in libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins qt6-translations-l10n fonts-ipafont-gothic fonts-liberation; do

@@ -69,6 +69,16 @@ private slots:
         QCOMPARE(lines, expected);
     }
 
+    // Where no file could be named (no folder to keep the profile in), the cause follows the heading.
+    void noFileToName()
+    {
+        const SaveResult result{false, QString(), QStringLiteral("/home/user/.local/share: Permission denied"), EACCES};
+        const QStringList expected{QStringLiteral(u"プロフィールを保存できませんでした。"), QString(),
+                                   QStringLiteral(u"保存先のフォルダーに書き込む権限がありません。（/home/user/.local/share: Permission denied）"),
+                                   QString(), QStringLiteral(u"入力した値はこのまま次の抽選に使われます。")};
+        QCOMPARE(saveFailureText(result).split(QStringLiteral("\r\n")), expected);
+    }
+
     void noReasonAtAll()
     {
         const SaveResult result{false, QStringLiteral("/x/Loto.dat"), QString(), 0};
