@@ -16,9 +16,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . tests/x11/x11_lib.sh
 
-# The desktop entry's id, as the top-level CMakeLists.txt defines it.
-app_id=$(sed -n 's/^set(SORUVEKA_APP_ID "\(.*\)")$/\1/p' CMakeLists.txt)
-[ -n "$app_id" ] || fail "CMakeLists.txt defines no SORUVEKA_APP_ID"
+# The desktop entry's id, as cmake/AppId.cmake defines it.
+app_id=$(sed -n 's/^set(SORUVEKA_APP_ID "\(.*\)")$/\1/p' cmake/AppId.cmake)
+[ -n "$app_id" ] || fail "cmake/AppId.cmake defines no SORUVEKA_APP_ID"
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
