@@ -20,7 +20,7 @@ Ymd SystemClock::TodayYmd() const
     return Ymd{today.year(), today.month(), today.day()};
 }
 
-qint64 SystemClock::MonotonicMs() const
+qint64 SystemClock::MonotonicNs() const
 {
-    return m_monotonic.elapsed();
+    return m_monotonic.nsecsElapsed();
 }

@@ -9,7 +9,7 @@ public:
     SystemClock();
     float SecondsOfDay() const override;
     Ymd TodayYmd() const override;
-    qint64 MonotonicMs() const override;
+    qint64 MonotonicNs() const override;
 
 private:
     QElapsedTimer m_monotonic;

@@ -7,7 +7,11 @@
 
 // What the roulette run may do to the main window. The window implements it;
 // tests record it. A call does its work and returns: it never processes events
-// and never destroys the run. "Repaint" means redraw that control at once.
+// and never destroys the run.
+//
+// "Repaint" asks for a control to be redrawn in the next frame; ShowFrame() draws
+// that frame at once, every control asked for since the last one together, so a
+// step of the run that changes eight discs costs one frame, not eight.
 class RouletteBoard {
 public:
     // The controls that a run locks and unlocks.
@@ -29,6 +33,7 @@ public:
 
     virtual void SetResultText(int box, const QString& text) = 0;  // lbansbox(box)
     virtual void RepaintResult(int box) = 0;
+    virtual void ShowFrame() = 0;
     virtual void SetLuckyText(const QString& text) = 0;            // Label6
 
     virtual void SetControlEnabled(Control control, bool enabled) = 0;

@@ -6,7 +6,6 @@
 
 #include <QPointer>
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -28,12 +27,6 @@ constexpr std::array<const char16_t*, RouletteBoard::kResultBoxes> kResultAtStar
 constexpr int kRunFillStyle = 0;
 constexpr int kRunBorderStyle = 1;
 
-constexpr qint64 kMsPerSecond = 1000;
-
-qint64 ToMs(float seconds)
-{
-    return std::llround(static_cast<double>(seconds) * static_cast<double>(kMsPerSecond));
-}
 
 }  // namespace
 
@@ -65,7 +58,7 @@ void RouletteRun::Start()
     SetState(State::Prepare);
     Prepare();
     SetState(State::Chase);
-    m_chaseWait = kChaseFirstWait;
+    m_chaseWaitNs = kChaseFirstWaitNs;
     m_lap = 0;
     m_disc = 0;
     m_set = 1;
@@ -87,7 +80,7 @@ void RouletteRun::Abort()
 {
     m_timer.stop();
     m_state = State::Idle;
-    m_deadlineMs = -1;
+    m_deadlineNs = -1;
     m_pendingStop = false;
     m_pendingStates.clear();
     m_pendingFinished = false;
@@ -95,7 +88,7 @@ void RouletteRun::Abort()
 
 void RouletteRun::Advance()
 {
-    while (isRunning() && m_clock.MonotonicMs() >= m_deadlineMs)
+    while (isRunning() && m_clock.MonotonicNs() >= m_deadlineNs)
         Resume();
     Schedule();
     EmitPending();
@@ -105,12 +98,15 @@ void RouletteRun::Schedule()
 {
     if (!isRunning()) {
         m_timer.stop();
-        m_deadlineMs = -1;
+        m_deadlineNs = -1;
         return;
     }
     if (m_drive == Drive::Timer) {
-        const qint64 remaining = std::max<qint64>(0, m_deadlineMs - m_clock.MonotonicMs());
-        m_timer.start(static_cast<int>(remaining));
+        // The timer counts whole milliseconds; rounded up, it does not wake the run
+        // before the deadline. Should it all the same, Advance() finds nothing due
+        // and sleeps again for the rest.
+        const qint64 remainingNs = std::max<qint64>(0, m_deadlineNs - m_clock.MonotonicNs());
+        m_timer.start(static_cast<int>((remainingNs + Clock::kNsPerMs - 1) / Clock::kNsPerMs));
     }
 }
 
@@ -170,6 +166,7 @@ void RouletteRun::Prepare()
         m_board.SetDiscBorderColor(disc, RouletteBoard::kBlue);
     }
     SetDisc(0, RouletteBoard::kRed);  // the chase marker
+    m_board.ShowFrame();
 }
 
 void RouletteRun::ChaseVisit()
@@ -179,14 +176,15 @@ void RouletteRun::ChaseVisit()
         SetDisc(next, RouletteBoard::kRed);
         SetDisc(m_disc, RouletteBoard::kBlue);
     }
-    BeginWait(m_chaseWait);
+    BeginWait(m_chaseWaitNs);
+    m_board.ShowFrame();
 }
 
 void RouletteRun::ChaseVisitDone()
 {
     if (++m_disc == RouletteBoard::kDiscCount) {
         m_disc = 0;
-        m_chaseWait -= kChaseWaitStep;
+        m_chaseWaitNs -= kChaseWaitStepNs;
         if (++m_lap == kChaseLaps) {
             BeginSet();
             return;
@@ -201,8 +199,8 @@ void RouletteRun::BeginSet()
     Lock();
     const bool automatic = m_board.FullyAutomatic();
     m_stopFlag = automatic;
-    m_minFlashSeconds = automatic ? kAutoFlashSeconds : 0;
-    m_flashStartMs = m_clock.MonotonicMs();
+    m_minFlashNs = automatic ? kAutoFlashNs : 0;
+    m_flashStartNs = m_clock.MonotonicNs();
     m_cycle = 0;
     BeginFlashCycle();
 }
@@ -217,15 +215,16 @@ void RouletteRun::BeginFlashCycle()
         number = DrawNumber(m_random);
     for (int number : m_flashNumbers)
         SetDisc(number - 1, RouletteBoard::kRed);
-    BeginWait(kFlashHold);
+    BeginWait(kFlashHoldNs);
+    m_board.ShowFrame();
 }
 
 void RouletteRun::EndFlashCycle()
 {
     for (int number : m_flashNumbers)
         SetDisc(number - 1, RouletteBoard::kBlue);
-    const qint64 phaseEndMs = m_flashStartMs + m_minFlashSeconds * kMsPerSecond;
-    if (m_stopFlag && m_clock.MonotonicMs() > phaseEndMs)
+    m_board.ShowFrame();
+    if (m_stopFlag && m_clock.MonotonicNs() > m_flashStartNs + m_minFlashNs)
         Reveal();
     else
         BeginFlashCycle();
@@ -248,7 +247,8 @@ void RouletteRun::Reveal()
     m_board.RepaintResult(box);
 
     SetState(State::Pause);
-    BeginWait(kPauseSeconds);
+    BeginWait(kPauseNs);
+    m_board.ShowFrame();
 }
 
 void RouletteRun::EndPause()
@@ -269,7 +269,7 @@ void RouletteRun::ShowLucky()
     // A click still waiting is handled once the run is over, as a queued one would be.
     LatchStop();
     SetState(State::Idle);
-    m_deadlineMs = -1;
+    m_deadlineNs = -1;
     m_pendingFinished = true;
 }
 
@@ -293,10 +293,10 @@ void RouletteRun::LatchStop()
     }
 }
 
-void RouletteRun::BeginWait(float seconds)
+void RouletteRun::BeginWait(qint64 lengthNs)
 {
-    // Due at the first whole-millisecond reading strictly past start + length.
-    m_deadlineMs = m_clock.MonotonicMs() + ToMs(seconds) + 1;
+    // Due at the first reading strictly past start + length.
+    m_deadlineNs = m_clock.MonotonicNs() + lengthNs + 1;
 }
 
 void RouletteRun::SetDisc(int disc, quint32 color)

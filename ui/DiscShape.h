@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 #include <QtGlobal>
 
@@ -7,6 +8,10 @@
 // interior that is either filled with the fill colour or left open, so the
 // parent's background shows through. Every setter that changes a value asks
 // for a repaint; RepaintNow() draws at once.
+//
+// Painting is cheap: each look (size, colours, width, styles, pixel ratio) is
+// drawn once, antialiased, into a picture that every disc of that look shares,
+// and a paint only copies it.
 class DiscShape : public QWidget {
     Q_OBJECT
 public:
@@ -48,6 +53,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    struct Look;
+    QImage Picture() const;
     void Changed();
     void UpdateDescription();
 

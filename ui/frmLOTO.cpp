@@ -24,6 +24,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -390,14 +391,23 @@ void frmLOTO::SetDiscStyles(int disc, int fillStyle, int borderStyle)
     shape->setBorderStyle(borderStyle);
 }
 
-void frmLOTO::RepaintDisc(int disc) { m_shLOTO_No.at(static_cast<std::size_t>(disc))->RepaintNow(); }
+void frmLOTO::RepaintDisc(int disc) { m_frame += m_shLOTO_No.at(static_cast<std::size_t>(disc))->geometry(); }
 
 void frmLOTO::SetResultText(int box, const QString& text)
 {
     m_lbansbox.at(static_cast<std::size_t>(box))->SetShownText(text);
 }
 
-void frmLOTO::RepaintResult(int box) { m_lbansbox.at(static_cast<std::size_t>(box))->repaint(); }
+void frmLOTO::RepaintResult(int box) { m_frame += m_lbansbox.at(static_cast<std::size_t>(box))->geometry(); }
+
+void frmLOTO::ShowFrame()
+{
+    // One synchronous paint of the client area's changed parts, labels on the
+    // discs included, and one flush to the screen. It also draws whatever else
+    // waits to be painted, as a repaint at once always has.
+    const QRegion frame = std::exchange(m_frame, QRegion());
+    m_client->repaint(frame);
+}
 
 void frmLOTO::SetLuckyText(const QString& text) { m_Label6->SetShownText(text); }
 

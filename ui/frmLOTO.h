@@ -5,6 +5,7 @@
 #include "predict/RouletteRun.h"
 
 #include <QMainWindow>
+#include <QRegion>
 #include <array>
 #include <memory>
 
@@ -51,6 +52,7 @@ public:
     void RepaintDisc(int disc) override;
     void SetResultText(int box, const QString& text) override;
     void RepaintResult(int box) override;
+    void ShowFrame() override;
     void SetLuckyText(const QString& text) override;
     void SetControlEnabled(Control control, bool enabled) override;
     bool FullyAutomatic() const override;
@@ -93,6 +95,8 @@ private:
     QMenu* m_mnu_file = nullptr;
     QAction* m_mnu_End = nullptr;
     QAction* m_mnu_Loto = nullptr;
+    // What the run has asked to repaint since its last frame, in client coordinates.
+    QRegion m_frame;
     // Last, so that it goes first: the run plays on the widgets above.
     std::unique_ptr<RouletteRun> m_run;
 };

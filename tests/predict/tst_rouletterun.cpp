@@ -18,16 +18,17 @@ constexpr quint32 kBlue = RouletteBoard::kBlue;
 constexpr quint32 kRed = RouletteBoard::kRed;
 constexpr int kDiscs = RouletteBoard::kDiscCount;
 
-// Stated waits in milliseconds. On a millisecond clock a wait ends at the first
-// reading past its end, one millisecond later.
-constexpr std::array<qint64, 3> kChaseWaitMs{50, 30, 10};
-constexpr qint64 kHoldMs = 50;
-constexpr qint64 kPauseMs = 3000;
-constexpr qint64 kAutoFlashMs = 3000;
-constexpr qint64 kStatedMinimumMs = 20790;  // 2.79 s of chase, three times 3 s flash and 3 s pause
-// Driven straight to each deadline a hold lasts 51 ms; the first end test past
-// 3 s after t0 is the one of the 59th cycle (59 * 51 = 3009).
-constexpr int kAutoCycles = 59;
+// Stated waits in nanoseconds. On a nanosecond clock a wait ends at the first
+// reading past its end, one nanosecond later.
+constexpr qint64 kMs = Clock::kNsPerMs;
+constexpr std::array<qint64, 3> kChaseWaitNs{50 * kMs, 30 * kMs, 10 * kMs};
+constexpr qint64 kHoldNs = 50 * kMs;
+constexpr qint64 kPauseNs = 3000 * kMs;
+constexpr qint64 kAutoFlashNs = 3000 * kMs;
+constexpr qint64 kStatedMinimumNs = 20790 * kMs;  // 2.79 s of chase, three times 3 s flash and 3 s pause
+// Driven straight to each deadline a hold lasts 50 ms and 1 ns; the first end test
+// past 3 s after t0 is the one of the 60th cycle (60 * 50 ms + 60 ns).
+constexpr int kAutoCycles = 60;
 
 constexpr qint64 kDaySeconds = 24 * 60 * 60;
 
@@ -59,7 +60,7 @@ struct Rig {
     // Moves the clock to the run's next deadline and lets it work.
     void Step()
     {
-        clock.setMonotonicMs(run->nextDeadlineMs());
+        clock.setMonotonicNs(run->nextDeadlineNs());
         run->Advance();
     }
     void RunToEnd()
@@ -182,11 +183,11 @@ private:
     ScriptedRandom& m_twin;
 };
 
-// The wall reading of `clock` at monotonic time `ms`.
-float SecondsAt(const FakeClock& clock, qint64 ms)
+// The wall reading of `clock` at monotonic time `ns`.
+float SecondsAt(const FakeClock& clock, qint64 ns)
 {
     FakeClock probe = clock;
-    probe.setMonotonicMs(ms);
+    probe.setMonotonicNs(ns);
     return probe.SecondsOfDay();
 }
 
@@ -269,7 +270,7 @@ void tst_RouletteRun::fullyAutomaticRun()
     QSignalSpy states(rig.run.get(), &RouletteRun::stateChanged);
     QSignalSpy finished(rig.run.get(), &RouletteRun::finished);
 
-    const qint64 startMs = rig.clock.MonotonicMs();
+    const qint64 startNs = rig.clock.MonotonicNs();
     rig.run->Start();
     rig.RunToEnd();
 
@@ -278,18 +279,18 @@ void tst_RouletteRun::fullyAutomaticRun()
     const QList<BoardCall>& record = rig.board.calls();
     QCOMPARE(record, expected.calls);
 
-    const auto at = [&](qsizetype i) { return record.at(i).atMs; };
+    const auto at = [&](qsizetype i) { return record.at(i).atNs; };
     const auto waitedJustPast = [](qint64 waited, qint64 stated) { return waited > stated && waited <= stated + 1; };
 
     // Chase: the first move comes at once, then each visit waits its lap's time.
     QCOMPARE(expected.chaseMoves.size(), 93);
-    QCOMPARE(at(expected.chaseMoves.first()), startMs);
+    QCOMPARE(at(expected.chaseMoves.first()), startNs);
     for (qsizetype i = 0; i + 1 < expected.chaseMoves.size(); ++i) {
         const qint64 waited = at(expected.chaseMoves[i + 1]) - at(expected.chaseMoves[i]);
-        QVERIFY2(waitedJustPast(waited, kChaseWaitMs[static_cast<std::size_t>(i / kDiscs)]),
-                 qPrintable(QStringLiteral("visit %1 waited %2 ms").arg(i).arg(waited)));
+        QVERIFY2(waitedJustPast(waited, kChaseWaitNs[static_cast<std::size_t>(i / kDiscs)]),
+                 qPrintable(QStringLiteral("visit %1 waited %2 ns").arg(i).arg(waited)));
     }
-    QVERIFY(waitedJustPast(at(expected.sets[0].flashStart) - at(expected.chaseMoves.last()), kChaseWaitMs[2]));
+    QVERIFY(waitedJustPast(at(expected.sets[0].flashStart) - at(expected.chaseMoves.last()), kChaseWaitNs[2]));
 
     QList<float> reseeds;
     const float offset = static_cast<float>(SeedOffset(WeightChoices{0, 1, 1, 0}, rig.profile));
@@ -299,25 +300,25 @@ void tst_RouletteRun::fullyAutomaticRun()
         qint64 previousEnd = t0;
         for (qsizetype c = 0; c < set.cycleStarts.size(); ++c) {
             QCOMPARE(at(set.cycleStarts[c]), previousEnd);
-            QVERIFY(waitedJustPast(at(set.cycleEnds[c]) - at(set.cycleStarts[c]), kHoldMs));
+            QVERIFY(waitedJustPast(at(set.cycleEnds[c]) - at(set.cycleStarts[c]), kHoldNs));
             previousEnd = at(set.cycleEnds[c]);
             reseeds << SecondsAt(rig.clock, at(set.cycleStarts[c]));
         }
         // The phase ends with the first cycle whose end test comes more than 3 s after t0.
-        QVERIFY(at(set.cycleEnds.last()) - t0 > kAutoFlashMs);
-        QVERIFY(at(set.cycleEnds[set.cycleEnds.size() - 2]) - t0 <= kAutoFlashMs);
+        QVERIFY(at(set.cycleEnds.last()) - t0 > kAutoFlashNs);
+        QVERIFY(at(set.cycleEnds[set.cycleEnds.size() - 2]) - t0 <= kAutoFlashNs);
         QCOMPARE(at(set.revealed), previousEnd);
         reseeds << SecondsAt(rig.clock, at(set.revealed)) + offset;
-        QVERIFY(waitedJustPast(at(set.unlocked) - at(set.revealed), kPauseMs));
+        QVERIFY(waitedJustPast(at(set.unlocked) - at(set.revealed), kPauseNs));
         if (k < 2)
             QCOMPARE(at(expected.sets[k + 1].flashStart), at(set.unlocked));
     }
     QCOMPARE(at(expected.lucky), at(expected.sets[2].unlocked));
 
-    const qint64 total = at(expected.lucky) - startMs;
-    qInfo("run took %lld ms on the fake clock", static_cast<long long>(total));
-    QVERIFY(total >= kStatedMinimumMs);
-    QVERIFY(total <= kStatedMinimumMs * 103 / 100);
+    const qint64 total = at(expected.lucky) - startNs;
+    qInfo("run took %lld ns on the fake clock", static_cast<long long>(total));
+    QVERIFY(total >= kStatedMinimumNs);
+    QVERIFY(total <= kStatedMinimumNs * 103 / 100);
 
     QCOMPARE(rig.random.reseeds(), reseeds);
     if (startSeconds > kDaySeconds - 30)
@@ -337,7 +338,7 @@ void tst_RouletteRun::fullyAutomaticRun()
     for (int c = 0; c < 8; ++c)
         QVERIFY(rig.board.enabled(static_cast<Control>(c)));
     QCOMPARE(rig.run->state(), State::Idle);
-    QCOMPARE(rig.run->nextDeadlineMs(), -1);
+    QCOMPARE(rig.run->nextDeadlineNs(), -1);
     QVERIFY(rig.run->stopFlag());
 
     QList<State> seen;
@@ -357,7 +358,7 @@ void tst_RouletteRun::chaseMovesBeforeItsFirstWait()
     QCOMPARE(rig.run->state(), State::Chase);
     QCOMPARE(rig.board.border(0), kBlue);
     QCOMPARE(rig.board.border(1), kRed);
-    QCOMPARE(rig.run->nextDeadlineMs(), rig.clock.MonotonicMs() + kChaseWaitMs[0] + 1);
+    QCOMPARE(rig.run->nextDeadlineNs(), rig.clock.MonotonicNs() + kChaseWaitNs[0] + 1);
 
     // 93 visits, each moving the marker one disc on, end with it on disc 0,
     // which stays red into the first flash phase.
@@ -392,12 +393,12 @@ void tst_RouletteRun::waitEndsOnlyPastItsLength()
     rig.run->Start();
     int waits = 0;
     while (rig.run->isRunning()) {
-        const qint64 due = rig.run->nextDeadlineMs();
+        const qint64 due = rig.run->nextDeadlineNs();
         const qsizetype before = rig.board.calls().size();
-        rig.clock.setMonotonicMs(due - 1);
+        rig.clock.setMonotonicNs(due - 1);
         rig.run->Advance();
         QCOMPARE(rig.board.calls().size(), before);
-        QCOMPARE(rig.run->nextDeadlineMs(), due);
+        QCOMPARE(rig.run->nextDeadlineNs(), due);
         rig.Step();
         QVERIFY(rig.board.calls().size() > before);
         ++waits;
@@ -412,13 +413,13 @@ void tst_RouletteRun::automaticPhaseEndsOnlyPastThreeSeconds()
     rig.run->Start();
     while (rig.run->state() == State::Chase)
         rig.Step();
-    const qint64 t0 = rig.clock.MonotonicMs();
-    const qint64 threeSeconds = t0 + kAutoFlashMs;
-    while (rig.run->nextDeadlineMs() + kHoldMs < threeSeconds)
+    const qint64 t0 = rig.clock.MonotonicNs();
+    const qint64 threeSeconds = t0 + kAutoFlashNs;
+    while (rig.run->nextDeadlineNs() + kHoldNs < threeSeconds)
         rig.Step();
-    QVERIFY(rig.run->nextDeadlineMs() <= threeSeconds);
+    QVERIFY(rig.run->nextDeadlineNs() <= threeSeconds);
     const int cycle = rig.run->flashCycle();
-    rig.clock.setMonotonicMs(threeSeconds);  // woken a little late, exactly at t0 + 3 s
+    rig.clock.setMonotonicNs(threeSeconds);  // woken a little late, exactly at t0 + 3 s
     rig.run->Advance();
     QCOMPARE(rig.run->state(), State::Flash);
     QCOMPARE(rig.run->flashCycle(), cycle + 1);
@@ -460,7 +461,7 @@ void tst_RouletteRun::manualStop()
     QVERIFY(rig.run->stopFlag());
     // In manual mode a phase needs no minimum time: it ends right after the cycle.
     for (const ExpectedRun::SetMarks& set : expected.sets)
-        QCOMPARE(rig.board.calls().at(set.revealed).atMs, rig.board.calls().at(set.cycleEnds.last()).atMs);
+        QCOMPARE(rig.board.calls().at(set.revealed).atNs, rig.board.calls().at(set.cycleEnds.last()).atNs);
 }
 
 void tst_RouletteRun::stopWhileIdle_data()
@@ -516,9 +517,9 @@ void tst_RouletteRun::startDuringRunIsIgnored()
     QCOMPARE(pressed.board.calls(), plain.board.calls());
     QList<qint64> plainTimes, pressedTimes;
     for (const BoardCall& c : plain.board.calls())
-        plainTimes << c.atMs;
+        plainTimes << c.atNs;
     for (const BoardCall& c : pressed.board.calls())
-        pressedTimes << c.atMs;
+        pressedTimes << c.atNs;
     QCOMPARE(pressedTimes, plainTimes);
     QCOMPARE(pressed.random.reseeds(), plain.random.reseeds());
 }
@@ -604,7 +605,7 @@ void tst_RouletteRun::weightsReadAtStartOnly()
     QList<float> setReseeds;
     for (const BoardCall& c : rig.board.calls()) {
         if (c.kind == BoardCall::Kind::RepaintResult)
-            setReseeds << SecondsAt(rig.clock, c.atMs) + offset;
+            setReseeds << SecondsAt(rig.clock, c.atNs) + offset;
     }
     QCOMPARE(setReseeds.size(), 3);
     for (int k = 1; k <= 3; ++k)
@@ -637,7 +638,7 @@ void tst_RouletteRun::abortTouchesNothingAfterwards()
     rig.run->Abort();
     const QList<BoardCall> before = rig.board.calls();
     QCOMPARE(rig.run->state(), State::Idle);
-    QCOMPARE(rig.run->nextDeadlineMs(), -1);
+    QCOMPARE(rig.run->nextDeadlineNs(), -1);
 
     for (int i = 0; i < 10; ++i) {
         rig.clock.advanceMs(5000);

@@ -83,7 +83,7 @@ void tst_close_during_run::Step(frmLOTO& w, Mode mode, int stopCycle)
         if (stop->isEnabled())
             stop->click();
     }
-    m_clock.setMonotonicMs(std::max(m_clock.MonotonicMs(), run.nextDeadlineMs()));
+    m_clock.setMonotonicNs(std::max(m_clock.MonotonicNs(), run.nextDeadlineNs()));
     run.Advance();
 }
 
@@ -198,7 +198,7 @@ void tst_close_during_run::closeAtRandomSteps()
             // Closed: hidden, the run over, and nothing moves any more.
             QVERIFY(!w->isVisible());
             QVERIFY(!w->run().isRunning());
-            QCOMPARE(w->run().nextDeadlineMs(), qint64{-1});
+            QCOMPARE(w->run().nextDeadlineNs(), qint64{-1});
             const QStringList board = Board(*w);
             m_clock.advanceMs(60000);
             w->run().Advance();

@@ -549,7 +549,7 @@ private slots:
                 return true;
             if (!w.run().isRunning())
                 return false;
-            m_clock.setMonotonicMs(std::max(m_clock.MonotonicMs(), w.run().nextDeadlineMs()));
+            m_clock.setMonotonicNs(std::max(m_clock.MonotonicNs(), w.run().nextDeadlineNs()));
             w.run().Advance();
         }
         return false;
@@ -580,9 +580,9 @@ private slots:
         // A second press while the run goes on changes nothing.
         Find<QPushButton>(QStringLiteral(u"comStart"))->click();
 
-        const qint64 started = m_clock.MonotonicMs();
+        const qint64 started = m_clock.MonotonicNs();
         QVERIFY(AdvanceUntil(w, [&] { return !w.run().isRunning(); }));
-        QVERIFY(m_clock.MonotonicMs() - started >= 20790);
+        QVERIFY(m_clock.MonotonicNs() - started >= 20790 * Clock::kNsPerMs);
 
         QList<int> lastSet;
         for (int box = 0; box < 3; ++box) {
@@ -645,7 +645,7 @@ private slots:
         Find<QAction>(QStringLiteral(u"mnu_End"))->trigger();
         QVERIFY(!w.isVisible());
         QVERIFY(!w.run().isRunning());
-        QCOMPARE(w.run().nextDeadlineMs(), qint64{-1});
+        QCOMPARE(w.run().nextDeadlineNs(), qint64{-1});
         // Nothing moves any more.
         const QString box = Find<QLabel>(QStringLiteral(u"lbansbox(0)"))->text();
         m_clock.advanceMs(60000);
