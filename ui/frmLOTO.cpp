@@ -7,6 +7,7 @@
 #include "ui/ControlColors.h"
 #include "ui/ControlDesign.h"
 #include "ui/DiscGrid.h"
+#include "ui/DiscLabel.h"
 #include "ui/DiscShape.h"
 #include "ui/Fonts.h"
 #include "ui/SelectableLabel.h"
@@ -182,7 +183,7 @@ void frmLOTO::BuildUpperHalf(QWidget* client)
         m_shLOTO_No[static_cast<std::size_t>(i)] = disc;
     }
     for (int i = 0; i < kDiscCount; ++i) {
-        auto* label = new QLabel(DiscGrid::Caption(i), client);
+        auto* label = new DiscLabel(DiscGrid::Caption(i), client);
         label->setObjectName(Indexed(u"lbNo", i));
         label->setFont(GothicFont(kDiscNumberPt, true));
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
