@@ -13,10 +13,12 @@ DiscLabel::DiscLabel(const QString& text, QWidget* parent) : QLabel(text, parent
 
 void DiscLabel::paintEvent(QPaintEvent* event)
 {
-    // Frames, margins, indents, pictures and shortcuts are not what this label is
-    // for; with any of them it paints as a plain label does.
+    // Frames, margins, indents, pictures and selectable text are not what this
+    // label is for; with any of them it paints as a plain label does.
+    static constexpr Qt::TextInteractionFlags kSelectable =
+        Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::TextEditable;
     if (textFormat() != Qt::PlainText || frameWidth() != 0 || margin() != 0 || indent() > 0 || !pixmap().isNull()
-        || hasSelectedText() || textInteractionFlags() != Qt::NoTextInteraction) {
+        || (textInteractionFlags() & kSelectable)) {
         QLabel::paintEvent(event);
         return;
     }
