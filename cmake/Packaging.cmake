@@ -11,7 +11,7 @@
 include(GNUInstallDirs)
 
 # The desktop entry's id: names the .desktop and metainfo files and the icon,
-# and is what app/main.cpp hands to QGuiApplication::setDesktopFileName.
+# and is what program/main.cpp hands to QGuiApplication::setDesktopFileName.
 set(SORUVEKA_APP_ID "io.github.soruveka.soruveka")
 
 # Only system libraries are linked: no run path into the install tree.

@@ -1,7 +1,7 @@
 #include "predict/DrawEngine.h"
 
-#include "app/Clock.h"
-#include "app/RandomSource.h"
+#include "base/Clock.h"
+#include "base/RandomSource.h"
 
 #include <charconv>
 #include <cmath>
@@ -21,19 +21,19 @@ constexpr int kWeightTable[kWeightGroups][kWeightOptions] = {
 
 constexpr int kOffsetDivisor = 15;
 
-bool IsLeadingBlank(char16_t c)
+bool isLeadingBlank(char16_t c)
 {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
 }
 
-bool IsDigit(char16_t c)
+bool isDigit(char16_t c)
 {
     return c >= u'0' && c <= u'9';
 }
 
 // Nearest integer, halves to the even one. Exact for every finite double and
 // independent of the floating-point rounding mode in force.
-double RoundHalfEven(double x)
+double roundHalfEven(double x)
 {
     const double below = std::floor(x);
     const double fraction = x - below;  // exact
@@ -47,7 +47,7 @@ double RoundHalfEven(double x)
 // Int(31*r + 1) in single precision. A source that breaks its contract
 // (r outside [0, 1), NaN) still yields a number in range rather than a
 // float-to-int conversion that has no defined result.
-int NumberFromRandom(float r)
+int numberFromRandom(float r)
 {
     const float product = static_cast<float>(kLotoMax) * r;
     const float value = std::floor(product + 1.0f);
@@ -71,7 +71,7 @@ double LeadingNumber(QStringView text)
 {
     qsizetype i = 0;
     const qsizetype n = text.size();
-    while (i < n && IsLeadingBlank(text[i].unicode()))
+    while (i < n && isLeadingBlank(text[i].unicode()))
         ++i;
 
     bool negative = false;
@@ -88,7 +88,7 @@ double LeadingNumber(QStringView text)
     bool nonZeroBeforePoint = false;
     for (; i < n; ++i) {
         const char16_t c = text[i].unicode();
-        if (IsDigit(c)) {
+        if (isDigit(c)) {
             seenDigit = true;
             if (!seenPoint && c != u'0')
                 nonZeroBeforePoint = true;
@@ -135,7 +135,7 @@ std::int32_t SeedOffset(const WeightChoices& choices, const ProfileTexts& profil
     if (std::isnan(sum)) {
         rounded = 0;
     } else {
-        const double r = RoundHalfEven(sum);
+        const double r = roundHalfEven(sum);
         if (r >= kMax)
             rounded = std::numeric_limits<std::int32_t>::max();
         else if (r <= kMin)
@@ -148,7 +148,7 @@ std::int32_t SeedOffset(const WeightChoices& choices, const ProfileTexts& profil
 
 int DrawNumber(RandomSource& random)
 {
-    return NumberFromRandom(random.NextRandom());
+    return numberFromRandom(random.NextRandom());
 }
 
 LotoSet DrawDistinctFive(RandomSource& random)
@@ -188,6 +188,6 @@ LuckyResult LuckyNumber(RandomSource& random, const Clock& clock)
 {
     const Ymd today = clock.TodayYmd();
     const float key = -static_cast<float>(today.year + today.month + today.day);
-    const int number = NumberFromRandom(random.RandomForKey(key));
+    const int number = numberFromRandom(random.RandomForKey(key));
     return LuckyResult{number, QString::number(number)};
 }

@@ -9,7 +9,7 @@
 // tests record it. A call does its work and returns: it never processes events
 // and never destroys the run.
 //
-// "Repaint" asks for a control to be redrawn in the next frame; ShowFrame() draws
+// "Repaint" asks for a control to be redrawn in the next frame; showFrame() draws
 // that frame at once, every control asked for since the last one together, so a
 // step of the run that changes eight discs costs one frame, not eight.
 class RouletteBoard {
@@ -24,20 +24,20 @@ public:
 
     virtual ~RouletteBoard() = default;
 
-    virtual quint32 DiscBorderColor(int disc) const = 0;
-    virtual void SetDiscBorderColor(int disc, quint32 color) = 0;
-    virtual void SetDiscFillColor(int disc, quint32 color) = 0;
+    virtual quint32 discBorderColor(int disc) const = 0;
+    virtual void setDiscBorderColor(int disc, quint32 color) = 0;
+    virtual void setDiscFillColor(int disc, quint32 color) = 0;
     // fillStyle 0: solid; borderStyle 1: solid.
-    virtual void SetDiscStyles(int disc, int fillStyle, int borderStyle) = 0;
-    virtual void RepaintDisc(int disc) = 0;
+    virtual void setDiscStyles(int disc, int fillStyle, int borderStyle) = 0;
+    virtual void repaintDisc(int disc) = 0;
 
-    virtual void SetResultText(int box, const QString& text) = 0;  // lbansbox(box)
-    virtual void RepaintResult(int box) = 0;
-    virtual void ShowFrame() = 0;
-    virtual void SetLuckyText(const QString& text) = 0;            // Label6
+    virtual void setResultText(int box, const QString& text) = 0;  // lbansbox(box)
+    virtual void repaintResult(int box) = 0;
+    virtual void showFrame() = 0;
+    virtual void setLuckyText(const QString& text) = 0;            // Label6
 
-    virtual void SetControlEnabled(Control control, bool enabled) = 0;
+    virtual void setControlEnabled(Control control, bool enabled) = 0;
 
-    virtual bool FullyAutomatic() const = 0;   // Option2(0) selected
-    virtual WeightChoices Weights() const = 0;  // selected option of opWeit1..opWeit4
+    virtual bool isFullyAutomatic() const = 0;   // Option2(0) selected
+    virtual WeightChoices weights() const = 0;  // selected option of opWeit1..opWeit4
 };

@@ -1,7 +1,7 @@
 #include "predict/RouletteRun.h"
 
-#include "app/Clock.h"
-#include "app/RandomSource.h"
+#include "base/Clock.h"
+#include "base/RandomSource.h"
 #include "predict/RouletteBoard.h"
 
 #include <QPointer>
@@ -42,7 +42,7 @@ RouletteRun::RouletteRun(RouletteBoard& board, const Clock& clock, RandomSource&
 {
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
-    connect(&m_timer, &QTimer::timeout, this, &RouletteRun::Advance);
+    connect(&m_timer, &QTimer::timeout, this, &RouletteRun::advance);
 }
 
 RouletteRun::~RouletteRun()
@@ -50,25 +50,25 @@ RouletteRun::~RouletteRun()
     m_timer.stop();
 }
 
-void RouletteRun::Start()
+void RouletteRun::start()
 {
     if (isRunning())
         return;
     m_pendingStop = false;
-    SetState(State::Prepare);
-    Prepare();
-    SetState(State::Chase);
+    setState(State::Prepare);
+    prepare();
+    setState(State::Chase);
     m_chaseWaitNs = kChaseFirstWaitNs;
     m_lap = 0;
     m_disc = 0;
     m_set = 1;
     m_cycle = 0;
-    ChaseVisit();
-    Schedule();
-    EmitPending();
+    chaseVisit();
+    schedule();
+    emitPending();
 }
 
-void RouletteRun::Stop()
+void RouletteRun::stop()
 {
     if (isRunning())
         m_pendingStop = true;
@@ -76,7 +76,7 @@ void RouletteRun::Stop()
         m_stopFlag = true;
 }
 
-void RouletteRun::Abort()
+void RouletteRun::abort()
 {
     m_timer.stop();
     m_state = State::Idle;
@@ -86,15 +86,15 @@ void RouletteRun::Abort()
     m_pendingFinished = false;
 }
 
-void RouletteRun::Advance()
+void RouletteRun::advance()
 {
-    while (isRunning() && m_clock.MonotonicNs() >= m_deadlineNs)
-        Resume();
-    Schedule();
-    EmitPending();
+    while (isRunning() && m_clock.monotonicNs() >= m_deadlineNs)
+        resume();
+    schedule();
+    emitPending();
 }
 
-void RouletteRun::Schedule()
+void RouletteRun::schedule()
 {
     if (!isRunning()) {
         m_timer.stop();
@@ -103,20 +103,20 @@ void RouletteRun::Schedule()
     }
     if (m_drive == Drive::Timer) {
         // The timer counts whole milliseconds; rounded up, it does not wake the run
-        // before the deadline. Should it all the same, Advance() finds nothing due
+        // before the deadline. Should it all the same, advance() finds nothing due
         // and sleeps again for the rest.
-        const qint64 remainingNs = std::max<qint64>(0, m_deadlineNs - m_clock.MonotonicNs());
+        const qint64 remainingNs = std::max<qint64>(0, m_deadlineNs - m_clock.monotonicNs());
         m_timer.start(static_cast<int>((remainingNs + Clock::kNsPerMs - 1) / Clock::kNsPerMs));
     }
 }
 
-void RouletteRun::SetState(State s)
+void RouletteRun::setState(State s)
 {
     m_state = s;
     m_pendingStates.append(s);
 }
 
-void RouletteRun::EmitPending()
+void RouletteRun::emitPending()
 {
     const QPointer<RouletteRun> self(this);
     while (self && !m_pendingStates.isEmpty()) {
@@ -129,17 +129,17 @@ void RouletteRun::EmitPending()
     }
 }
 
-void RouletteRun::Resume()
+void RouletteRun::resume()
 {
     switch (m_state) {
     case State::Chase:
-        ChaseVisitDone();
+        chaseVisitDone();
         break;
     case State::Flash:
-        EndFlashCycle();
+        endFlashCycle();
         break;
     case State::Pause:
-        EndPause();
+        endPause();
         break;
     case State::Idle:
     case State::Prepare:
@@ -150,142 +150,142 @@ void RouletteRun::Resume()
     }
 }
 
-void RouletteRun::Prepare()
+void RouletteRun::prepare()
 {
-    m_board.SetLuckyText(QString::fromUtf16(kLuckyAtStart));
+    m_board.setLuckyText(QString::fromUtf16(kLuckyAtStart));
     for (int box = 0; box < RouletteBoard::kResultBoxes; ++box)
-        m_board.SetResultText(box, QString::fromUtf16(kResultAtStart[static_cast<std::size_t>(box)]));
+        m_board.setResultText(box, QString::fromUtf16(kResultAtStart[static_cast<std::size_t>(box)]));
 
-    m_seedOffset = static_cast<float>(SeedOffset(m_board.Weights(), m_profile()));
+    m_seedOffset = static_cast<float>(SeedOffset(m_board.weights(), m_profile()));
 
-    Lock();
+    lock();
 
     for (int disc = 0; disc < RouletteBoard::kDiscCount; ++disc) {
-        m_board.SetDiscStyles(disc, kRunFillStyle, kRunBorderStyle);
-        m_board.SetDiscFillColor(disc, RouletteBoard::kBlue);
-        m_board.SetDiscBorderColor(disc, RouletteBoard::kBlue);
+        m_board.setDiscStyles(disc, kRunFillStyle, kRunBorderStyle);
+        m_board.setDiscFillColor(disc, RouletteBoard::kBlue);
+        m_board.setDiscBorderColor(disc, RouletteBoard::kBlue);
     }
-    SetDisc(0, RouletteBoard::kRed);  // the chase marker
-    m_board.ShowFrame();
+    setDisc(0, RouletteBoard::kRed);  // the chase marker
+    m_board.showFrame();
 }
 
-void RouletteRun::ChaseVisit()
+void RouletteRun::chaseVisit()
 {
-    if (m_board.DiscBorderColor(m_disc) == RouletteBoard::kRed) {
+    if (m_board.discBorderColor(m_disc) == RouletteBoard::kRed) {
         const int next = (m_disc + 1) % RouletteBoard::kDiscCount;
-        SetDisc(next, RouletteBoard::kRed);
-        SetDisc(m_disc, RouletteBoard::kBlue);
+        setDisc(next, RouletteBoard::kRed);
+        setDisc(m_disc, RouletteBoard::kBlue);
     }
-    BeginWait(m_chaseWaitNs);
-    m_board.ShowFrame();
+    beginWait(m_chaseWaitNs);
+    m_board.showFrame();
 }
 
-void RouletteRun::ChaseVisitDone()
+void RouletteRun::chaseVisitDone()
 {
     if (++m_disc == RouletteBoard::kDiscCount) {
         m_disc = 0;
         m_chaseWaitNs -= kChaseWaitStepNs;
         if (++m_lap == kChaseLaps) {
-            BeginSet();
+            beginSet();
             return;
         }
     }
-    ChaseVisit();
+    chaseVisit();
 }
 
-void RouletteRun::BeginSet()
+void RouletteRun::beginSet()
 {
-    SetState(State::Flash);
-    Lock();
-    const bool automatic = m_board.FullyAutomatic();
+    setState(State::Flash);
+    lock();
+    const bool automatic = m_board.isFullyAutomatic();
     m_stopFlag = automatic;
     m_minFlashNs = automatic ? kAutoFlashNs : 0;
-    m_flashStartNs = m_clock.MonotonicNs();
+    m_flashStartNs = m_clock.monotonicNs();
     m_cycle = 0;
-    BeginFlashCycle();
+    beginFlashCycle();
 }
 
-void RouletteRun::BeginFlashCycle()
+void RouletteRun::beginFlashCycle()
 {
     ++m_cycle;
-    m_board.SetControlEnabled(Control::comStop, !m_board.FullyAutomatic());
-    LatchStop();
+    m_board.setControlEnabled(Control::comStop, !m_board.isFullyAutomatic());
+    latchStop();
     m_random.Reseed(m_clock.SecondsOfDay());
     for (int& number : m_flashNumbers)
         number = DrawNumber(m_random);
     for (int number : m_flashNumbers)
-        SetDisc(number - 1, RouletteBoard::kRed);
-    BeginWait(kFlashHoldNs);
-    m_board.ShowFrame();
+        setDisc(number - 1, RouletteBoard::kRed);
+    beginWait(kFlashHoldNs);
+    m_board.showFrame();
 }
 
-void RouletteRun::EndFlashCycle()
+void RouletteRun::endFlashCycle()
 {
     for (int number : m_flashNumbers)
-        SetDisc(number - 1, RouletteBoard::kBlue);
-    m_board.ShowFrame();
-    if (m_stopFlag && m_clock.MonotonicNs() > m_flashStartNs + m_minFlashNs)
-        Reveal();
+        setDisc(number - 1, RouletteBoard::kBlue);
+    m_board.showFrame();
+    if (m_stopFlag && m_clock.monotonicNs() > m_flashStartNs + m_minFlashNs)
+        reveal();
     else
-        BeginFlashCycle();
+        beginFlashCycle();
 }
 
-void RouletteRun::Reveal()
+void RouletteRun::reveal()
 {
-    SetState(State::Reveal);
+    setState(State::Reveal);
     for (int disc = 0; disc < RouletteBoard::kDiscCount; ++disc)
-        m_board.SetDiscBorderColor(disc, RouletteBoard::kBlue);
+        m_board.setDiscBorderColor(disc, RouletteBoard::kBlue);
     m_random.Reseed(m_clock.SecondsOfDay() + m_seedOffset);
-    LatchStop();
+    latchStop();
     const LotoSet set = DrawDistinctFive(m_random);
     for (int number : set) {
-        if (m_board.DiscBorderColor(number - 1) == RouletteBoard::kBlue)
-            SetDisc(number - 1, RouletteBoard::kRed);
+        if (m_board.discBorderColor(number - 1) == RouletteBoard::kBlue)
+            setDisc(number - 1, RouletteBoard::kRed);
     }
     const int box = m_set - 1;
-    m_board.SetResultText(box, FormatSet(set));
-    m_board.RepaintResult(box);
+    m_board.setResultText(box, FormatSet(set));
+    m_board.repaintResult(box);
 
-    SetState(State::Pause);
-    BeginWait(kPauseNs);
-    m_board.ShowFrame();
+    setState(State::Pause);
+    beginWait(kPauseNs);
+    m_board.showFrame();
 }
 
-void RouletteRun::EndPause()
+void RouletteRun::endPause()
 {
-    Unlock();
+    unlock();
     if (m_set < kSets) {
         ++m_set;
-        BeginSet();
+        beginSet();
     } else {
-        ShowLucky();
+        showLucky();
     }
 }
 
-void RouletteRun::ShowLucky()
+void RouletteRun::showLucky()
 {
-    SetState(State::ShowLucky);
-    m_board.SetLuckyText(LuckyNumber(m_random, m_clock).text);
+    setState(State::ShowLucky);
+    m_board.setLuckyText(LuckyNumber(m_random, m_clock).text);
     // A click still waiting is handled once the run is over, as a queued one would be.
-    LatchStop();
-    SetState(State::Idle);
+    latchStop();
+    setState(State::Idle);
     m_deadlineNs = -1;
     m_pendingFinished = true;
 }
 
-void RouletteRun::Lock()
+void RouletteRun::lock()
 {
     for (Control control : kLockOrder)
-        m_board.SetControlEnabled(control, false);
+        m_board.setControlEnabled(control, false);
 }
 
-void RouletteRun::Unlock()
+void RouletteRun::unlock()
 {
     for (Control control : kUnlockOrder)
-        m_board.SetControlEnabled(control, true);
+        m_board.setControlEnabled(control, true);
 }
 
-void RouletteRun::LatchStop()
+void RouletteRun::latchStop()
 {
     if (m_pendingStop) {
         m_stopFlag = true;
@@ -293,14 +293,14 @@ void RouletteRun::LatchStop()
     }
 }
 
-void RouletteRun::BeginWait(qint64 lengthNs)
+void RouletteRun::beginWait(qint64 lengthNs)
 {
     // Due at the first reading strictly past start + length.
-    m_deadlineNs = m_clock.MonotonicNs() + lengthNs + 1;
+    m_deadlineNs = m_clock.monotonicNs() + lengthNs + 1;
 }
 
-void RouletteRun::SetDisc(int disc, quint32 color)
+void RouletteRun::setDisc(int disc, quint32 color)
 {
-    m_board.SetDiscBorderColor(disc, color);
-    m_board.RepaintDisc(disc);
+    m_board.setDiscBorderColor(disc, color);
+    m_board.repaintDisc(disc);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Clock.h"
+#include "base/Clock.h"
 #include "predict/DrawEngine.h"
 #include "profile/ProfileTexts.h"
 
@@ -39,7 +39,7 @@ public:
     enum class State { Idle, Prepare, Chase, Flash, Reveal, Pause, ShowLucky };
     Q_ENUM(State)
 
-    // How the run is advanced: by its own timer, or by hand (tests call Advance()).
+    // How the run is advanced: by its own timer, or by hand (tests call advance()).
     enum class Drive { Timer, Manual };
 
     // Lengths of the waits, exact in nanoseconds: 0.05 - 0.02 in single precision
@@ -53,7 +53,7 @@ public:
     static constexpr qint64 kPauseNs = 3 * Clock::kNsPerSecond;
     static constexpr int kSets = 3;
 
-    // `profile` is read at each Start (the working profile values).
+    // `profile` is read at each start (the working profile values).
     RouletteRun(RouletteBoard& board, const Clock& clock, RandomSource& random,
                 std::function<ProfileTexts()> profile, Drive drive = Drive::Timer,
                 QObject* parent = nullptr);
@@ -68,46 +68,46 @@ public:
     int flashCycle() const { return m_cycle; }
 
     // Click of comStart. Ignored while a run is active.
-    void Start();
+    void start();
     // Click of comStop: sets Stop_Flag. During a run the click takes effect at the
     // run's next event point, as if it had been queued until then.
-    void Stop();
+    void stop();
     // Ends a run at once (window closing); the board is not touched any more and
     // no signal is emitted.
-    void Abort();
+    void abort();
 
     // Monotonic time (ns) at which the run next has work to do: the first reading
     // past the end of the present wait; -1 when idle.
     qint64 nextDeadlineNs() const { return m_deadlineNs; }
     // Does all the work that is due at the clock's present reading.
-    void Advance();
+    void advance();
 
 signals:
     void stateChanged(RouletteRun::State state);
     void finished();
 
 private:
-    void Schedule();
-    void SetState(State s);
-    void EmitPending();
+    void schedule();
+    void setState(State s);
+    void emitPending();
 
     // Work up to the next wait; each ends by starting a wait or ending the run.
-    void Resume();
-    void Prepare();
-    void ChaseVisit();
-    void ChaseVisitDone();
-    void BeginSet();
-    void BeginFlashCycle();
-    void EndFlashCycle();
-    void Reveal();
-    void EndPause();
-    void ShowLucky();
+    void resume();
+    void prepare();
+    void chaseVisit();
+    void chaseVisitDone();
+    void beginSet();
+    void beginFlashCycle();
+    void endFlashCycle();
+    void reveal();
+    void endPause();
+    void showLucky();
 
-    void Lock();
-    void Unlock();
-    void LatchStop();
-    void BeginWait(qint64 lengthNs);
-    void SetDisc(int disc, quint32 color);
+    void lock();
+    void unlock();
+    void latchStop();
+    void beginWait(qint64 lengthNs);
+    void setDisc(int disc, quint32 color);
 
     RouletteBoard& m_board;
     const Clock& m_clock;

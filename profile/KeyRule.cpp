@@ -2,7 +2,7 @@
 
 namespace KeyRule {
 
-Action ForChar(int code)
+Action forChar(int code)
 {
     if (code == kEnter)
         return Action::DiscardAndNext;
@@ -11,18 +11,18 @@ Action ForChar(int code)
     return Action::Discard;
 }
 
-bool Admits(QChar c)
+bool admits(QChar c)
 {
     const char16_t u = c.unicode();
     return u == kFullStop || (u >= u'0' && u <= u'9');
 }
 
-QString Filter(QStringView text)
+QString filter(QStringView text)
 {
     QString kept;
     kept.reserve(text.size());
     for (QChar c : text) {
-        if (Admits(c))
+        if (admits(c))
             kept.append(c);
     }
     return kept;

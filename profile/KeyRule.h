@@ -18,12 +18,12 @@ inline constexpr int kBackspace = 8;
 inline constexpr int kFullStop = 46;
 
 // The rule for one typed character code (UTF-16 code unit or any other int).
-Action ForChar(int code);
+Action forChar(int code);
 
 // Whether text arriving by other ways (paste, drop, input method) may keep `c`:
 // only the ASCII digits and the full stop.
-bool Admits(QChar c);
-// `text` without the characters that Admits() refuses.
-QString Filter(QStringView text);
+bool admits(QChar c);
+// `text` without the characters that admits() refuses.
+QString filter(QStringView text);
 
 }  // namespace KeyRule

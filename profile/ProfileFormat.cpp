@@ -10,7 +10,7 @@ constexpr char kLf = '\n';
 constexpr QByteArrayView kLineEnd("\r\n");
 }  // namespace
 
-QByteArray Format(const ProfileTexts& values)
+QByteArray format(const ProfileTexts& values)
 {
     QByteArray line;
     for (std::size_t k = 0; k < values.size(); ++k) {
@@ -24,7 +24,7 @@ QByteArray Format(const ProfileTexts& values)
     return line;
 }
 
-ParseResult Parse(QByteArrayView bytes)
+ParseResult parse(QByteArrayView bytes)
 {
     // Only the first line counts, and never more of it than the bound.
     QByteArrayView line = bytes.first(std::min(bytes.size(), kMaxLineBytes));

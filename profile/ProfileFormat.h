@@ -12,7 +12,7 @@ namespace ProfileFormat {
 inline constexpr qsizetype kMaxLineBytes = 64 * 1024;
 
 // The line exactly as saved, CR LF included (UTF-8).
-QByteArray Format(const ProfileTexts& values);
+QByteArray format(const ProfileTexts& values);
 
 struct ParseResult {
     ProfileTexts values;  // fields not read are empty texts
@@ -21,6 +21,6 @@ struct ParseResult {
 
 // Reads up to eight fields from the first line of `bytes` (decoded as UTF-8).
 // A short line, an unclosed quote or an unquoted field gives the fields read so far.
-ParseResult Parse(QByteArrayView bytes);
+ParseResult parse(QByteArrayView bytes);
 
 }  // namespace ProfileFormat

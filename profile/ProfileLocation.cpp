@@ -16,21 +16,21 @@ namespace {
 // App_Path is "" for the Unix root and "C:" for a drive's root: both name
 // their folder only with the separator put back ("C:" alone is the current
 // folder of drive C).
-QString FolderOf(const QString& appPath)
+QString folderOf(const QString& appPath)
 {
     if (appPath.isEmpty() || appPath.endsWith(u':'))
         return appPath + u'/';
     return appPath;
 }
 
-QString ProfilePathIn(const QString& folder)
+QString profilePathIn(const QString& folder)
 {
     return QDir(folder).filePath(QString::fromUtf16(kProfileFileName));
 }
 
 }  // namespace
 
-FolderAccess ProbeFolderAccess(const QString& folder)
+FolderAccess probeFolderAccess(const QString& folder)
 {
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return FolderAccess::NoFolder;
@@ -57,7 +57,7 @@ FolderAccess ProbeFolderAccess(const QString& folder)
 #endif
 }
 
-QString PerUserProfileFolder()
+QString perUserProfileFolder()
 {
     const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (base.isEmpty())
@@ -65,21 +65,21 @@ QString PerUserProfileFolder()
     return QDir(base).filePath(QString::fromUtf16(kPerUserFolderName));
 }
 
-ProfileLocation ResolveProfileLocation(const QString& appPath, FolderAccess access, const QString& perUserFolder)
+ProfileLocation resolveProfileLocation(const QString& appPath, FolderAccess access, const QString& perUserFolder)
 {
-    const QString appFolder = FolderOf(appPath);
+    const QString appFolder = folderOf(appPath);
     if (access != FolderAccess::NotWritable || perUserFolder.isEmpty())
-        return ProfileLocation{QStringList{appFolder}, ProfilePathIn(appFolder)};
-    return ProfileLocation{QStringList{perUserFolder, appFolder}, ProfilePathIn(perUserFolder)};
+        return ProfileLocation{QStringList{appFolder}, profilePathIn(appFolder)};
+    return ProfileLocation{QStringList{perUserFolder, appFolder}, profilePathIn(perUserFolder)};
 }
 
-ProfileLocation ResolveProfileLocation(const QString& appPath)
+ProfileLocation resolveProfileLocation(const QString& appPath)
 {
-    const FolderAccess access = ProbeFolderAccess(FolderOf(appPath));
+    const FolderAccess access = probeFolderAccess(folderOf(appPath));
     if (access != FolderAccess::NotWritable)
-        return ResolveProfileLocation(appPath, access, QString());
-    const QString perUser = PerUserProfileFolder();
+        return resolveProfileLocation(appPath, access, QString());
+    const QString perUser = perUserProfileFolder();
     if (!perUser.isEmpty())
         QDir().mkpath(perUser);
-    return ResolveProfileLocation(appPath, access, perUser);
+    return resolveProfileLocation(appPath, access, perUser);
 }

@@ -28,11 +28,11 @@ enum class FolderAccess {
 // are not looked at: they do not tell about read-only mounts, ACLs or root.
 // Only a refused right to write (or a read-only file system) gives NotWritable;
 // a full or failing folder counts as Writable, so its saves fail visibly.
-FolderAccess ProbeFolderAccess(const QString& folder);
+FolderAccess probeFolderAccess(const QString& folder);
 
 // The per-user profile folder: the platform's per-user data folder plus
 // kPerUserFolderName; empty when the platform has none (no home folder).
-QString PerUserProfileFolder();
+QString perUserProfileFolder();
 
 // Decides the location for the application folder `appPath` from the given facts:
 // - a writable application folder keeps the profile beside the executable
@@ -42,10 +42,10 @@ QString PerUserProfileFolder();
 //   Loto.dat shipped beside the executable;
 // - without a per-user folder, or when the application folder is no folder at
 //   all, the application folder is used alone (and a save there fails).
-ProfileLocation ResolveProfileLocation(const QString& appPath, FolderAccess access, const QString& perUserFolder);
+ProfileLocation resolveProfileLocation(const QString& appPath, FolderAccess access, const QString& perUserFolder);
 
 // Decides the location for the application folder `appPath`, probing the folder.
 // When it redirects to the per-user folder it also creates that folder (and its
 // parents) if missing, so that a save there can succeed; a failure to create it
 // is left to the save to meet. The portable case creates nothing.
-ProfileLocation ResolveProfileLocation(const QString& appPath);
+ProfileLocation resolveProfileLocation(const QString& appPath);

@@ -1,6 +1,6 @@
 #include "profile/ProfileStore.h"
 
-#include "app/AppState.h"
+#include "profile/ModMain.h"
 #include "profile/ProfileFormat.h"
 #include "profile/ProfileLocation.h"
 
@@ -11,7 +11,7 @@
 
 namespace {
 
-bool IsSeparator(QChar c)
+bool isSeparator(QChar c)
 {
     // On Unix a backslash is an ordinary character of a file name.
     return c == u'/' || (QDir::separator() == u'\\' && c == u'\\');
@@ -19,15 +19,15 @@ bool IsSeparator(QChar c)
 
 }  // namespace
 
-QString AppPathFromFolder(const QString& folder)
+QString appPathFromFolder(const QString& folder)
 {
     QString path = folder;
-    while (!path.isEmpty() && IsSeparator(path.back()))
+    while (!path.isEmpty() && isSeparator(path.back()))
         path.chop(1);
     return path;
 }
 
-QString AppFilePath(const QString& appPath, const QString& fileName)
+QString appFilePath(const QString& appPath, const QString& fileName)
 {
     // App_Path is "" for the Unix root and "C:" for a drive's root: both need
     // the separator put back before a file name.
@@ -36,7 +36,7 @@ QString AppFilePath(const QString& appPath, const QString& fileName)
     return QDir(appPath).filePath(fileName);
 }
 
-QString FindProfileFile(const QString& folder)
+QString findProfileFile(const QString& folder)
 {
     const QString name = QString::fromUtf16(kProfileFileName);
     // The listing, not a bare existence check, keeps the match case-sensitive on
@@ -54,15 +54,15 @@ QString FindProfileFile(const QString& folder)
     return path;
 }
 
-ProfileTexts ReadProfileFile(const QString& path)
+ProfileTexts readProfileFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return ProfileTexts{};
-    return ProfileFormat::Parse(file.read(ProfileFormat::kMaxLineBytes)).values;
+    return ProfileFormat::parse(file.read(ProfileFormat::kMaxLineBytes)).values;
 }
 
-SaveResult WriteProfileFile(const QString& path, const ProfileTexts& values)
+SaveResult writeProfileFile(const QString& path, const ProfileTexts& values)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -70,7 +70,7 @@ SaveResult WriteProfileFile(const QString& path, const ProfileTexts& values)
 
     // QSaveFile commits whatever reached the disk unless told otherwise, so a
     // short write (a full disk) must cancel explicitly to keep the old file.
-    const QByteArray line = ProfileFormat::Format(values);
+    const QByteArray line = ProfileFormat::format(values);
     const qint64 written = file.write(line);
     if (written != line.size() || !file.flush()) {
         // A flush that got part of the line onto the disk fails without the system's
@@ -90,10 +90,10 @@ SaveResult WriteProfileFile(const QString& path, const ProfileTexts& values)
 void LoadProfile(ModMain& m)
 {
     m.File_Data = ProfileTexts{};
-    for (const QString& folder : ResolveProfileLocation(m.App_Path).readFolders) {
-        const QString path = FindProfileFile(folder);
+    for (const QString& folder : resolveProfileLocation(m.App_Path).readFolders) {
+        const QString path = findProfileFile(folder);
         if (!path.isEmpty()) {
-            m.File_Data = ReadProfileFile(path);
+            m.File_Data = readProfileFile(path);
             break;
         }
     }
@@ -107,7 +107,7 @@ void ApplyProfile(ModMain& m, const ProfileTexts& values)
 
 SaveResult SaveProfile(ModMain& m, const ProfileTexts& values)
 {
-    const SaveResult result = WriteProfileFile(ResolveProfileLocation(m.App_Path).writePath, values);
+    const SaveResult result = writeProfileFile(resolveProfileLocation(m.App_Path).writePath, values);
     // The working values change even when the file could not be written.
     ApplyProfile(m, values);
     return result;

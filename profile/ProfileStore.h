@@ -8,16 +8,16 @@ struct ModMain;
 
 // App_Path from the folder the platform reports: never ends in a separator;
 // the root folder gives "" on Unix and "C:" for "C:\" on Windows.
-QString AppPathFromFolder(const QString& folder);
+QString appPathFromFolder(const QString& folder);
 
 // The path of `fileName` in the folder `appPath` (an App_Path), with the platform's separator.
-QString AppFilePath(const QString& appPath, const QString& fileName);
+QString appFilePath(const QString& appPath, const QString& fileName);
 
 // The plain, non-hidden file `Loto.dat` (exact case) in `folder`, or an empty text.
-QString FindProfileFile(const QString& folder);
+QString findProfileFile(const QString& folder);
 
 // Reads the profile file of `path`: first line only, bounded; empty texts for what is missing.
-ProfileTexts ReadProfileFile(const QString& path);
+ProfileTexts readProfileFile(const QString& path);
 
 struct SaveResult {
     bool ok = false;
@@ -26,7 +26,7 @@ struct SaveResult {
 };
 
 // Writes the profile file atomically: on failure the old file stays whole.
-SaveResult WriteProfileFile(const QString& path, const ProfileTexts& values);
+SaveResult writeProfileFile(const QString& path, const ProfileTexts& values);
 
 // Fills File_Data from the profile file (or empty texts), then copies it into Prof_Data.
 void LoadProfile(ModMain& m);

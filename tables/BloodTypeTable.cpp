@@ -2,12 +2,12 @@
 
 namespace BloodTypeTable {
 
-int RhDigit(Rh rh)
+int rhDigit(Rh rh)
 {
     return kRows[0].codes[static_cast<std::size_t>(rh)] % 10;
 }
 
-int Code(Abo abo, Genotype genotype, Rh rh)
+int code(Abo abo, Genotype genotype, Rh rh)
 {
     for (const Row& row : kRows) {
         if (row.abo == abo && row.genotype == genotype)

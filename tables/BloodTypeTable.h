@@ -32,9 +32,9 @@ inline constexpr std::array<Row, kRowCount> kRows{{
 }};
 
 // Units digit of the code: Rh+ 2, Rh- 8, unknown 5.
-int RhDigit(Rh rh);
+int rhDigit(Rh rh);
 // The code of the table, e.g. (A, AO, Negative) -> 248; genotype None gives tens 0.
 // A genotype that does not belong to the group (O with AO ...) gives 0: no such code exists.
-int Code(Abo abo, Genotype genotype, Rh rh);
+int code(Abo abo, Genotype genotype, Rh rh);
 
 }  // namespace BloodTypeTable

@@ -71,7 +71,7 @@ constexpr std::array<Era, 4> kEras{{
 constexpr char16_t kIdeographicSpace = u'\u3000';
 constexpr char16_t kFullWidthZero = u'\uFF10';
 
-const Gaps* GapsOf(int row)
+const Gaps* gapsOf(int row)
 {
     for (const GapRange& range : kGapRanges) {
         if (row >= range.firstRow && row <= range.lastRow)
@@ -80,27 +80,27 @@ const Gaps* GapsOf(int row)
     return nullptr;
 }
 
-QString PlainRow(int row, const Gaps& gaps)
+QString plainRow(int row, const Gaps& gaps)
 {
-    const int left = LeftYear(row);
+    const int left = leftYear(row);
     const int right = left + kRightYearOffset;
-    return ExpandGap(gaps.g0) + FullWidthNumber(EraYear(left)) + ExpandGap(gaps.g1) + FullWidthNumber(left)
-         + ExpandGap(gaps.g2) + FullWidthNumber(EraYear(right)) + ExpandGap(gaps.g3) + FullWidthNumber(right);
+    return expandGap(gaps.g0) + fullWidthNumber(eraYear(left)) + expandGap(gaps.g1) + fullWidthNumber(left)
+         + expandGap(gaps.g2) + fullWidthNumber(eraYear(right)) + expandGap(gaps.g3) + fullWidthNumber(right);
 }
 
 }  // namespace
 
-bool IsSeparator(int row)
+bool isSeparator(int row)
 {
     return (row + 1) % 6 == 0;
 }
 
-int LeftYear(int row)
+int leftYear(int row)
 {
     return kFirstLeftYear + row - row / 6;
 }
 
-int EraYear(int year)
+int eraYear(int year)
 {
     int yearZero = kEras.front().yearZero;
     for (const Era& era : kEras) {
@@ -110,7 +110,7 @@ int EraYear(int year)
     return year - yearZero;
 }
 
-QString FullWidthNumber(int value)
+QString fullWidthNumber(int value)
 {
     QString text = QString::number(value);
     for (QChar& c : text) {
@@ -120,7 +120,7 @@ QString FullWidthNumber(int value)
     return text;
 }
 
-QString ExpandGap(QStringView tokens)
+QString expandGap(QStringView tokens)
 {
     QString gap;
     for (QStringView token : tokens.split(u' ', Qt::SkipEmptyParts)) {
@@ -131,31 +131,31 @@ QString ExpandGap(QStringView tokens)
     return gap;
 }
 
-QString RowText(int row)
+QString rowText(int row)
 {
-    if (row < 0 || row >= kRowCount || IsSeparator(row))
+    if (row < 0 || row >= kRowCount || isSeparator(row))
         return QString();
     for (const WholeRow& whole : kWholeRows) {
         if (whole.row == row)
             return QString::fromUtf16(whole.text);
     }
-    const Gaps* gaps = GapsOf(row);
-    return gaps ? PlainRow(row, *gaps) : QString();
+    const Gaps* gaps = gapsOf(row);
+    return gaps ? plainRow(row, *gaps) : QString();
 }
 
-QStringList Rows()
+QStringList rows()
 {
     QStringList rows;
     rows.reserve(kRowCount);
     for (int row = 0; row < kRowCount; ++row)
-        rows.append(RowText(row));
+        rows.append(rowText(row));
     return rows;
 }
 
-QString BoxText()
+QString boxText()
 {
     QString text;
-    for (const QString& row : Rows())
+    for (const QString& row : rows())
         text += QChar(u' ') + row + QStringLiteral("\r\n");
     return text;
 }

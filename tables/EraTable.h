@@ -14,21 +14,21 @@ inline constexpr int kFirstLeftYear = 1901;
 inline constexpr int kRightYearOffset = 51;  // right year of a row = left year + 51
 
 // Rows 5, 11, ..., 59 (row + 1 a multiple of 6) are empty separators.
-bool IsSeparator(int row);
+bool isSeparator(int row);
 // Western year of the left half of a non-separator row; the right half is 51 later.
-int LeftYear(int row);
+int leftYear(int row);
 // Era year of a Western year (1901 to 2002), counted from the era's first year as 1.
-int EraYear(int year);
+int eraYear(int year);
 // A number in full-width digits without leading zeros, e.g. 34 -> "３４".
-QString FullWidthNumber(int value);
+QString fullWidthNumber(int value);
 // A gap written as tokens: "nI" is n ideographic spaces, "ns" n ASCII spaces, a count
 // of one may be left out ("7I s" = seven ideographic spaces and one space).
-QString ExpandGap(QStringView tokens);
+QString expandGap(QStringView tokens);
 
 // Text of row i (0 to 60); separator rows are empty.
-QString RowText(int row);
-QStringList Rows();
+QString rowText(int row);
+QStringList rows();
 // The text box content: for each row one ASCII space, the row, CR LF.
-QString BoxText();
+QString boxText();
 
 }  // namespace EraTable

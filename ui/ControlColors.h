@@ -10,6 +10,6 @@ class QWidget;
 enum class BackFill { Own, ThroughParent };
 
 // Colours are 0x00BBGGRR values, as the window designs give them.
-void SetBackColor(QWidget* widget, quint32 bgr, BackFill fill = BackFill::Own);
+void setBackColor(QWidget* widget, quint32 bgr, BackFill fill = BackFill::Own);
 // Text colour of labels (WindowText) and of text fields (Text).
-void SetTextColor(QWidget* widget, quint32 bgr);
+void setTextColor(QWidget* widget, quint32 bgr);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Twips.h"
+#include "toolkit/Twips.h"
 
 #include <QRect>
 #include <QString>
@@ -20,11 +20,11 @@ struct OptionDesign {
     Place place;
 };
 
-inline QRect Rect(const Place& p) { return TwipsRect(p.left, p.top, p.width, p.height); }
-inline void PlaceAt(QWidget* widget, const Place& p) { widget->setGeometry(Rect(p)); }
+inline QRect placeRect(const Place& p) { return twipsRect(p.left, p.top, p.width, p.height); }
+inline void placeAt(QWidget* widget, const Place& p) { widget->setGeometry(placeRect(p)); }
 
 // Object name of element `index` of a control array: "txtIn(3)", "shLOTO_No(30)".
-inline QString Indexed(const char16_t* name, int index)
+inline QString indexedName(const char16_t* name, int index)
 {
     return QString::fromUtf16(name) + u'(' + QString::number(index) + u')';
 }

@@ -17,7 +17,7 @@ DigitLineEdit::DigitLineEdit(QWidget* parent) : QLineEdit(parent) {}
 
 void DigitLineEdit::insertFiltered(const QString& text)
 {
-    const QString kept = KeyRule::Filter(text);
+    const QString kept = KeyRule::filter(text);
     if (!kept.isEmpty())
         insert(kept);
 }
@@ -51,7 +51,7 @@ void DigitLineEdit::keyPressEvent(QKeyEvent* event)
     }
     event->accept();
     if (text.size() == 1) {
-        switch (KeyRule::ForChar(text.front().unicode())) {
+        switch (KeyRule::forChar(text.front().unicode())) {
         case KeyRule::Action::Pass:
             QLineEdit::keyPressEvent(event);
             return;
@@ -66,7 +66,7 @@ void DigitLineEdit::keyPressEvent(QKeyEvent* event)
     // Several characters from one key (a compose sequence): each is judged alone.
     QString kept;
     for (QChar c : text) {
-        if (KeyRule::ForChar(c.unicode()) == KeyRule::Action::Pass && c.unicode() != KeyRule::kBackspace)
+        if (KeyRule::forChar(c.unicode()) == KeyRule::Action::Pass && c.unicode() != KeyRule::kBackspace)
             kept.append(c);
     }
     if (!kept.isEmpty())
@@ -75,7 +75,7 @@ void DigitLineEdit::keyPressEvent(QKeyEvent* event)
 
 void DigitLineEdit::inputMethodEvent(QInputMethodEvent* event)
 {
-    const QString kept = KeyRule::Filter(event->commitString());
+    const QString kept = KeyRule::filter(event->commitString());
     if (kept == event->commitString()) {
         QLineEdit::inputMethodEvent(event);
         return;
@@ -125,7 +125,7 @@ void DigitLineEdit::dropEvent(QDropEvent* event)
         event->ignore();
         return;
     }
-    const QString kept = KeyRule::Filter(source->text());
+    const QString kept = KeyRule::filter(source->text());
     if (kept.isEmpty()) {
         event->ignore();
         return;

@@ -2,7 +2,7 @@
 
 namespace DiscGrid {
 
-int RowOf(int disc)
+int rowOf(int disc)
 {
     int row = 0;
     while (row + 1 < kRowCount && disc >= kRowFirst[static_cast<std::size_t>(row + 1)])
@@ -10,20 +10,20 @@ int RowOf(int disc)
     return row;
 }
 
-QRect DiscTwips(int disc)
+QRect discTwips(int disc)
 {
-    const int row = RowOf(disc);
+    const int row = rowOf(disc);
     const int column = disc - kRowFirst[static_cast<std::size_t>(row)];
     return QRect(kLeft + kColumnStep * column, kTop + kRowStep * row, kSize, kSize);
 }
 
-QRect LabelTwips(int disc)
+QRect labelTwips(int disc)
 {
-    const QRect d = DiscTwips(disc);
+    const QRect d = discTwips(disc);
     return QRect(d.left() + kLabelRight, d.top() + kLabelDown, kSize, kSize);
 }
 
-QString Caption(int disc)
+QString caption(int disc)
 {
     const int number = disc + 1;
     if (number <= 9)

@@ -20,11 +20,11 @@ inline constexpr int kSize = 405;
 inline constexpr int kLabelDown = 70;
 inline constexpr int kLabelRight = 20;
 
-int RowOf(int disc);
+int rowOf(int disc);
 // left, top, width, height in twips.
-QRect DiscTwips(int disc);
-QRect LabelTwips(int disc);
+QRect discTwips(int disc);
+QRect labelTwips(int disc);
 // "１" to "９" (full-width) for the numbers 1 to 9, then "10" to "31".
-QString Caption(int disc);
+QString caption(int disc);
 
 }  // namespace DiscGrid

@@ -25,13 +25,13 @@ void DiscLabel::paintEvent(QPaintEvent* event)
     const Drawn wanted{text(), alignment(), devicePixelRatioF()};
     if (m_picture.isNull() || !(m_drawn == wanted)) {
         m_drawn = wanted;
-        DrawPicture();
+        drawPicture();
     }
     QPainter painter(this);
     painter.drawImage(QPointF(0, 0), m_picture);
 }
 
-void DiscLabel::DrawPicture()
+void DiscLabel::drawPicture()
 {
     const qreal ratio = m_drawn.pixelRatio;
     m_picture = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);

@@ -28,7 +28,7 @@ private:
         friend bool operator==(const Drawn&, const Drawn&) = default;
     };
 
-    void DrawPicture();
+    void drawPicture();
 
     QImage m_picture;
     Drawn m_drawn;

@@ -9,7 +9,7 @@
 DiscShape::DiscShape(QWidget* parent) : QWidget(parent)
 {
     setAutoFillBackground(false);
-    UpdateDescription();
+    updateDescription();
 }
 
 void DiscShape::setBorderColor(quint32 bgr)
@@ -17,8 +17,8 @@ void DiscShape::setBorderColor(quint32 bgr)
     if (bgr == m_borderColor)
         return;
     m_borderColor = bgr;
-    UpdateDescription();
-    Changed();
+    updateDescription();
+    changed();
 }
 
 void DiscShape::setBorderWidth(int pixels)
@@ -27,7 +27,7 @@ void DiscShape::setBorderWidth(int pixels)
     if (pixels == m_borderWidth)
         return;
     m_borderWidth = pixels;
-    Changed();
+    changed();
 }
 
 void DiscShape::setFillColor(quint32 bgr)
@@ -35,7 +35,7 @@ void DiscShape::setFillColor(quint32 bgr)
     if (bgr == m_fillColor)
         return;
     m_fillColor = bgr;
-    Changed();
+    changed();
 }
 
 void DiscShape::setFillStyle(int style)
@@ -43,7 +43,7 @@ void DiscShape::setFillStyle(int style)
     if (style == m_fillStyle)
         return;
     m_fillStyle = style;
-    Changed();
+    changed();
 }
 
 void DiscShape::setBorderStyle(int style)
@@ -51,23 +51,23 @@ void DiscShape::setBorderStyle(int style)
     if (style == m_borderStyle)
         return;
     m_borderStyle = style;
-    Changed();
+    changed();
 }
 
 void DiscShape::setLitColor(quint32 bgr)
 {
     m_litColor = bgr;
-    UpdateDescription();
+    updateDescription();
 }
 
-QString DiscShape::LitDescription() { return QStringLiteral(u"点灯"); }
-QString DiscShape::RestDescription() { return QStringLiteral(u"消灯"); }
+QString DiscShape::litDescription() { return QStringLiteral(u"点灯"); }
+QString DiscShape::restDescription() { return QStringLiteral(u"消灯"); }
 
-void DiscShape::Changed() { update(); }
+void DiscShape::changed() { update(); }
 
-void DiscShape::UpdateDescription()
+void DiscShape::updateDescription()
 {
-    const QString description = m_borderColor == m_litColor ? LitDescription() : RestDescription();
+    const QString description = m_borderColor == m_litColor ? litDescription() : restDescription();
     if (accessibleDescription() != description)
         setAccessibleDescription(description);
 }
@@ -91,7 +91,7 @@ struct DiscShape::Look {
     }
 };
 
-QImage DiscShape::Picture() const
+QImage DiscShape::picture() const
 {
     // A run shows a handful of looks; the bound only keeps odd uses from piling up.
     static constexpr qsizetype kMaxLooks = 64;
@@ -118,12 +118,12 @@ QImage DiscShape::Picture() const
     const QRectF box = QRectF(0, 0, look.width, look.height).adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2);
     if (look.filled) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColorFromBgr(look.fillColor));
+        painter.setBrush(colorFromBgr(look.fillColor));
         painter.drawEllipse(box);
     }
     if (pen > 0) {
         painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(QColorFromBgr(look.borderColor), pen));
+        painter.setPen(QPen(colorFromBgr(look.borderColor), pen));
         painter.drawEllipse(box);
     }
     painter.end();
@@ -136,5 +136,5 @@ QImage DiscShape::Picture() const
 void DiscShape::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.drawImage(QPointF(0, 0), Picture());
+    painter.drawImage(QPointF(0, 0), picture());
 }

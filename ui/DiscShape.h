@@ -7,7 +7,7 @@
 // A circle shape: an outline of a given colour, width and style around an
 // interior that is either filled with the fill colour or left open, so the
 // parent's background shows through. Every setter that changes a value asks
-// for a repaint; RepaintNow() draws at once.
+// for a repaint; repaintNow() draws at once.
 //
 // Painting is cheap: each look (size, colours, width, styles, pixel ratio) is
 // drawn once, antialiased, into a picture that every disc of that look shares,
@@ -43,20 +43,20 @@ public:
     // The colour at which the disc counts as lit, for its accessible description.
     void setLitColor(quint32 bgr);
 
-    void RepaintNow() { repaint(); }
+    void repaintNow() { repaint(); }
 
     // Accessible descriptions of the two states.
-    static QString LitDescription();
-    static QString RestDescription();
+    static QString litDescription();
+    static QString restDescription();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     struct Look;
-    QImage Picture() const;
-    void Changed();
-    void UpdateDescription();
+    QImage picture() const;
+    void changed();
+    void updateDescription();
 
     quint32 m_borderColor = kDefaultColor;
     int m_borderWidth = kDefaultBorderWidth;

@@ -5,14 +5,14 @@
 namespace {
 
 // Installed faces that stand in for the design faces, best first.
-QStringList GothicStandIns()
+QStringList gothicStandIns()
 {
     return {QStringLiteral(u"IPAPGothic"), QStringLiteral(u"IPA Pゴシック"), QStringLiteral(u"IPAGothic"),
             QStringLiteral(u"Noto Sans CJK JP"), QStringLiteral(u"VL PGothic"), QStringLiteral(u"TakaoPGothic"),
             QStringLiteral(u"Droid Sans Fallback")};
 }
 
-QStringList SerifStandIns()
+QStringList serifStandIns()
 {
     return {QStringLiteral(u"Liberation Serif"), QStringLiteral(u"Tinos"), QStringLiteral(u"DejaVu Serif")};
 }
@@ -20,13 +20,13 @@ QStringList SerifStandIns()
 }  // namespace
 
 // QFont::insertSubstitutions skips names already listed, so a second call changes nothing.
-void InstallFontSubstitutions()
+void installFontSubstitutions()
 {
-    QFont::insertSubstitutions(QString::fromUtf16(kGothicFace), GothicStandIns());
-    QFont::insertSubstitutions(QString::fromUtf16(kSerifFace), SerifStandIns());
+    QFont::insertSubstitutions(QString::fromUtf16(kGothicFace), gothicStandIns());
+    QFont::insertSubstitutions(QString::fromUtf16(kSerifFace), serifStandIns());
 }
 
-QFont GothicFont(double pointSize, bool bold)
+QFont gothicFont(double pointSize, bool bold)
 {
     QFont f(QString::fromUtf16(kGothicFace));
     f.setPointSizeF(pointSize);
@@ -34,7 +34,7 @@ QFont GothicFont(double pointSize, bool bold)
     return f;
 }
 
-QFont SerifFont(double pointSize, bool bold, bool italic)
+QFont serifFont(double pointSize, bool bold, bool italic)
 {
     QFont f(QString::fromUtf16(kSerifFace));
     f.setPointSizeF(pointSize);

@@ -8,7 +8,7 @@ inline constexpr char16_t kSerifFace[] = u"Times New Roman";
 
 // Maps the design faces to installed ones (IPAPGothic, Liberation Serif ...). Call once
 // after the application object exists.
-void InstallFontSubstitutions();
+void installFontSubstitutions();
 
-QFont GothicFont(double pointSize, bool bold = false);
-QFont SerifFont(double pointSize, bool bold = false, bool italic = false);
+QFont gothicFont(double pointSize, bool bold = false);
+QFont serifFont(double pointSize, bool bold = false, bool italic = false);

@@ -7,7 +7,7 @@ SelectableLabel::SelectableLabel(QWidget* parent) : QLabel(parent)
     setFocusPolicy(Qt::ClickFocus);
 }
 
-void SelectableLabel::SetShownText(const QString& text)
+void SelectableLabel::setShownText(const QString& text)
 {
     setText(text);
     setAccessibleName(text);

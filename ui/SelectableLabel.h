@@ -10,5 +10,5 @@ class SelectableLabel : public QLabel {
 public:
     explicit SelectableLabel(QWidget* parent = nullptr);
 
-    void SetShownText(const QString& text);
+    void setShownText(const QString& text);
 };

@@ -4,20 +4,20 @@
 
 namespace WinningGuide {
 
-QString Title() { return QStringLiteral(u"当選番号案内"); }
+QString title() { return QStringLiteral(u"当選番号案内"); }
 
-QString Address()
+QString address()
 {
     return QString::fromUtf16(kScheme) + QString::fromUtf16(kHost) + QString::fromUtf16(kPath);
 }
 
-QString Text()
+QString text()
 {
     const QStringList lines{
         QStringLiteral(u"宝くじ当選番号案内のホームページです。"),
         QStringLiteral(u"次のアドレスにアクセスしましょう。"),
         QString(),
-        Address(),
+        address(),
         QString(),
         QStringLiteral(u"幸運を祈ります。"),
     };

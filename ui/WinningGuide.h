@@ -11,9 +11,9 @@ inline constexpr char16_t kHost[] = u"www.takarakuji-official.jp";
 inline constexpr char16_t kScheme[] = u"http://";
 inline constexpr char16_t kPath[] = u"/takarakuji/prize.html";
 
-QString Title();
-QString Address();
+QString title();
+QString address();
 // Six lines joined by CR LF, no break after the last; the address alone on the fourth.
-QString Text();
+QString text();
 
 }  // namespace WinningGuide

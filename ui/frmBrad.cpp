@@ -1,8 +1,8 @@
 #include "ui/frmBrad.h"
 
-#include "app/AppState.h"
-#include "app/Toolkit.h"
-#include "app/Twips.h"
+#include "profile/ModMain.h"
+#include "toolkit/Toolkit.h"
+#include "toolkit/Twips.h"
 #include "ui/BgrColor.h"
 #include "ui/ControlColors.h"
 #include "ui/ControlDesign.h"
@@ -59,20 +59,20 @@ constexpr std::array<Genotype, 2> kAGenotypes{Genotype::AO, Genotype::AA};
 constexpr std::array<Genotype, 2> kBGenotypes{Genotype::BO, Genotype::BB};
 
 template <std::size_t N>
-void MakeOptions(std::array<QRadioButton*, N>& options, const std::array<OptionDesign, N>& designs, QWidget* parent,
+void makeOptions(std::array<QRadioButton*, N>& options, const std::array<OptionDesign, N>& designs, QWidget* parent,
                  const char16_t* name, QButtonGroup* group)
 {
     for (std::size_t i = 0; i < N; ++i) {
         auto* option = new QRadioButton(QString::fromUtf16(designs[i].caption), parent);
-        option->setObjectName(Indexed(name, static_cast<int>(i)));
-        option->setGeometry(Rect(designs[i].place));
+        option->setObjectName(indexedName(name, static_cast<int>(i)));
+        option->setGeometry(placeRect(designs[i].place));
         group->addButton(option, static_cast<int>(i));
         options[i] = option;
     }
 }
 
 // An exclusive group refuses to lose its last selection; lift that for a moment.
-void Deselect(QButtonGroup* group)
+void deselect(QButtonGroup* group)
 {
     group->setExclusive(false);
     for (QAbstractButton* button : group->buttons())
@@ -93,22 +93,22 @@ frmBrad::frmBrad(const AppServices& services, QLineEdit* bloodField, QWidget* pa
     icon.addFile(QStringLiteral(":/frmBrad-32.png"));
     icon.addFile(QStringLiteral(":/frmBrad-16.png"));
     setWindowIcon(icon);
-    setFont(GothicFont(kWindowFontPt));
-    setFixedSize(TwipsSize(kClientWidthTwips, kClientHeightTwips));
-    BuildControls();
+    setFont(gothicFont(kWindowFontPt));
+    setFixedSize(twipsSize(kClientWidthTwips, kClientHeightTwips));
+    buildControls();
     Form_Load();
 }
 
 frmBrad::~frmBrad() = default;
 
-void frmBrad::BuildControls()
+void frmBrad::buildControls()
 {
     m_Frame1 = new QGroupBox(QStringLiteral(u"ＡＢＯ式血液型"), this);
     m_Frame1->setObjectName(QStringLiteral("Frame1"));
-    m_Frame1->setGeometry(Rect(kFrame1));
+    m_Frame1->setGeometry(placeRect(kFrame1));
     m_Frame2 = new QGroupBox(QStringLiteral(u"ＲＨ式血液型"), this);
     m_Frame2->setObjectName(QStringLiteral("Frame2"));
-    m_Frame2->setGeometry(Rect(kFrame2));
+    m_Frame2->setGeometry(placeRect(kFrame2));
 
     m_aboGroup = new QButtonGroup(this);
     m_aGenotypeGroup = new QButtonGroup(this);
@@ -117,39 +117,39 @@ void frmBrad::BuildControls()
     for (QButtonGroup* group : {m_aboGroup, m_aGenotypeGroup, m_bGenotypeGroup, m_rhGroup})
         group->setExclusive(true);
 
-    MakeOptions(m_opABO, kAbo, m_Frame1, u"opABO", m_aboGroup);
+    makeOptions(m_opABO, kAbo, m_Frame1, u"opABO", m_aboGroup);
     for (std::size_t f = 0; f < m_Frame3.size(); ++f) {
         m_Frame3[f] = new QGroupBox(m_Frame1);
-        m_Frame3[f]->setObjectName(Indexed(u"Frame3", static_cast<int>(f)));
-        m_Frame3[f]->setGeometry(Rect(kFrame3[f]));
+        m_Frame3[f]->setObjectName(indexedName(u"Frame3", static_cast<int>(f)));
+        m_Frame3[f]->setGeometry(placeRect(kFrame3[f]));
     }
-    MakeOptions(m_opABO_1, kAGenotype, m_Frame3[0], u"opABO_1", m_aGenotypeGroup);
-    MakeOptions(m_opABO_2, kBGenotype, m_Frame3[1], u"opABO_2", m_bGenotypeGroup);
-    MakeOptions(m_opRH, kRh, m_Frame2, u"opRH", m_rhGroup);
+    makeOptions(m_opABO_1, kAGenotype, m_Frame3[0], u"opABO_1", m_aGenotypeGroup);
+    makeOptions(m_opABO_2, kBGenotype, m_Frame3[1], u"opABO_2", m_bGenotypeGroup);
+    makeOptions(m_opRH, kRh, m_Frame2, u"opRH", m_rhGroup);
 
     m_Label2 = new QLabel(QStringLiteral(u"上記の中から該当するものをすべて選んでください。"), this);
     m_Label2->setObjectName(QStringLiteral("Label2"));
-    m_Label2->setGeometry(Rect(kLabel2));
+    m_Label2->setGeometry(placeRect(kLabel2));
 
     m_Command1 = new QPushButton(QStringLiteral(u"これをコピーして終了"), this);
     m_Command1->setObjectName(QStringLiteral("Command1"));
-    m_Command1->setGeometry(Rect(kCommand1));
+    m_Command1->setGeometry(placeRect(kCommand1));
 
     m_Label1 = new QLabel(QStringLiteral(u"対応値"), this);
     m_Label1->setObjectName(QStringLiteral("Label1"));
-    m_Label1->setFont(GothicFont(kLabel1FontPt, true));
-    m_Label1->move(Rect(kLabel1).topLeft());
+    m_Label1->setFont(gothicFont(kLabel1FontPt, true));
+    m_Label1->move(placeRect(kLabel1).topLeft());
     m_Label1->adjustSize();
 
     m_lbBrad = new QLabel(this);
     m_lbBrad->setObjectName(QStringLiteral("lbBrad"));
-    m_lbBrad->setGeometry(Rect(kLbBrad));
+    m_lbBrad->setGeometry(placeRect(kLbBrad));
     m_lbBrad->setFrameShape(QFrame::Box);
     m_lbBrad->setLineWidth(1);
     m_lbBrad->setAlignment(Qt::AlignCenter);
-    m_lbBrad->setFont(SerifFont(kCodeFontPt, true));
+    m_lbBrad->setFont(serifFont(kCodeFontPt, true));
     m_lbBrad->setTextInteractionFlags(Qt::NoTextInteraction);
-    SetBackColor(m_lbBrad, kCodeBackColor);
+    setBackColor(m_lbBrad, kCodeBackColor);
 
     for (int i = 0; i < static_cast<int>(m_opABO.size()); ++i)
         connect(m_opABO[static_cast<std::size_t>(i)], &QRadioButton::toggled, this, [this, i] { opABO_Click(i); });
@@ -164,29 +164,29 @@ void frmBrad::BuildControls()
 
 void frmBrad::Form_Load()
 {
-    m_services.toolkit.CentreWindow(*this);
+    m_services.toolkit.centreWindow(*this);
 
-    const quint32 back = modMain().Back_Color;
-    SetBackColor(this, back);
+    const quint32 back = m_services.modMain.Back_Color;
+    setBackColor(this, back);
     for (QWidget* w : {static_cast<QWidget*>(m_Frame1), static_cast<QWidget*>(m_Frame2),
                        static_cast<QWidget*>(m_Frame3[0]), static_cast<QWidget*>(m_Frame3[1])})
-        SetBackColor(w, back, BackFill::ThroughParent);
+        setBackColor(w, back, BackFill::ThroughParent);
     for (QButtonGroup* group : {m_aboGroup, m_aGenotypeGroup, m_bGenotypeGroup, m_rhGroup}) {
         for (QAbstractButton* option : group->buttons())
-            SetBackColor(option, back, BackFill::ThroughParent);
+            setBackColor(option, back, BackFill::ThroughParent);
     }
 
-    Deselect(m_aGenotypeGroup);
-    Deselect(m_bGenotypeGroup);
+    deselect(m_aGenotypeGroup);
+    deselect(m_bGenotypeGroup);
     m_Frame3[1]->setEnabled(false);
     m_Frame3[0]->setEnabled(true);
     m_opABO[static_cast<std::size_t>(Abo::A)]->setChecked(true);
     m_opRH[static_cast<std::size_t>(Rh::Positive)]->setChecked(true);
-    WriteCode(kLoadCode);
-    modMain().Brad_Flag = true;
+    writeCode(kLoadCode);
+    m_services.modMain.Brad_Flag = true;
 }
 
-std::optional<Rh> frmBrad::SelectedRh() const
+std::optional<Rh> frmBrad::selectedRh() const
 {
     for (std::size_t j = 0; j < m_opRH.size(); ++j) {
         if (m_opRH[j]->isChecked())
@@ -195,15 +195,15 @@ std::optional<Rh> frmBrad::SelectedRh() const
     return std::nullopt;
 }
 
-void frmBrad::WriteCode(int code)
+void frmBrad::writeCode(int code)
 {
     m_lbBrad->setText(QString::number(code));
 }
 
-void frmBrad::WriteCode(Abo abo, Genotype genotype, std::optional<Rh> rh)
+void frmBrad::writeCode(Abo abo, Genotype genotype, std::optional<Rh> rh)
 {
     if (rh)
-        WriteCode(BloodTypeTable::Code(abo, genotype, *rh));
+        writeCode(BloodTypeTable::code(abo, genotype, *rh));
 }
 
 void frmBrad::opABO_Click(int k)
@@ -212,26 +212,26 @@ void frmBrad::opABO_Click(int k)
         return;
     const auto abo = static_cast<Abo>(k);
     if (abo != Abo::A)
-        Deselect(m_aGenotypeGroup);
+        deselect(m_aGenotypeGroup);
     if (abo != Abo::B)
-        Deselect(m_bGenotypeGroup);
+        deselect(m_bGenotypeGroup);
     m_Frame3[0]->setEnabled(abo == Abo::A);
     m_Frame3[1]->setEnabled(abo == Abo::B);
-    WriteCode(abo, Genotype::None, SelectedRh());
+    writeCode(abo, Genotype::None, selectedRh());
 }
 
 void frmBrad::opABO_1_Click(int g)
 {
     if (!m_opABO_1[static_cast<std::size_t>(g)]->isChecked())
         return;
-    WriteCode(Abo::A, kAGenotypes[static_cast<std::size_t>(g)], SelectedRh());
+    writeCode(Abo::A, kAGenotypes[static_cast<std::size_t>(g)], selectedRh());
 }
 
 void frmBrad::opABO_2_Click(int g)
 {
     if (!m_opABO_2[static_cast<std::size_t>(g)]->isChecked())
         return;
-    WriteCode(Abo::B, kBGenotypes[static_cast<std::size_t>(g)], SelectedRh());
+    writeCode(Abo::B, kBGenotypes[static_cast<std::size_t>(g)], selectedRh());
 }
 
 void frmBrad::opRH_Click(int j)
@@ -243,15 +243,15 @@ void frmBrad::opRH_Click(int j)
     // over the plain group code.
     for (std::size_t k = 0; k < m_opABO.size(); ++k) {
         if (m_opABO[k]->isChecked())
-            WriteCode(static_cast<Abo>(k), Genotype::None, rh);
+            writeCode(static_cast<Abo>(k), Genotype::None, rh);
     }
     for (std::size_t g = 0; g < m_opABO_1.size(); ++g) {
         if (m_opABO_1[g]->isChecked())
-            WriteCode(Abo::A, kAGenotypes[g], rh);
+            writeCode(Abo::A, kAGenotypes[g], rh);
     }
     for (std::size_t g = 0; g < m_opABO_2.size(); ++g) {
         if (m_opABO_2[g]->isChecked())
-            WriteCode(Abo::B, kBGenotypes[g], rh);
+            writeCode(Abo::B, kBGenotypes[g], rh);
     }
 }
 

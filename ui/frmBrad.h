@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/AppServices.h"
 #include "tables/BloodTypeTable.h"
+#include "toolkit/AppServices.h"
 
 #include <QDialog>
 #include <array>
@@ -33,7 +33,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void BuildControls();
+    void buildControls();
     void Form_Load();
     void opABO_Click(int k);
     void opABO_1_Click(int g);
@@ -41,10 +41,10 @@ private:
     void opRH_Click(int j);
     void Command1_Click();
 
-    std::optional<BloodTypeTable::Rh> SelectedRh() const;
+    std::optional<BloodTypeTable::Rh> selectedRh() const;
     // Writes the code for the chosen Rh type; with no Rh type chosen the caption stays.
-    void WriteCode(BloodTypeTable::Abo abo, BloodTypeTable::Genotype genotype, std::optional<BloodTypeTable::Rh> rh);
-    void WriteCode(int code);
+    void writeCode(BloodTypeTable::Abo abo, BloodTypeTable::Genotype genotype, std::optional<BloodTypeTable::Rh> rh);
+    void writeCode(int code);
 
     AppServices m_services;
     QLineEdit* m_bloodField = nullptr;

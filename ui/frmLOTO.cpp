@@ -1,8 +1,8 @@
 #include "ui/frmLOTO.h"
 
-#include "app/AppState.h"
-#include "app/Toolkit.h"
-#include "app/Twips.h"
+#include "profile/ModMain.h"
+#include "toolkit/Toolkit.h"
+#include "toolkit/Twips.h"
 #include "ui/BgrColor.h"
 #include "ui/ControlColors.h"
 #include "ui/ControlDesign.h"
@@ -77,39 +77,39 @@ constexpr char16_t kMnuLoto[] = u"宝くじ当選番号案内(&Lﾘ)";
 constexpr char16_t kLogoResource[] = u":/soruveka-logo.png";
 constexpr std::array<const char16_t*, 2> kIconResources{u":/soruveka-16.png", u":/soruveka-32.png"};
 
-QString Text(const char16_t* text) { return QString::fromUtf16(text); }
+QString fromUtf16(const char16_t* chars) { return QString::fromUtf16(chars); }
 
 
 // A label that sizes itself to its caption and draws no background.
-QLabel* CaptionLabel(QWidget* parent, const QString& name, const QString& caption, const QFont& font, int left, int top)
+QLabel* captionLabel(QWidget* parent, const QString& name, const QString& caption, const QFont& font, int left, int top)
 {
     auto* label = new QLabel(caption, parent);
     label->setObjectName(name);
     label->setFont(font);
     label->adjustSize();
-    label->move(TwipsToPx(left), TwipsToPx(top));
+    label->move(twipsToPx(left), twipsToPx(top));
     return label;
 }
 
-SelectableLabel* BoxLabel(QWidget* parent, const QString& name, const QString& caption, const QFont& font,
+SelectableLabel* boxLabel(QWidget* parent, const QString& name, const QString& caption, const QFont& font,
                           const Place& place, quint32 textColor)
 {
     auto* label = new SelectableLabel(parent);
     label->setObjectName(name);
-    label->SetShownText(caption);
+    label->setShownText(caption);
     label->setFont(font);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setLineWidth(1);
     label->setAlignment(Qt::AlignCenter);
-    SetBackColor(label, frmLOTO::kResultBackColor);
-    SetTextColor(label, textColor);
-    PlaceAt(label, place);
+    setBackColor(label, frmLOTO::kResultBackColor);
+    setTextColor(label, textColor);
+    placeAt(label, place);
     return label;
 }
 
 // Only the selected option of a group is a Tab stop, so the group is one stop;
 // the arrow keys move within it.
-void KeepOneTabStop(QButtonGroup* group)
+void keepOneTabStop(QButtonGroup* group)
 {
     for (QAbstractButton* button : group->buttons())
         button->setFocusPolicy(button->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
@@ -124,55 +124,55 @@ frmLOTO::frmLOTO(const AppServices& services, QWidget* parent, RouletteRun::Driv
       m_services(services)
 {
     setObjectName(QStringLiteral(u"frmLOTO"));
-    setWindowTitle(Text(kCaption));
+    setWindowTitle(fromUtf16(kCaption));
     QIcon icon;
     for (const char16_t* resource : kIconResources)
-        icon.addFile(Text(resource));
+        icon.addFile(fromUtf16(resource));
     setWindowIcon(icon);
-    SetBackColor(this, kBackColor);
+    setBackColor(this, kBackColor);
 
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral(u"client"));
-    m_client->setFixedSize(TwipsSize(kClientWidth, kClientHeight));
-    SetBackColor(m_client, kBackColor);
+    m_client->setFixedSize(twipsSize(kClientWidth, kClientHeight));
+    setBackColor(m_client, kBackColor);
     setCentralWidget(m_client);
 
-    BuildUpperHalf(m_client);
-    BuildLowerHalf(m_client);
-    BuildMenu();
-    BuildTabOrder();
+    buildUpperHalf(m_client);
+    buildLowerHalf(m_client);
+    buildMenu();
+    buildTabOrder();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     adjustSize();
 
     m_run = std::make_unique<RouletteRun>(*this, m_services.clock, m_services.random,
-                                          [] { return modMain().Prof_Data; }, drive);
+                                          [this] { return m_services.modMain.Prof_Data; }, drive);
     Form_Load();
     m_comSet->setFocus(Qt::OtherFocusReason);
 }
 
 frmLOTO::~frmLOTO()
 {
-    m_run->Abort();
+    m_run->abort();
 }
 
-void frmLOTO::BuildUpperHalf(QWidget* client)
+void frmLOTO::buildUpperHalf(QWidget* client)
 {
     auto* dark = new QWidget(client);
     dark->setObjectName(QStringLiteral(u"Line1(1)"));
-    SetBackColor(dark, kEtchDark);
-    PlaceAt(dark, kLine1Dark);
+    setBackColor(dark, kEtchDark);
+    placeAt(dark, kLine1Dark);
     auto* light = new QWidget(client);
     light->setObjectName(QStringLiteral(u"Line1(0)"));
-    SetBackColor(light, kEtchLight);
-    PlaceAt(light, kLine1Light);
+    setBackColor(light, kEtchLight);
+    placeAt(light, kLine1Light);
 
-    CaptionLabel(client, QStringLiteral(u"Label7"), QStringLiteral(u"抽選予想ルーレット"), GothicFont(kHeadingPt, true),
+    captionLabel(client, QStringLiteral(u"Label7"), QStringLiteral(u"抽選予想ルーレット"), gothicFont(kHeadingPt, true),
                  kLabel7Left, kLabel7Top);
 
     // Discs first, labels after, so every label lies above its disc.
     for (int i = 0; i < kDiscCount; ++i) {
         auto* disc = new DiscShape(client);
-        disc->setObjectName(Indexed(u"shLOTO_No", i));
+        disc->setObjectName(indexedName(u"shLOTO_No", i));
         disc->setLitColor(kRed);
         disc->setBorderColor(kBlue);
         disc->setBorderWidth(kDiscBorderWidth);
@@ -183,39 +183,39 @@ void frmLOTO::BuildUpperHalf(QWidget* client)
         m_shLOTO_No[static_cast<std::size_t>(i)] = disc;
     }
     for (int i = 0; i < kDiscCount; ++i) {
-        auto* label = new DiscLabel(DiscGrid::Caption(i), client);
-        label->setObjectName(Indexed(u"lbNo", i));
-        label->setFont(GothicFont(kDiscNumberPt, true));
+        auto* label = new DiscLabel(DiscGrid::caption(i), client);
+        label->setObjectName(indexedName(u"lbNo", i));
+        label->setFont(gothicFont(kDiscNumberPt, true));
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_lbNo[static_cast<std::size_t>(i)] = label;
     }
 
-    CaptionLabel(client, QStringLiteral(u"Label1"), QStringLiteral(u"抽選予想番号"), GothicFont(kHeadingPt, true),
+    captionLabel(client, QStringLiteral(u"Label1"), QStringLiteral(u"抽選予想番号"), gothicFont(kHeadingPt, true),
                  kLabel1Left, kLabel1Top);
     const std::array<QString, 3> rowNames{QStringLiteral(u"１組"), QStringLiteral(u"２組"), QStringLiteral(u"３組")};
     for (int i = 0; i < 3; ++i)
-        CaptionLabel(client, QStringLiteral(u"Label%1").arg(i + 2), rowNames[static_cast<std::size_t>(i)],
-                     GothicFont(kRowNamePt), kRowNameLeft, kRowNameTop[static_cast<std::size_t>(i)]);
+        captionLabel(client, QStringLiteral(u"Label%1").arg(i + 2), rowNames[static_cast<std::size_t>(i)],
+                     gothicFont(kRowNamePt), kRowNameLeft, kRowNameTop[static_cast<std::size_t>(i)]);
     for (int i = 0; i < kResultBoxes; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        m_lbansbox[k] = BoxLabel(client, Indexed(u"lbansbox", i), QStringLiteral(u"LOTO Number %1").arg(i + 1),
-                                 SerifFont(kResultPt, true, true), kResultPlace[k], kResultTextColor[k]);
+        m_lbansbox[k] = boxLabel(client, indexedName(u"lbansbox", i), QStringLiteral(u"LOTO Number %1").arg(i + 1),
+                                 serifFont(kResultPt, true, true), kResultPlace[k], kResultTextColor[k]);
     }
-    CaptionLabel(client, QStringLiteral(u"Label5"), QStringLiteral(u"本日のラッキー数字"), GothicFont(kHeadingPt, true),
+    captionLabel(client, QStringLiteral(u"Label5"), QStringLiteral(u"本日のラッキー数字"), gothicFont(kHeadingPt, true),
                  kLabel5Left, kLabel5Top);
-    m_Label6 = BoxLabel(client, QStringLiteral(u"Label6"), QStringLiteral(u"00"), SerifFont(kLuckyPt, true),
+    m_Label6 = boxLabel(client, QStringLiteral(u"Label6"), QStringLiteral(u"00"), serifFont(kLuckyPt, true),
                         kLabel6Place, kLuckyTextColor);
 
     m_Image1 = new QLabel(client);
     m_Image1->setObjectName(QStringLiteral(u"Image1"));
-    m_Image1->setPixmap(QPixmap(Text(kLogoResource)));
+    m_Image1->setPixmap(QPixmap(fromUtf16(kLogoResource)));
     m_Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_Image1->setScaledContents(false);
     m_Image1->setAccessibleName(QStringLiteral(u"SORUVEKA"));
-    PlaceAt(m_Image1, kImage1Place);
+    placeAt(m_Image1, kImage1Place);
 }
 
-void frmLOTO::BuildLowerHalf(QWidget* client)
+void frmLOTO::buildLowerHalf(QWidget* client)
 {
     auto button = [client](const QString& name, const QString& caption, const QFont& font, const Place& place) {
         auto* b = new QPushButton(caption, client);
@@ -223,41 +223,41 @@ void frmLOTO::BuildLowerHalf(QWidget* client)
         b->setFont(font);
         b->setAccessibleName(caption);
         b->setAutoDefault(false);
-        PlaceAt(b, place);
+        placeAt(b, place);
         return b;
     };
-    m_comStart = button(QStringLiteral(u"comStart"), QStringLiteral(u"Start"), SerifFont(kButtonPt, true), kComStartPlace);
-    m_comStop = button(QStringLiteral(u"comStop"), QStringLiteral(u"Stop"), SerifFont(kButtonPt, true), kComStopPlace);
+    m_comStart = button(QStringLiteral(u"comStart"), QStringLiteral(u"Start"), serifFont(kButtonPt, true), kComStartPlace);
+    m_comStop = button(QStringLiteral(u"comStop"), QStringLiteral(u"Stop"), serifFont(kButtonPt, true), kComStopPlace);
 
     auto option = [](QWidget* frame, const QString& name, const OptionDesign& design) {
-        auto* o = new QRadioButton(Text(design.caption), frame);
+        auto* o = new QRadioButton(fromUtf16(design.caption), frame);
         o->setObjectName(name);
-        o->setAccessibleName(Text(design.caption));
-        PlaceAt(o, design.place);
+        o->setAccessibleName(fromUtf16(design.caption));
+        placeAt(o, design.place);
         return o;
     };
 
     m_Frame1 = new QGroupBox(QStringLiteral(u"操作方法"), client);
     m_Frame1->setObjectName(QStringLiteral(u"Frame1"));
     m_Frame1->setAccessibleName(m_Frame1->title());
-    PlaceAt(m_Frame1, kFrame1Place);
+    placeAt(m_Frame1, kFrame1Place);
     m_Option2Group = new QButtonGroup(this);
     m_Option2Group->setObjectName(QStringLiteral(u"Option2"));
     for (int i = 0; i < 2; ++i) {
-        auto* o = option(m_Frame1, Indexed(u"Option2", i), kOption2[static_cast<std::size_t>(i)]);
+        auto* o = option(m_Frame1, indexedName(u"Option2", i), kOption2[static_cast<std::size_t>(i)]);
         m_Option2[static_cast<std::size_t>(i)] = o;
         m_Option2Group->addButton(o, i);
     }
     m_Option2[kOption2AtStart]->setChecked(true);
 
-    m_comSet = button(QStringLiteral(u"comSet"), QStringLiteral(u"設定"), GothicFont(kButtonPt, true), kComSetPlace);
+    m_comSet = button(QStringLiteral(u"comSet"), QStringLiteral(u"設定"), gothicFont(kButtonPt, true), kComSetPlace);
 
     for (int g = 0; g < kWeightGroups; ++g) {
         const auto gk = static_cast<std::size_t>(g);
-        auto* frame = new QGroupBox(Text(kFrWeitCaption[gk]), client);
-        frame->setObjectName(Indexed(u"frWeit", g));
+        auto* frame = new QGroupBox(fromUtf16(kFrWeitCaption[gk]), client);
+        frame->setObjectName(indexedName(u"frWeit", g));
         frame->setAccessibleName(frame->title());
-        PlaceAt(frame, kFrWeitPlace[gk]);
+        placeAt(frame, kFrWeitPlace[gk]);
         m_frWeit[gk] = frame;
         auto* group = new QButtonGroup(this);
         group->setObjectName(QStringLiteral(u"opWeit%1").arg(g + 1));
@@ -273,8 +273,8 @@ void frmLOTO::BuildLowerHalf(QWidget* client)
 
     for (QButtonGroup* group : std::array<QButtonGroup*, kWeightGroups + 1>{
              m_opWeitGroup[0], m_opWeitGroup[1], m_opWeitGroup[2], m_opWeitGroup[3], m_Option2Group}) {
-        KeepOneTabStop(group);
-        connect(group, &QButtonGroup::buttonToggled, this, [group](QAbstractButton*, bool) { KeepOneTabStop(group); });
+        keepOneTabStop(group);
+        connect(group, &QButtonGroup::buttonToggled, this, [group](QAbstractButton*, bool) { keepOneTabStop(group); });
     }
 
     connect(m_comStart, &QPushButton::clicked, this, &frmLOTO::comStart_Click);
@@ -282,20 +282,20 @@ void frmLOTO::BuildLowerHalf(QWidget* client)
     connect(m_comSet, &QPushButton::clicked, this, &frmLOTO::comSet_Click);
 }
 
-void frmLOTO::BuildMenu()
+void frmLOTO::buildMenu()
 {
-    m_mnu_file = menuBar()->addMenu(Text(kMnuFile));
+    m_mnu_file = menuBar()->addMenu(fromUtf16(kMnuFile));
     m_mnu_file->setObjectName(QStringLiteral(u"mnu_file"));
     m_mnu_file->menuAction()->setObjectName(QStringLiteral(u"mnu_file"));
-    m_mnu_End = m_mnu_file->addAction(Text(kMnuEnd));
+    m_mnu_End = m_mnu_file->addAction(fromUtf16(kMnuEnd));
     m_mnu_End->setObjectName(QStringLiteral(u"mnu_End"));
-    m_mnu_Loto = menuBar()->addAction(Text(kMnuLoto));
+    m_mnu_Loto = menuBar()->addAction(fromUtf16(kMnuLoto));
     m_mnu_Loto->setObjectName(QStringLiteral(u"mnu_Loto"));
     connect(m_mnu_End, &QAction::triggered, this, &frmLOTO::mnu_End_Click);
     connect(m_mnu_Loto, &QAction::triggered, this, &frmLOTO::mnu_Loto_Click);
 }
 
-void frmLOTO::BuildTabOrder()
+void frmLOTO::buildTabOrder()
 {
     std::vector<QWidget*> order{m_comSet, m_comStart};
     for (const auto& group : m_opWeit)
@@ -308,23 +308,23 @@ void frmLOTO::BuildTabOrder()
 
 void frmLOTO::Form_Load()
 {
-    ModMain& shared = modMain();
-    shared.Back_Color = BgrFromQColor(palette().color(QPalette::Window));
-    m_services.toolkit.CentreWindow(*this);
+    ModMain& shared = m_services.modMain;
+    shared.Back_Color = bgrFromColor(palette().color(QPalette::Window));
+    m_services.toolkit.centreWindow(*this);
     for (QGroupBox* frame : m_frWeit)
-        SetBackColor(frame, shared.Back_Color);
+        setBackColor(frame, shared.Back_Color);
     for (int i = 0; i < kWeightOptions; ++i)
         for (auto& group : m_opWeit)
-            SetBackColor(group[static_cast<std::size_t>(i)], shared.Back_Color, BackFill::ThroughParent);
-    SetBackColor(m_Frame1, shared.Back_Color);
+            setBackColor(group[static_cast<std::size_t>(i)], shared.Back_Color, BackFill::ThroughParent);
+    setBackColor(m_Frame1, shared.Back_Color);
     for (QRadioButton* o : m_Option2)
-        SetBackColor(o, shared.Back_Color, BackFill::ThroughParent);
+        setBackColor(o, shared.Back_Color, BackFill::ThroughParent);
     for (int i = 0; i < kDiscCount; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        const QRect d = DiscGrid::DiscTwips(i);
-        m_shLOTO_No[k]->setGeometry(TwipsRect(d.left(), d.top(), d.width(), d.height()));
-        const QRect l = DiscGrid::LabelTwips(i);
-        m_lbNo[k]->setGeometry(TwipsRect(l.left(), l.top(), l.width(), l.height()));
+        const QRect d = DiscGrid::discTwips(i);
+        m_shLOTO_No[k]->setGeometry(twipsRect(d.left(), d.top(), d.width(), d.height()));
+        const QRect l = DiscGrid::labelTwips(i);
+        m_lbNo[k]->setGeometry(twipsRect(l.left(), l.top(), l.width(), l.height()));
         m_lbNo[k]->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     }
     shared.Brad_Flag = false;
@@ -333,13 +333,13 @@ void frmLOTO::Form_Load()
 void frmLOTO::closeEvent(QCloseEvent* event)
 {
     // The run stops before the window goes, and never touches it again.
-    m_run->Abort();
+    m_run->abort();
     QMainWindow::closeEvent(event);
 }
 
-void frmLOTO::comStart_Click() { m_run->Start(); }
+void frmLOTO::comStart_Click() { m_run->start(); }
 
-void frmLOTO::comStop_Click() { m_run->Stop(); }
+void frmLOTO::comStop_Click() { m_run->stop(); }
 
 void frmLOTO::comSet_Click()
 {
@@ -351,14 +351,14 @@ void frmLOTO::mnu_End_Click() { close(); }
 
 void frmLOTO::mnu_Loto_Click()
 {
-    const QString address = WinningGuide::Address();
-    m_services.toolkit.MessageBox(this, WinningGuide::Text(), WinningGuide::Title(), Toolkit::BoxIcon::Information);
+    const QString address = WinningGuide::address();
+    m_services.toolkit.messageBox(this, WinningGuide::text(), WinningGuide::title(), Toolkit::BoxIcon::Information);
     // The box has only OK, so every way of leaving it ends here.
-    m_services.toolkit.ClearClipboard();
-    m_services.toolkit.SetClipboardText(address);
+    m_services.toolkit.clearClipboard();
+    m_services.toolkit.setClipboardText(address);
 }
 
-QWidget* frmLOTO::ControlWidget(Control control) const
+QWidget* frmLOTO::controlWidget(Control control) const
 {
     switch (control) {
     case Control::comStart: return m_comStart;
@@ -373,35 +373,35 @@ QWidget* frmLOTO::ControlWidget(Control control) const
     return nullptr;
 }
 
-quint32 frmLOTO::DiscBorderColor(int disc) const { return m_shLOTO_No.at(static_cast<std::size_t>(disc))->borderColor(); }
+quint32 frmLOTO::discBorderColor(int disc) const { return m_shLOTO_No.at(static_cast<std::size_t>(disc))->borderColor(); }
 
-void frmLOTO::SetDiscBorderColor(int disc, quint32 color)
+void frmLOTO::setDiscBorderColor(int disc, quint32 color)
 {
     m_shLOTO_No.at(static_cast<std::size_t>(disc))->setBorderColor(color);
 }
 
-void frmLOTO::SetDiscFillColor(int disc, quint32 color)
+void frmLOTO::setDiscFillColor(int disc, quint32 color)
 {
     m_shLOTO_No.at(static_cast<std::size_t>(disc))->setFillColor(color);
 }
 
-void frmLOTO::SetDiscStyles(int disc, int fillStyle, int borderStyle)
+void frmLOTO::setDiscStyles(int disc, int fillStyle, int borderStyle)
 {
     DiscShape* shape = m_shLOTO_No.at(static_cast<std::size_t>(disc));
     shape->setFillStyle(fillStyle);
     shape->setBorderStyle(borderStyle);
 }
 
-void frmLOTO::RepaintDisc(int disc) { m_frame += m_shLOTO_No.at(static_cast<std::size_t>(disc))->geometry(); }
+void frmLOTO::repaintDisc(int disc) { m_frame += m_shLOTO_No.at(static_cast<std::size_t>(disc))->geometry(); }
 
-void frmLOTO::SetResultText(int box, const QString& text)
+void frmLOTO::setResultText(int box, const QString& text)
 {
-    m_lbansbox.at(static_cast<std::size_t>(box))->SetShownText(text);
+    m_lbansbox.at(static_cast<std::size_t>(box))->setShownText(text);
 }
 
-void frmLOTO::RepaintResult(int box) { m_frame += m_lbansbox.at(static_cast<std::size_t>(box))->geometry(); }
+void frmLOTO::repaintResult(int box) { m_frame += m_lbansbox.at(static_cast<std::size_t>(box))->geometry(); }
 
-void frmLOTO::ShowFrame()
+void frmLOTO::showFrame()
 {
     // One synchronous paint of the client area's changed parts, labels on the
     // discs included, and one flush to the screen. It also draws whatever else
@@ -410,17 +410,17 @@ void frmLOTO::ShowFrame()
     m_client->repaint(frame);
 }
 
-void frmLOTO::SetLuckyText(const QString& text) { m_Label6->SetShownText(text); }
+void frmLOTO::setLuckyText(const QString& text) { m_Label6->setShownText(text); }
 
-void frmLOTO::SetControlEnabled(Control control, bool enabled)
+void frmLOTO::setControlEnabled(Control control, bool enabled)
 {
-    if (QWidget* widget = ControlWidget(control))
+    if (QWidget* widget = controlWidget(control))
         widget->setEnabled(enabled);
 }
 
-bool frmLOTO::FullyAutomatic() const { return m_Option2[0]->isChecked(); }
+bool frmLOTO::isFullyAutomatic() const { return m_Option2[0]->isChecked(); }
 
-WeightChoices frmLOTO::Weights() const
+WeightChoices frmLOTO::weights() const
 {
     WeightChoices choices{};
     for (std::size_t g = 0; g < choices.size(); ++g)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/AppServices.h"
 #include "predict/RouletteBoard.h"
 #include "predict/RouletteRun.h"
+#include "toolkit/AppServices.h"
 
 #include <QMainWindow>
 #include <QRegion>
@@ -45,27 +45,27 @@ public:
     bool Stop_Flag() const { return m_run->stopFlag(); }
 
     // RouletteBoard
-    quint32 DiscBorderColor(int disc) const override;
-    void SetDiscBorderColor(int disc, quint32 color) override;
-    void SetDiscFillColor(int disc, quint32 color) override;
-    void SetDiscStyles(int disc, int fillStyle, int borderStyle) override;
-    void RepaintDisc(int disc) override;
-    void SetResultText(int box, const QString& text) override;
-    void RepaintResult(int box) override;
-    void ShowFrame() override;
-    void SetLuckyText(const QString& text) override;
-    void SetControlEnabled(Control control, bool enabled) override;
-    bool FullyAutomatic() const override;
-    WeightChoices Weights() const override;
+    quint32 discBorderColor(int disc) const override;
+    void setDiscBorderColor(int disc, quint32 color) override;
+    void setDiscFillColor(int disc, quint32 color) override;
+    void setDiscStyles(int disc, int fillStyle, int borderStyle) override;
+    void repaintDisc(int disc) override;
+    void setResultText(int box, const QString& text) override;
+    void repaintResult(int box) override;
+    void showFrame() override;
+    void setLuckyText(const QString& text) override;
+    void setControlEnabled(Control control, bool enabled) override;
+    bool isFullyAutomatic() const override;
+    WeightChoices weights() const override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void BuildUpperHalf(QWidget* client);
-    void BuildLowerHalf(QWidget* client);
-    void BuildMenu();
-    void BuildTabOrder();
+    void buildUpperHalf(QWidget* client);
+    void buildLowerHalf(QWidget* client);
+    void buildMenu();
+    void buildTabOrder();
     void Form_Load();
 
     void comStart_Click();
@@ -74,7 +74,7 @@ private:
     void mnu_End_Click();
     void mnu_Loto_Click();
 
-    QWidget* ControlWidget(Control control) const;
+    QWidget* controlWidget(Control control) const;
 
     AppServices m_services;
     QWidget* m_client = nullptr;

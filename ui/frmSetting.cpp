@@ -1,9 +1,9 @@
 #include "ui/frmSetting.h"
 
-#include "app/AppState.h"
-#include "app/Toolkit.h"
-#include "app/Twips.h"
+#include "profile/ModMain.h"
 #include "profile/ProfileStore.h"
+#include "toolkit/Toolkit.h"
+#include "toolkit/Twips.h"
 #include "ui/BgrColor.h"
 #include "ui/ControlColors.h"
 #include "ui/ControlDesign.h"
@@ -72,21 +72,21 @@ constexpr ButtonDesign kComsetting{u"comsetting", u"設定完了", 930, 4700, 12
 constexpr ButtonDesign kComSanshou{u"comSanshou", u"西暦参照", 2560, 4700, 1230, 450};
 constexpr ButtonDesign kComClose{u"comClose", u"閉じる", 4160, 4700, 1230, 450};
 
-QPushButton* MakeButton(QWidget* parent, const ButtonDesign& design)
+QPushButton* makeButton(QWidget* parent, const ButtonDesign& design)
 {
     auto* button = new QPushButton(QString::fromUtf16(design.caption), parent);
     button->setObjectName(QString::fromUtf16(design.name));
-    button->setGeometry(TwipsRect(design.left, design.top, design.width, design.height));
+    button->setGeometry(twipsRect(design.left, design.top, design.width, design.height));
     return button;
 }
 
 // One pixel of the etched rule under the menu bar.
-void MakeRuleLine(QWidget* parent, const char16_t* name, int x1, int y, int x2, quint32 color)
+void makeRuleLine(QWidget* parent, const char16_t* name, int x1, int y, int x2, quint32 color)
 {
     auto* line = new QWidget(parent);
     line->setObjectName(QString::fromUtf16(name));
-    line->setGeometry(TwipsToPx(x1), TwipsToPx(y), TwipsToPx(x2) - TwipsToPx(x1) + 1, 1);
-    SetBackColor(line, color);
+    line->setGeometry(twipsToPx(x1), twipsToPx(y), twipsToPx(x2) - twipsToPx(x1) + 1, 1);
+    setBackColor(line, color);
 }
 
 }  // namespace
@@ -102,15 +102,15 @@ frmSetting::frmSetting(const AppServices& services, QWidget* parent)
     icon.addFile(QStringLiteral(":/frmSetting-32.png"));
     icon.addFile(QStringLiteral(":/frmSetting-16.png"));
     setWindowIcon(icon);
-    setFont(GothicFont(kWindowFontPt));
-    BuildMenu();
-    BuildControls();
+    setFont(gothicFont(kWindowFontPt));
+    buildMenu();
+    buildControls();
     Form_Load();
 }
 
 frmSetting::~frmSetting() = default;
 
-void frmSetting::BuildMenu()
+void frmSetting::buildMenu()
 {
     m_menuBar = new QMenuBar(this);
     QMenu* file = m_menuBar->addMenu(QStringLiteral(u"ファイル(&F)"));
@@ -129,7 +129,7 @@ void frmSetting::BuildMenu()
     connect(close, &QAction::triggered, this, &frmSetting::comClose_Click);
 }
 
-void frmSetting::BuildControls()
+void frmSetting::buildControls()
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -138,48 +138,48 @@ void frmSetting::BuildControls()
     layout->setMenuBar(m_menuBar);
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("client"));
-    m_client->setFixedSize(TwipsSize(kClientWidthTwips, kClientHeightTwips));
+    m_client->setFixedSize(twipsSize(kClientWidthTwips, kClientHeightTwips));
     layout->addWidget(m_client);
 
-    MakeRuleLine(m_client, u"Line1(1)", 0, 0, kEtchRight, kEtchDark);
-    MakeRuleLine(m_client, u"Line1(0)", 15, 15, kEtchRight, kEtchLight);
+    makeRuleLine(m_client, u"Line1(1)", 0, 0, kEtchRight, kEtchDark);
+    makeRuleLine(m_client, u"Line1(0)", 15, 15, kEtchRight, kEtchLight);
 
     auto* lbpro = new QLabel(QStringLiteral(u"あなたのプロフィールと思い入れを記入してください"), m_client);
     lbpro->setObjectName(QStringLiteral("lbpro"));
-    lbpro->setFont(GothicFont(kWindowFontPt, true));
-    lbpro->move(TwipsToPx(240), TwipsToPx(180));
+    lbpro->setFont(gothicFont(kWindowFontPt, true));
+    lbpro->move(twipsToPx(240), twipsToPx(180));
     lbpro->adjustSize();
 
     for (int i = 0; i < kRowCount; ++i) {
         const RowDesign& row = kRows[static_cast<std::size_t>(i)];
         const QString caption = QString::fromUtf16(row.caption);
         auto* lbkou = new QLabel(caption, m_client);
-        lbkou->setObjectName(Indexed(u"lbkou", i));
+        lbkou->setObjectName(indexedName(u"lbkou", i));
         lbkou->setAlignment(Qt::AlignRight | Qt::AlignTop);
-        lbkou->setFont(GothicFont(kCaptionFontPt));
+        lbkou->setFont(gothicFont(kCaptionFontPt));
         m_lbkou[static_cast<std::size_t>(i)] = lbkou;
 
         auto* field = new DigitLineEdit(m_client);
-        field->setObjectName(Indexed(u"txtIn", i));
+        field->setObjectName(indexedName(u"txtIn", i));
         field->setAccessibleName(caption);
         field->setAlignment(Qt::AlignRight);
-        field->setFont(SerifFont(kFieldFontPt, true));
+        field->setFont(serifFont(kFieldFontPt, true));
         QPalette palette = field->palette();
-        palette.setColor(QPalette::Text, QColorFromBgr(row.textColor));
+        palette.setColor(QPalette::Text, colorFromBgr(row.textColor));
         field->setPalette(palette);
         connect(field, &DigitLineEdit::nextFieldRequested, this, [this, i] { txtIn_Next(i); });
         lbkou->setBuddy(field);
         m_txtIn[static_cast<std::size_t>(i)] = field;
 
         auto* example = new QLabel(QString::fromUtf16(row.example), m_client);
-        example->setObjectName(Indexed(u"Label1", i));
+        example->setObjectName(indexedName(u"Label1", i));
         m_Label1[static_cast<std::size_t>(i)] = example;
     }
 
-    m_Command1 = MakeButton(m_client, kCommand1);
-    m_comsetting = MakeButton(m_client, kComsetting);
-    m_comSanshou = MakeButton(m_client, kComSanshou);
-    m_comClose = MakeButton(m_client, kComClose);
+    m_Command1 = makeButton(m_client, kCommand1);
+    m_comsetting = makeButton(m_client, kComsetting);
+    m_comSanshou = makeButton(m_client, kComSanshou);
+    m_comClose = makeButton(m_client, kComClose);
     connect(m_Command1, &QPushButton::clicked, this, &frmSetting::Command1_Click);
     connect(m_comsetting, &QPushButton::clicked, this, &frmSetting::comsetting_Click);
     connect(m_comSanshou, &QPushButton::clicked, this, &frmSetting::comSanshou_Click);
@@ -199,18 +199,18 @@ void frmSetting::BuildControls()
 
 void frmSetting::Form_Load()
 {
-    m_services.toolkit.CentreWindow(*this);
+    m_services.toolkit.centreWindow(*this);
 
-    SetBackColor(m_client, modMain().Back_Color);
-    SetBackColor(this, modMain().Back_Color);
+    setBackColor(m_client, m_services.modMain.Back_Color);
+    setBackColor(this, m_services.modMain.Back_Color);
 
-    const ProfileTexts& values = modMain().Prof_Data;
+    const ProfileTexts& values = m_services.modMain.Prof_Data;
     for (int i = 0; i < kRowCount; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        m_lbkou[k]->setGeometry(TwipsRect(kCaptionLeft, kCaptionTop + kRowPitch * i, kCaptionWidth, kCaptionHeight));
-        m_txtIn[k]->setGeometry(TwipsRect(kFieldLeft, kFieldTop + kRowPitch * i, kFieldWidth, kFieldHeight));
+        m_lbkou[k]->setGeometry(twipsRect(kCaptionLeft, kCaptionTop + kRowPitch * i, kCaptionWidth, kCaptionHeight));
+        m_txtIn[k]->setGeometry(twipsRect(kFieldLeft, kFieldTop + kRowPitch * i, kFieldWidth, kFieldHeight));
         m_txtIn[k]->setText(values[k]);
-        m_Label1[k]->move(TwipsToPx(kExampleLeft), TwipsToPx(kCaptionTop + kRowPitch * i));
+        m_Label1[k]->move(twipsToPx(kExampleLeft), twipsToPx(kCaptionTop + kRowPitch * i));
         m_Label1[k]->adjustSize();
     }
 
@@ -238,13 +238,13 @@ void frmSetting::keyPressEvent(QKeyEvent* event)
 
 void frmSetting::Form_Activate()
 {
-    if (!modMain().Brad_Flag)
+    if (!m_services.modMain.Brad_Flag)
         return;
     m_txtIn[kBloodFieldIndex]->setFocus(Qt::OtherFocusReason);
-    modMain().Brad_Flag = false;
+    m_services.modMain.Brad_Flag = false;
 }
 
-ProfileTexts frmSetting::FieldTexts() const
+ProfileTexts frmSetting::fieldTexts() const
 {
     ProfileTexts texts;
     for (std::size_t k = 0; k < texts.size(); ++k)
@@ -259,14 +259,14 @@ void frmSetting::txtIn_Next(int index)
 
 void frmSetting::comsetting_Click()
 {
-    ApplyProfile(modMain(), FieldTexts());
+    ApplyProfile(m_services.modMain, fieldTexts());
 }
 
 void frmSetting::mnu2_save_Click()
 {
-    const ProfileTexts texts = FieldTexts();
-    m_services.toolkit.ProcessEvents();
-    const SaveResult result = SaveProfile(modMain(), texts);
+    const ProfileTexts texts = fieldTexts();
+    m_services.toolkit.processEvents();
+    const SaveResult result = SaveProfile(m_services.modMain, texts);
     if (result.ok)
         return;
     // Unlike Complete, a save that did not reach the disk must not pass unnoticed.
@@ -274,7 +274,7 @@ void frmSetting::mnu2_save_Click()
     if (!result.reason.isEmpty())
         text += QStringLiteral("\r\n") + result.reason;
     text += QStringLiteral(u"\r\n\r\n入力した値はこのまま次の抽選に使われます。");
-    m_services.toolkit.MessageBox(this, text, QStringLiteral(u"設定保存"), Toolkit::BoxIcon::Information);
+    m_services.toolkit.messageBox(this, text, QStringLiteral(u"設定保存"), Toolkit::BoxIcon::Information);
 }
 
 void frmSetting::Command1_Click()
@@ -283,7 +283,7 @@ void frmSetting::Command1_Click()
         frmBrad window(m_services, m_txtIn[kBloodFieldIndex], this);
         window.exec();
     }
-    ReturnFromLookUp();
+    returnFromLookUp();
 }
 
 void frmSetting::comSanshou_Click()
@@ -292,10 +292,10 @@ void frmSetting::comSanshou_Click()
         frmgokan window(m_services, this);
         window.exec();
     }
-    ReturnFromLookUp();
+    returnFromLookUp();
 }
 
-void frmSetting::ReturnFromLookUp()
+void frmSetting::returnFromLookUp()
 {
     // Not every platform hands the activation back to the window beneath when a modal
     // window closes; asking for it makes the activation rule run either way.

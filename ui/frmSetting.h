@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/AppServices.h"
 #include "profile/ProfileTexts.h"
+#include "toolkit/AppServices.h"
 
 #include <QDialog>
 #include <array>
@@ -27,15 +27,15 @@ public:
     ~frmSetting() override;
 
     // The texts of txtIn(0) to txtIn(7), in index order.
-    ProfileTexts FieldTexts() const;
+    ProfileTexts fieldTexts() const;
 
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void BuildControls();
-    void BuildMenu();
+    void buildControls();
+    void buildMenu();
     void Form_Load();
     void Form_Activate();
     void txtIn_Next(int index);
@@ -44,7 +44,7 @@ private:
     void Command1_Click();
     void comSanshou_Click();
     void comClose_Click();
-    void ReturnFromLookUp();
+    void returnFromLookUp();
 
     AppServices m_services;
     QMenuBar* m_menuBar = nullptr;

@@ -1,9 +1,9 @@
 #include "ui/frmgokan.h"
 
-#include "app/AppState.h"
-#include "app/Toolkit.h"
-#include "app/Twips.h"
+#include "profile/ModMain.h"
 #include "tables/EraTable.h"
+#include "toolkit/Toolkit.h"
+#include "toolkit/Twips.h"
 #include "ui/BgrColor.h"
 #include "ui/ControlColors.h"
 #include "ui/Fonts.h"
@@ -33,9 +33,9 @@ constexpr double kBoxFontStepPt = 0.25;
 
 // The rows line up only when none of them wraps: the largest size of the window's
 // face, from kBoxFontPt down, at which the widest row fits the box.
-QFont FittingFont(const QPlainTextEdit& box, const QStringList& lines)
+QFont fittingFont(const QPlainTextEdit& box, const QStringList& lines)
 {
-    QFont font = GothicFont(kBoxFontPt);
+    QFont font = gothicFont(kBoxFontPt);
     const int scrollBar = box.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &box);
     const int room = box.width() - 2 * box.frameWidth() - scrollBar
                    - 2 * static_cast<int>(box.document()->documentMargin()) - 2;
@@ -63,12 +63,12 @@ frmgokan::frmgokan(const AppServices& services, QWidget* parent) : QDialog(paren
     icon.addFile(QStringLiteral(":/frmgokan-32.png"));
     icon.addFile(QStringLiteral(":/frmgokan-16.png"));
     setWindowIcon(icon);
-    setFont(GothicFont(kWindowFontPt));
-    setFixedSize(TwipsSize(kClientWidthTwips, kClientHeightTwips));
+    setFont(gothicFont(kWindowFontPt));
+    setFixedSize(twipsSize(kClientWidthTwips, kClientHeightTwips));
 
     m_Text1 = new QPlainTextEdit(this);
     m_Text1->setObjectName(QStringLiteral("Text1"));
-    m_Text1->setGeometry(TwipsRect(kText1Left, kText1Top, kText1Width, kText1Height));
+    m_Text1->setGeometry(twipsRect(kText1Left, kText1Top, kText1Width, kText1Height));
     m_Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_Text1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -76,7 +76,7 @@ frmgokan::frmgokan(const AppServices& services, QWidget* parent) : QDialog(paren
 
     m_Command1 = new QPushButton(QStringLiteral(u"閉じる"), this);
     m_Command1->setObjectName(QStringLiteral("Command1"));
-    m_Command1->resize(TwipsSize(kCommand1Width, kCommand1Height));
+    m_Command1->resize(twipsSize(kCommand1Width, kCommand1Height));
     connect(m_Command1, &QPushButton::clicked, this, &frmgokan::Command1_Click);
 
     Form_Load();
@@ -86,9 +86,9 @@ frmgokan::~frmgokan() = default;
 
 void frmgokan::Form_Load()
 {
-    m_services.toolkit.CentreWindow(*this);
+    m_services.toolkit.centreWindow(*this);
 
-    SetBackColor(this, modMain().Back_Color);
+    setBackColor(this, m_services.modMain.Back_Color);
     // The text box keeps its own colours.
     QPalette own = QApplication::palette(m_Text1);
     own.setResolveMask(~QPalette::ResolveMask(0));
@@ -96,12 +96,12 @@ void frmgokan::Form_Load()
 
     // Centred by the outer width; the frame is known to the toolkit only once shown,
     // so before that this is the client width.
-    const int outerWidth = PxToTwips(frameGeometry().width());
-    m_Command1->move(TwipsToPx(outerWidth / 2 - kCommand1Width / 2), TwipsToPx(kCommand1Top));
+    const int outerWidth = pxToTwips(frameGeometry().width());
+    m_Command1->move(twipsToPx(outerWidth / 2 - kCommand1Width / 2), twipsToPx(kCommand1Top));
 
     // A QPlainTextEdit keeps lines as blocks: the CR LF of each row becomes one line break.
-    const QString text = EraTable::BoxText();
-    m_Text1->setFont(FittingFont(*m_Text1, text.split(QStringLiteral("\r\n"))));
+    const QString text = EraTable::boxText();
+    m_Text1->setFont(fittingFont(*m_Text1, text.split(QStringLiteral("\r\n"))));
     m_Text1->setPlainText(text);
 }
 

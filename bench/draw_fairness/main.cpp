@@ -3,9 +3,9 @@
 // One line per figure: its statistic, degrees of freedom and p-value. The exit
 // status is 1 when any p-value is below kFailBelow or a set is malformed.
 
-#include "app/Clock.h"
-#include "app/DefaultRandomSource.h"
-#include "app/SystemClock.h"
+#include "base/Clock.h"
+#include "base/DefaultRandomSource.h"
+#include "base/SystemClock.h"
 #include "predict/DrawEngine.h"
 
 #include <QDate>
@@ -151,7 +151,7 @@ class FixedDateClock final : public Clock {
 public:
     float SecondsOfDay() const override { return 0.0f; }
     Ymd TodayYmd() const override { return m_today; }
-    qint64 MonotonicNs() const override { return 0; }
+    qint64 monotonicNs() const override { return 0; }
     void setToday(Ymd today) { m_today = today; }
 
 private:

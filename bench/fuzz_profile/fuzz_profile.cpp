@@ -1,7 +1,7 @@
 // libFuzzer target for the reader of Loto.dat.
 //
 // Every input is taken three ways:
-//  1. as the bytes of a profile file, parsed in memory by ProfileFormat::Parse;
+//  1. as the bytes of a profile file, parsed in memory by ProfileFormat::parse;
 //  2. as the same bytes on disk, read by the profile store's bounded first-line read;
 //  3. as eight values (split at U+001F), formatted the way a save writes them and read back.
 // The contract checked: never more than eight fields; the read stops at the line bound;
@@ -44,7 +44,7 @@ bool Carriable(const ProfileTexts& values)
         if (v.contains(u'"') || v.contains(u'\r') || v.contains(u'\n'))
             return false;
     }
-    return ProfileFormat::Format(values).size() <= ProfileFormat::kMaxLineBytes;
+    return ProfileFormat::format(values).size() <= ProfileFormat::kMaxLineBytes;
 }
 
 // Written and read back, the values must come back exactly, all eight fields read.
@@ -52,9 +52,9 @@ void CheckRoundTrip(const ProfileTexts& values, const char* what)
 {
     if (!Carriable(values))
         return;
-    const QByteArray line = ProfileFormat::Format(values);
+    const QByteArray line = ProfileFormat::format(values);
     Check(line.endsWith("\r\n"), "a written line ends in CR LF");
-    const ProfileFormat::ParseResult back = ProfileFormat::Parse(line);
+    const ProfileFormat::ParseResult back = ProfileFormat::parse(line);
     Check(back.fieldsRead == kProfileValueCount, what);
     Check(back.values == values, what);
 }
@@ -108,14 +108,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArrayView bytes(data, static_cast<qsizetype>(size));
 
     // 1. In memory.
-    const ProfileFormat::ParseResult parsed = ProfileFormat::Parse(bytes);
+    const ProfileFormat::ParseResult parsed = ProfileFormat::parse(bytes);
     Check(parsed.fieldsRead >= 0 && parsed.fieldsRead <= kProfileValueCount, "0 to 8 fields read");
     for (int k = parsed.fieldsRead; k < kProfileValueCount; ++k)
         Check(parsed.values[static_cast<std::size_t>(k)].isEmpty(), "fields not read are empty");
 
     // The reader never looks past the line bound.
     if (bytes.size() > ProfileFormat::kMaxLineBytes) {
-        const ProfileFormat::ParseResult head = ProfileFormat::Parse(bytes.first(ProfileFormat::kMaxLineBytes));
+        const ProfileFormat::ParseResult head = ProfileFormat::parse(bytes.first(ProfileFormat::kMaxLineBytes));
         Check(head.fieldsRead == parsed.fieldsRead && head.values == parsed.values,
               "nothing past the line bound changes what is read");
     }
@@ -125,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // 2. On disk, through the store.
     WriteScratch(data, size);
-    const ProfileTexts fromFile = ReadProfileFile(ScratchPath());
+    const ProfileTexts fromFile = readProfileFile(ScratchPath());
     Check(fromFile == parsed.values, "the store's file read gives what Parse gives");
 
     // 3. The input as eight values of a save.

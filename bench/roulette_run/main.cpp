@@ -18,11 +18,12 @@
 
 #include "RecordingBoard.h"
 
-#include "app/AppServices.h"
-#include "app/DefaultRandomSource.h"
-#include "app/QtToolkit.h"
-#include "app/SystemClock.h"
+#include "base/DefaultRandomSource.h"
+#include "base/SystemClock.h"
 #include "predict/RouletteRun.h"
+#include "profile/ModMain.h"
+#include "toolkit/AppServices.h"
+#include "toolkit/QtToolkit.h"
 #include "ui/Fonts.h"
 #include "ui/frmLOTO.h"
 
@@ -321,7 +322,7 @@ bool RunHeadless(const Clock& clock, RandomSource& random, int runs)
         RecordingBoard board;
         board.setFullyAutomatic(true);
         RouletteRun run(board, clock, random, [] { return ProfileTexts{}; });
-        figures.push_back(Measure([&run] { run.Start(); }, run));
+        figures.push_back(Measure([&run] { run.start(); }, run));
         PrintRun(i, figures.back());
     }
     return Summarise(figures);
@@ -357,14 +358,15 @@ int main(int argc, char* argv[])
     {
         QApplication app(argc, argv);
         // The window is measured with the faces the program gives it.
-        InstallFontSubstitutions();
+        installFontSubstitutions();
         std::printf("platform: %s (%s)\n", qPrintable(QGuiApplication::platformName()), qPrintable(platformNote));
         std::printf("load average before: %s\n", qPrintable(LoadAverage()));
 
         SystemClock clock;
         DefaultRandomSource random;
         QtToolkit toolkit;
-        const AppServices services{toolkit, clock, random};
+        ModMain modMain;
+        const AppServices services{toolkit, clock, random, modMain};
 
         bool ok = true;
         if (mode != QStringLiteral("headless")) {

@@ -3,7 +3,7 @@
 //   profile_roundtrip <app folder> load            prints the eight values, one a line
 //   profile_roundtrip <app folder> save v1 ... v8  saves them; prints the path written
 // Exit status 0 on success, 1 when the save failed, 2 on wrong use.
-#include "app/AppState.h"
+#include "profile/ModMain.h"
 #include "profile/ProfileStore.h"
 
 #include <QCoreApplication>
@@ -17,7 +17,7 @@ int main(int argc, char* argv[])
     ModMain m;
     if (args.size() < 3)
         return 2;
-    m.App_Path = AppPathFromFolder(args.at(1));
+    m.App_Path = appPathFromFolder(args.at(1));
     if (args.at(2) == u"load" && args.size() == 3) {
         LoadProfile(m);
         for (const QString& value : m.Prof_Data)

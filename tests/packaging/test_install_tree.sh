@@ -14,8 +14,8 @@ WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 
 # The id the program hands to QGuiApplication::setDesktopFileName.
-id=$(sed -n 's/.*setDesktopFileName(QStringLiteral(u"\([^"]*\)")).*/\1/p' "$SORUVEKA_SOURCE_DIR/app/main.cpp")
-[ -n "$id" ] || fail "app/main.cpp names no desktop entry"
+id=$(sed -n 's/.*setDesktopFileName(QStringLiteral(u"\([^"]*\)")).*/\1/p' "$SORUVEKA_SOURCE_DIR/program/main.cpp")
+[ -n "$id" ] || fail "program/main.cpp names no desktop entry"
 
 check_tree() {  # <root> <prefix within the root>
     local root=$1 share=$1$2/share

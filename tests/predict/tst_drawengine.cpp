@@ -1,4 +1,4 @@
-#include "app/DefaultRandomSource.h"
+#include "base/DefaultRandomSource.h"
 #include "predict/DrawEngine.h"
 
 #include "FakeClock.h"
@@ -322,8 +322,8 @@ void TestDrawEngine::drawNumber_data()
 
     QTest::newRow("zero") << 0.0f << 1;
     QTest::newRow("smallest step") << 0x1.0p-24f << 1;
-    QTest::newRow("middle of 16") << ScriptedRandom::ForNumber(16) << 16;
-    QTest::newRow("middle of 31") << ScriptedRandom::ForNumber(31) << 31;
+    QTest::newRow("middle of 16") << ScriptedRandom::forNumber(16) << 16;
+    QTest::newRow("middle of 31") << ScriptedRandom::forNumber(31) << 31;
     QTest::newRow("largest value below 1") << std::nextafter(1.0f, 0.0f) << 31;
     QTest::newRow("just below 1/31") << std::nextafter(1.0f / 31.0f, 0.0f) << 1;
     QTest::newRow("just above 30/31") << std::nextafter(30.0f / 31.0f, 1.0f) << 31;
@@ -468,8 +468,8 @@ void TestDrawEngine::luckyNumberText_data()
     QTest::addColumn<QString>("text");
 
     QTest::newRow("zero gives 1") << 0.0f << 1 << QStringLiteral(u"1");
-    QTest::newRow("seven: one digit") << ScriptedRandom::ForNumber(7) << 7 << QStringLiteral(u"7");
-    QTest::newRow("twenty-three") << ScriptedRandom::ForNumber(23) << 23 << QStringLiteral(u"23");
+    QTest::newRow("seven: one digit") << ScriptedRandom::forNumber(7) << 7 << QStringLiteral(u"7");
+    QTest::newRow("twenty-three") << ScriptedRandom::forNumber(23) << 23 << QStringLiteral(u"23");
     QTest::newRow("largest value below 1") << std::nextafter(1.0f, 0.0f) << 31 << QStringLiteral(u"31");
 }
 

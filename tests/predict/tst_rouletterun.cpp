@@ -61,7 +61,7 @@ struct Rig {
     void Step()
     {
         clock.setMonotonicNs(run->nextDeadlineNs());
-        run->Advance();
+        run->advance();
     }
     void RunToEnd()
     {
@@ -101,14 +101,14 @@ public:
 
     void Prepare()
     {
-        calls << BoardCall::Lucky(QStringLiteral("00"));
+        calls << BoardCall::lucky(QStringLiteral("00"));
         for (int box = 0; box < 3; ++box)
-            calls << BoardCall::Result(box, QStringLiteral("LOTO Number %1").arg(box + 1));
-        calls << BoardCall::Weights();
+            calls << BoardCall::result(box, QStringLiteral("LOTO Number %1").arg(box + 1));
+        calls << BoardCall::weights();
         Lock();
         for (int d = 0; d < kDiscs; ++d)
-            calls << BoardCall::Styles(d, 0, 1) << BoardCall::Fill(d, kBlue) << BoardCall::Border(d, kBlue);
-        calls << BoardCall::Border(0, kRed) << BoardCall::Repaint(0);
+            calls << BoardCall::styles(d, 0, 1) << BoardCall::fill(d, kBlue) << BoardCall::border(d, kBlue);
+        calls << BoardCall::border(0, kRed) << BoardCall::repaint(0);
     }
 
     void Chase()
@@ -116,10 +116,10 @@ public:
         for (int lap = 0; lap < 3; ++lap) {
             for (int k = 0; k < kDiscs; ++k) {
                 const int next = (k + 1) % kDiscs;
-                calls << BoardCall::ReadBorder(k, kRed);
+                calls << BoardCall::readBorder(k, kRed);
                 chaseMoves << calls.size();
-                calls << BoardCall::Border(next, kRed) << BoardCall::Repaint(next) << BoardCall::Border(k, kBlue)
-                      << BoardCall::Repaint(k);
+                calls << BoardCall::border(next, kRed) << BoardCall::repaint(next) << BoardCall::border(k, kBlue)
+                      << BoardCall::repaint(k);
             }
         }
     }
@@ -130,37 +130,37 @@ public:
         SetMarks marks;
         Lock();
         marks.flashStart = calls.size();
-        calls << BoardCall::Mode(automatic);
+        calls << BoardCall::mode(automatic);
         for (int c = 0; c < cycles; ++c) {
             marks.cycleStarts << calls.size();
-            calls << BoardCall::Mode(automatic) << BoardCall::Enable(Control::comStop, !automatic);
+            calls << BoardCall::mode(automatic) << BoardCall::enable(Control::comStop, !automatic);
             std::array<int, 8> numbers{};
             for (int& n : numbers)
                 n = DrawNumber(m_twin);
             for (int n : numbers)
-                calls << BoardCall::Border(n - 1, kRed) << BoardCall::Repaint(n - 1);
+                calls << BoardCall::border(n - 1, kRed) << BoardCall::repaint(n - 1);
             for (int n : numbers)
-                calls << BoardCall::Border(n - 1, kBlue) << BoardCall::Repaint(n - 1);
+                calls << BoardCall::border(n - 1, kBlue) << BoardCall::repaint(n - 1);
             marks.cycleEnds << calls.size() - 1;
         }
         for (int d = 0; d < kDiscs; ++d)
-            calls << BoardCall::Border(d, kBlue);
+            calls << BoardCall::border(d, kBlue);
         marks.set = DrawDistinctFive(m_twin);
         for (int n : marks.set)
-            calls << BoardCall::ReadBorder(n - 1, kBlue) << BoardCall::Border(n - 1, kRed) << BoardCall::Repaint(n - 1);
+            calls << BoardCall::readBorder(n - 1, kBlue) << BoardCall::border(n - 1, kRed) << BoardCall::repaint(n - 1);
         marks.revealed = calls.size();
-        calls << BoardCall::Result(k - 1, FormatSet(marks.set)) << BoardCall::RepaintBox(k - 1);
+        calls << BoardCall::result(k - 1, FormatSet(marks.set)) << BoardCall::repaintBox(k - 1);
         marks.unlocked = calls.size();
         for (Control c : {Control::comStart, Control::comSet, Control::comStop, Control::frWeit0, Control::frWeit1,
                           Control::frWeit2, Control::frWeit3, Control::Frame1})
-            calls << BoardCall::Enable(c, true);
+            calls << BoardCall::enable(c, true);
         sets << marks;
     }
 
     void Lucky(const Clock& clock)
     {
         lucky = calls.size();
-        calls << BoardCall::Lucky(LuckyNumber(m_twin, clock).text);
+        calls << BoardCall::lucky(LuckyNumber(m_twin, clock).text);
     }
 
     void Whole(const QList<int>& cycles, bool automatic, const Clock& clock)
@@ -177,7 +177,7 @@ private:
     {
         for (Control c : {Control::comStart, Control::comStop, Control::comSet, Control::frWeit0, Control::frWeit1,
                           Control::frWeit2, Control::frWeit3, Control::Frame1})
-            calls << BoardCall::Enable(c, false);
+            calls << BoardCall::enable(c, false);
     }
 
     ScriptedRandom& m_twin;
@@ -239,13 +239,13 @@ private:
 void tst_RouletteRun::RunManual(Rig& rig, const QList<Press>& presses)
 {
     QList<bool> done(presses.size(), false);
-    rig.run->Start();
+    rig.run->start();
     for (int guard = 0; rig.run->isRunning() && guard < 100000; ++guard) {
         for (qsizetype i = 0; i < presses.size(); ++i) {
             if (!done[i] && Matches(presses[i], *rig.run)) {
                 if (rig.run->state() == State::Flash)
                     QVERIFY2(rig.board.enabled(Control::comStop), "Stop is usable in manual mode");
-                rig.run->Stop();
+                rig.run->stop();
                 done[i] = true;
             }
         }
@@ -270,8 +270,8 @@ void tst_RouletteRun::fullyAutomaticRun()
     QSignalSpy states(rig.run.get(), &RouletteRun::stateChanged);
     QSignalSpy finished(rig.run.get(), &RouletteRun::finished);
 
-    const qint64 startNs = rig.clock.MonotonicNs();
-    rig.run->Start();
+    const qint64 startNs = rig.clock.monotonicNs();
+    rig.run->start();
     rig.RunToEnd();
 
     ExpectedRun expected(rig.twin);
@@ -354,11 +354,11 @@ void tst_RouletteRun::fullyAutomaticRun()
 void tst_RouletteRun::chaseMovesBeforeItsFirstWait()
 {
     Rig rig;
-    rig.run->Start();
+    rig.run->start();
     QCOMPARE(rig.run->state(), State::Chase);
     QCOMPARE(rig.board.border(0), kBlue);
     QCOMPARE(rig.board.border(1), kRed);
-    QCOMPARE(rig.run->nextDeadlineNs(), rig.clock.MonotonicNs() + kChaseWaitNs[0] + 1);
+    QCOMPARE(rig.run->nextDeadlineNs(), rig.clock.monotonicNs() + kChaseWaitNs[0] + 1);
 
     // 93 visits, each moving the marker one disc on, end with it on disc 0,
     // which stays red into the first flash phase.
@@ -373,15 +373,15 @@ void tst_RouletteRun::chaseMovesBeforeItsFirstWait()
         lastVisit = rig.board.calls();
     }
     QCOMPARE(moves, 93);
-    const QList<BoardCall> move93{BoardCall::ReadBorder(30, kRed), BoardCall::Border(0, kRed),
-                                  BoardCall::Repaint(0), BoardCall::Border(30, kBlue), BoardCall::Repaint(30)};
+    const QList<BoardCall> move93{BoardCall::readBorder(30, kRed), BoardCall::border(0, kRed),
+                                  BoardCall::repaint(0), BoardCall::border(30, kBlue), BoardCall::repaint(30)};
     QCOMPARE(lastVisit, move93);
     QCOMPARE(rig.run->state(), State::Flash);
     // After the last wait the flash phase follows at once: lock, mode, then the first cycle.
     const QList<BoardCall>& flashBegins = rig.board.calls();
-    QCOMPARE(flashBegins.at(0), BoardCall::Enable(Control::comStart, false));
-    QCOMPARE(flashBegins.at(8), BoardCall::Mode(true));
-    QCOMPARE(flashBegins.at(9), BoardCall::Mode(true));
+    QCOMPARE(flashBegins.at(0), BoardCall::enable(Control::comStart, false));
+    QCOMPARE(flashBegins.at(8), BoardCall::mode(true));
+    QCOMPARE(flashBegins.at(9), BoardCall::mode(true));
     for (qsizetype i = 0; i < 10; ++i)
         QVERIFY(flashBegins[i].kind != BoardCall::Kind::SetBorder);
 }
@@ -390,13 +390,13 @@ void tst_RouletteRun::waitEndsOnlyPastItsLength()
 {
     // At every wait of a whole run, a reading equal to start + length is not yet past it.
     Rig rig;
-    rig.run->Start();
+    rig.run->start();
     int waits = 0;
     while (rig.run->isRunning()) {
         const qint64 due = rig.run->nextDeadlineNs();
         const qsizetype before = rig.board.calls().size();
         rig.clock.setMonotonicNs(due - 1);
-        rig.run->Advance();
+        rig.run->advance();
         QCOMPARE(rig.board.calls().size(), before);
         QCOMPARE(rig.run->nextDeadlineNs(), due);
         rig.Step();
@@ -410,17 +410,17 @@ void tst_RouletteRun::automaticPhaseEndsOnlyPastThreeSeconds()
 {
     // A cycle whose end test reads exactly t0 + 3 s does not end the phase.
     Rig rig;
-    rig.run->Start();
+    rig.run->start();
     while (rig.run->state() == State::Chase)
         rig.Step();
-    const qint64 t0 = rig.clock.MonotonicNs();
+    const qint64 t0 = rig.clock.monotonicNs();
     const qint64 threeSeconds = t0 + kAutoFlashNs;
     while (rig.run->nextDeadlineNs() + kHoldNs < threeSeconds)
         rig.Step();
     QVERIFY(rig.run->nextDeadlineNs() <= threeSeconds);
     const int cycle = rig.run->flashCycle();
     rig.clock.setMonotonicNs(threeSeconds);  // woken a little late, exactly at t0 + 3 s
-    rig.run->Advance();
+    rig.run->advance();
     QCOMPARE(rig.run->state(), State::Flash);
     QCOMPARE(rig.run->flashCycle(), cycle + 1);
     rig.Step();
@@ -479,17 +479,17 @@ void tst_RouletteRun::stopWhileIdle()
         RunManual(rig, {{1, 1}, {2, 1}, {3, 1}});
         if (QTest::currentTestFailed())
             return;
-        rig.run->Abort();  // harmless when idle
+        rig.run->abort();  // harmless when idle
     }
     rig.board.clear();
 
-    rig.run->Stop();
+    rig.run->stop();
     QVERIFY(rig.run->stopFlag());
     QVERIFY(rig.board.calls().isEmpty());
     QCOMPARE(rig.run->state(), State::Idle);
 
     // The start of the next set's flash phase overwrites the flag: the flash phase goes on without a new press.
-    rig.run->Start();
+    rig.run->start();
     while (rig.run->state() == State::Chase)
         rig.Step();
     QVERIFY(!rig.run->stopFlag());
@@ -502,14 +502,14 @@ void tst_RouletteRun::stopWhileIdle()
 void tst_RouletteRun::startDuringRunIsIgnored()
 {
     Rig plain;
-    plain.run->Start();
+    plain.run->start();
     plain.RunToEnd();
 
     Rig pressed;
-    pressed.run->Start();
+    pressed.run->start();
     int presses = 0;
     while (pressed.run->isRunning()) {
-        pressed.run->Start();
+        pressed.run->start();
         ++presses;
         pressed.Step();
     }
@@ -527,16 +527,16 @@ void tst_RouletteRun::startDuringRunIsIgnored()
 void tst_RouletteRun::stateAfterRunAndNextStart()
 {
     Rig rig;
-    rig.run->Start();
+    rig.run->start();
     rig.RunToEnd();
     QCOMPARE(rig.run->state(), State::Idle);
 
     rig.board.clear();
-    rig.run->Start();
+    rig.run->start();
     ExpectedRun expected(rig.twin);
     expected.Prepare();
-    expected.calls << BoardCall::ReadBorder(0, kRed) << BoardCall::Border(1, kRed) << BoardCall::Repaint(1)
-                   << BoardCall::Border(0, kBlue) << BoardCall::Repaint(0);
+    expected.calls << BoardCall::readBorder(0, kRed) << BoardCall::border(1, kRed) << BoardCall::repaint(1)
+                   << BoardCall::border(0, kBlue) << BoardCall::repaint(0);
     QCOMPARE(rig.board.calls(), expected.calls);
 
     // Every disc blue again but the marker; texts reset; controls locked.
@@ -557,7 +557,7 @@ void tst_RouletteRun::modeReadAgainInEveryCycle()
     // cycle follows it for the Stop button, while the minimum time and Stop_Flag
     // keep the values taken when the set began.
     Rig rig(12 * 60 * 60, false);
-    rig.run->Start();
+    rig.run->start();
     while (rig.run->flashCycle() < 2)
         rig.Step();
     QVERIFY(rig.board.enabled(Control::comStop));
@@ -570,7 +570,7 @@ void tst_RouletteRun::modeReadAgainInEveryCycle()
     QCOMPARE(rig.run->currentSet(), 1);
     QVERIFY(!rig.run->stopFlag());
 
-    rig.run->Stop();
+    rig.run->stop();
     rig.Step();  // the click is taken at the next cycle's start
     QVERIFY(rig.run->stopFlag());
     while (rig.run->currentSet() == 1)
@@ -589,7 +589,7 @@ void tst_RouletteRun::weightsReadAtStartOnly()
     Rig rig;
     rig.board.setWeights({2, 2, 0, 2});
     const float offset = static_cast<float>(SeedOffset(WeightChoices{2, 2, 0, 2}, rig.profile));
-    rig.run->Start();
+    rig.run->start();
     rig.board.setWeights({0, 0, 2, 1});
     rig.profile = ProfileTexts{};
     rig.RunToEnd();
@@ -628,30 +628,30 @@ void tst_RouletteRun::abortTouchesNothingAfterwards()
     QFETCH(int, set);
     Rig rig;
     QSignalSpy finished(rig.run.get(), &RouletteRun::finished);
-    rig.run->Start();
+    rig.run->start();
     while (!(rig.run->state() == static_cast<State>(state) && rig.run->currentSet() == set))
         rig.Step();
     for (int i = 0; i < 3 && rig.run->state() == State::Chase; ++i)
         rig.Step();
 
     QSignalSpy states(rig.run.get(), &RouletteRun::stateChanged);
-    rig.run->Abort();
+    rig.run->abort();
     const QList<BoardCall> before = rig.board.calls();
     QCOMPARE(rig.run->state(), State::Idle);
     QCOMPARE(rig.run->nextDeadlineNs(), -1);
 
     for (int i = 0; i < 10; ++i) {
         rig.clock.advanceMs(5000);
-        rig.run->Advance();
-        rig.run->Stop();
+        rig.run->advance();
+        rig.run->stop();
     }
     QCOMPARE(rig.board.calls(), before);
     QCOMPARE(finished.size(), 0);
     QCOMPARE(states.size(), 0);
 
     // A new Start after an abort begins a fresh run.
-    rig.run->Start();
-    QCOMPARE(rig.board.calls().at(before.size()), BoardCall::Lucky(QStringLiteral("00")));
+    rig.run->start();
+    QCOMPARE(rig.board.calls().at(before.size()), BoardCall::lucky(QStringLiteral("00")));
     QCOMPARE(rig.run->state(), State::Chase);
 }
 
@@ -665,7 +665,7 @@ void tst_RouletteRun::timerFollowsTheDeadline()
     QVERIFY(timer);
     QVERIFY(!timer->isActive());
 
-    run.Start();
+    run.start();
     QVERIFY(timer->isActive());
     QVERIFY(timer->isSingleShot());
     QCOMPARE(timer->timerType(), Qt::PreciseTimer);
@@ -674,18 +674,18 @@ void tst_RouletteRun::timerFollowsTheDeadline()
     // Woken early, the run does nothing and sleeps for the rest of the wait.
     const qsizetype before = board.calls().size();
     clock.advanceMs(20);
-    run.Advance();
+    run.advance();
     QCOMPARE(board.calls().size(), before);
     QCOMPARE(timer->interval(), 31);
 
     // Woken late, it does all that is due and waits from the present reading.
     clock.advanceMs(100);
-    run.Advance();
+    run.advance();
     QVERIFY(board.calls().size() > before);
     QCOMPARE(timer->interval(), 51);
     QVERIFY(timer->isActive());
 
-    run.Abort();
+    run.abort();
     QVERIFY(!timer->isActive());
 }
 
@@ -697,7 +697,7 @@ void tst_RouletteRun::destroyedMidRun()
         ScriptedRandom random;
         RecordingBoard board(&clock);
         auto run = std::make_unique<RouletteRun>(board, clock, random, [] { return ProfileTexts{}; });
-        run->Start();
+        run->start();
         const qsizetype before = board.calls().size();
         run.reset();
         clock.advanceMs(10000);
@@ -711,7 +711,7 @@ void tst_RouletteRun::destroyedMidRun()
             if (s == State::Reveal)
                 rig.run.reset();
         });
-        rig.run->Start();
+        rig.run->start();
         while (rig.run)
             rig.Step();
         const qsizetype before = rig.board.calls().size();

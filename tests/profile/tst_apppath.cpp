@@ -23,7 +23,7 @@ private slots:
     {
         QFETCH(QString, folder);
         QFETCH(QString, appPath);
-        QCOMPARE(AppPathFromFolder(folder), appPath);
+        QCOMPARE(::appPathFromFolder(folder), appPath);
     }
 
     void filePaths_data()
@@ -42,17 +42,17 @@ private slots:
         QFETCH(QString, appPath);
         QFETCH(QString, helpFile);
         QFETCH(QString, profileFile);
-        QCOMPARE(AppFilePath(appPath, QStringLiteral("Soruveka.hlp")), helpFile);
-        QCOMPARE(AppFilePath(appPath, QStringLiteral("Loto.dat")), profileFile);
+        QCOMPARE(appFilePath(appPath, QStringLiteral("Soruveka.hlp")), helpFile);
+        QCOMPARE(appFilePath(appPath, QStringLiteral("Loto.dat")), profileFile);
         // The root folder is writable only for root; an installed copy's location is
         // the business of the location tests.
         if (!appPath.isEmpty())
-            QCOMPARE(ResolveProfileLocation(appPath).writePath, profileFile);
+            QCOMPARE(resolveProfileLocation(appPath).writePath, profileFile);
     }
 
     void driveRootKeepsItsSeparator()
     {
-        QCOMPARE(AppFilePath(QStringLiteral("C:"), QStringLiteral("Loto.dat")), QStringLiteral("C:/Loto.dat"));
+        QCOMPARE(appFilePath(QStringLiteral("C:"), QStringLiteral("Loto.dat")), QStringLiteral("C:/Loto.dat"));
     }
 };
 

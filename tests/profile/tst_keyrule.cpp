@@ -49,7 +49,7 @@ void tst_KeyRule::forChar()
 {
     QFETCH(int, code);
     QFETCH(Action, action);
-    QCOMPARE(KeyRule::ForChar(code), action);
+    QCOMPARE(KeyRule::forChar(code), action);
 }
 
 void tst_KeyRule::filter_data()
@@ -71,7 +71,7 @@ void tst_KeyRule::filter()
 {
     QFETCH(QString, text);
     QFETCH(QString, kept);
-    QCOMPARE(KeyRule::Filter(text), kept);
+    QCOMPARE(KeyRule::filter(text), kept);
 }
 
 QTEST_APPLESS_MAIN(tst_KeyRule)

@@ -6,8 +6,8 @@
 
 namespace {
 
-using ProfileExamples::List;
-using ProfileExamples::Texts;
+using ProfileExamples::list;
+using ProfileExamples::texts;
 const QStringList& kExampleValues = ProfileExamples::kValues;
 const QByteArray& kExampleLine = ProfileExamples::kLine;
 
@@ -36,14 +36,14 @@ private slots:
     {
         QFETCH(QStringList, values);
         QFETCH(QByteArray, bytes);
-        const QByteArray line = ProfileFormat::Format(Texts(values));
+        const QByteArray line = ProfileFormat::format(texts(values));
         QCOMPARE(line, bytes);
     }
 
     void exampleSizes()
     {
-        QCOMPARE(ProfileFormat::Format(Texts(kExampleValues)).size(), 66);
-        QCOMPARE(ProfileFormat::Format(ProfileTexts{}).size(), 25);
+        QCOMPARE(ProfileFormat::format(texts(kExampleValues)).size(), 66);
+        QCOMPARE(ProfileFormat::format(ProfileTexts{}).size(), 25);
     }
 
     void parse_data()
@@ -111,8 +111,8 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QStringList, values);
         QFETCH(int, fieldsRead);
-        const ProfileFormat::ParseResult result = ProfileFormat::Parse(bytes);
-        QCOMPARE(List(result.values), values);
+        const ProfileFormat::ParseResult result = ProfileFormat::parse(bytes);
+        QCOMPARE(list(result.values), values);
         QCOMPARE(result.fieldsRead, fieldsRead);
     }
 
@@ -120,7 +120,7 @@ private slots:
     {
         // A closing quote beyond the bound is not seen: the field is unclosed.
         QByteArray huge = "\"1999\",\"" + QByteArray(ProfileFormat::kMaxLineBytes, '1') + "\",\"x\"\r\n";
-        ProfileFormat::ParseResult result = ProfileFormat::Parse(huge);
+        ProfileFormat::ParseResult result = ProfileFormat::parse(huge);
         QCOMPARE(result.fieldsRead, 1);
         QCOMPARE(result.values[0], QStringLiteral("1999"));
         QVERIFY(result.values[1].isEmpty());
@@ -129,7 +129,7 @@ private slots:
         const QByteArray longValue(ProfileFormat::kMaxLineBytes - 100, '7');
         ProfileTexts texts;
         texts[7] = QString::fromLatin1(longValue);
-        result = ProfileFormat::Parse(ProfileFormat::Format(texts) + QByteArray(1 << 20, 'z'));
+        result = ProfileFormat::parse(ProfileFormat::format(texts) + QByteArray(1 << 20, 'z'));
         QCOMPARE(result.fieldsRead, 8);
         QCOMPARE(result.values[7].size(), longValue.size());
     }
@@ -147,8 +147,8 @@ private slots:
     void roundTrip()
     {
         QFETCH(QStringList, values);
-        const ProfileFormat::ParseResult result = ProfileFormat::Parse(ProfileFormat::Format(Texts(values)));
-        QCOMPARE(List(result.values), values);
+        const ProfileFormat::ParseResult result = ProfileFormat::parse(ProfileFormat::format(texts(values)));
+        QCOMPARE(list(result.values), values);
         QCOMPARE(result.fieldsRead, 8);
     }
 };

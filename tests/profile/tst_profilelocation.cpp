@@ -62,7 +62,7 @@ void tst_ProfileLocation::resolvesFromFacts()
     QFETCH(QStringList, readFolders);
     QFETCH(QString, writePath);
 
-    const ProfileLocation location = ResolveProfileLocation(appPath, access, perUser);
+    const ProfileLocation location = resolveProfileLocation(appPath, access, perUser);
     QCOMPARE(location.readFolders, readFolders);
     QCOMPARE(location.writePath, writePath);
 }
@@ -71,7 +71,7 @@ void tst_ProfileLocation::probeFindsWritableFolder()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    QCOMPARE(ProbeFolderAccess(dir.path()), FolderAccess::Writable);
+    QCOMPARE(probeFolderAccess(dir.path()), FolderAccess::Writable);
     // The probe leaves nothing behind, hidden files included.
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
              QStringList{});
@@ -93,12 +93,12 @@ void tst_ProfileLocation::probeTellsMissingFolders()
     QFile plain(dir.filePath(QStringLiteral("plain")));
     QVERIFY(plain.open(QIODevice::WriteOnly));
     plain.close();
-    QCOMPARE(ProbeFolderAccess(dir.filePath(relative)), FolderAccess::NoFolder);
+    QCOMPARE(probeFolderAccess(dir.filePath(relative)), FolderAccess::NoFolder);
     // No folder is no installed copy: the profile stays where the save will fail.
     QTemporaryDir home;
     QVERIFY(home.isValid());
     qputenv("XDG_DATA_HOME", home.path().toUtf8());
-    QCOMPARE(ResolveProfileLocation(dir.filePath(relative)).writePath, dir.filePath(relative) + QStringLiteral("/Loto.dat"));
+    QCOMPARE(resolveProfileLocation(dir.filePath(relative)).writePath, dir.filePath(relative) + QStringLiteral("/Loto.dat"));
     QVERIFY(!QFileInfo::exists(home.filePath(QStringLiteral("soruveka"))));
     qunsetenv("XDG_DATA_HOME");
 }
@@ -110,7 +110,7 @@ void tst_ProfileLocation::writableFolderStaysPortable()
     QTemporaryDir home;
     QVERIFY(home.isValid());
     qputenv("XDG_DATA_HOME", home.path().toUtf8());
-    const ProfileLocation location = ResolveProfileLocation(dir.path());
+    const ProfileLocation location = resolveProfileLocation(dir.path());
     QCOMPARE(location.readFolders, QStringList{dir.path()});
     QCOMPARE(location.writePath, dir.filePath(QStringLiteral("Loto.dat")));
     // A portable copy leaves the per-user data folder alone.
@@ -124,10 +124,10 @@ void tst_ProfileLocation::perUserFolderIgnoresApplicationName()
     QVERIFY(home.isValid());
     qputenv("XDG_DATA_HOME", home.path().toUtf8());
     const QString expected = home.filePath(QStringLiteral("soruveka"));
-    QCOMPARE(PerUserProfileFolder(), expected);
+    QCOMPARE(perUserProfileFolder(), expected);
     QCoreApplication::setOrganizationName(QStringLiteral("SomeMaker"));
     QCoreApplication::setApplicationName(QStringLiteral("tst_something"));
-    QCOMPARE(PerUserProfileFolder(), expected);
+    QCOMPARE(perUserProfileFolder(), expected);
     QCoreApplication::setOrganizationName(QString());
     QCoreApplication::setApplicationName(QString());
     qunsetenv("XDG_DATA_HOME");
@@ -145,8 +145,8 @@ void tst_ProfileLocation::readOnlyFolderRedirectsToPerUserFolder()
     QVERIFY(home.isValid());
     qputenv("XDG_DATA_HOME", home.path().toUtf8());
 
-    QCOMPARE(ProbeFolderAccess(folder), FolderAccess::NotWritable);
-    const ProfileLocation location = ResolveProfileLocation(folder);
+    QCOMPARE(probeFolderAccess(folder), FolderAccess::NotWritable);
+    const ProfileLocation location = resolveProfileLocation(folder);
     const QString perUser = home.filePath(QStringLiteral("soruveka"));
     QCOMPARE(location.readFolders, (QStringList{perUser, folder}));
     QCOMPARE(location.writePath, perUser + QStringLiteral("/Loto.dat"));

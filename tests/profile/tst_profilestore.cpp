@@ -1,4 +1,4 @@
-#include "app/AppState.h"
+#include "profile/ModMain.h"
 #include "profile/ProfileFormat.h"
 #include "profile/ProfileLocation.h"
 #include "profile/ProfileStore.h"
@@ -16,8 +16,8 @@
 
 namespace {
 
-using ProfileExamples::List;
-using ProfileExamples::Texts;
+using ProfileExamples::list;
+using ProfileExamples::texts;
 const QStringList& kExampleValues = ProfileExamples::kValues;
 const QByteArray& kExampleLine = ProfileExamples::kLine;
 const QByteArray& kEmptyLine = ProfileExamples::kEmptyLine;
@@ -100,14 +100,14 @@ private slots:
         for (const QString& name : folders)
             QVERIFY(QDir(dir.path()).mkdir(name));
 
-        QCOMPARE(FindProfileFile(dir.path()), found ? dir.filePath(QStringLiteral("Loto.dat")) : QString());
+        QCOMPARE(findProfileFile(dir.path()), found ? dir.filePath(QStringLiteral("Loto.dat")) : QString());
 
         ModMain m;
         m.App_Path = dir.path();
         LoadProfile(m);
         const QStringList expected = found ? kExampleValues : QStringList(8, QString());
-        QCOMPARE(List(m.File_Data), expected);
-        QCOMPARE(List(m.Prof_Data), expected);
+        QCOMPARE(list(m.File_Data), expected);
+        QCOMPARE(list(m.Prof_Data), expected);
     }
 
     void aFifoNamedLotoDatIsNotRead()
@@ -116,11 +116,11 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         QVERIFY(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("Loto.dat"))).constData(), 0600) == 0);
-        QVERIFY(FindProfileFile(dir.path()).isEmpty());
+        QVERIFY(findProfileFile(dir.path()).isEmpty());
         ModMain m;
         m.App_Path = dir.path();
         LoadProfile(m);
-        QCOMPARE(List(m.Prof_Data), QStringList(8, QString()));
+        QCOMPARE(list(m.Prof_Data), QStringList(8, QString()));
     }
 
     void loadReadsTheFirstLineOnly_data()
@@ -148,8 +148,8 @@ private slots:
         ModMain m;
         m.App_Path = dir.path();
         LoadProfile(m);
-        QCOMPARE(List(m.File_Data), values);
-        QCOMPARE(List(m.Prof_Data), values);
+        QCOMPARE(list(m.File_Data), values);
+        QCOMPARE(list(m.Prof_Data), values);
     }
 
     void loadWithoutAFileCreatesNone()
@@ -160,7 +160,7 @@ private slots:
         m.App_Path = dir.path();
         m.Prof_Data[0] = QStringLiteral("stale");
         LoadProfile(m);
-        QCOMPARE(List(m.Prof_Data), QStringList(8, QString()));
+        QCOMPARE(list(m.Prof_Data), QStringList(8, QString()));
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), QStringList{});
     }
 
@@ -187,10 +187,10 @@ private slots:
 
         ModMain m;
         m.App_Path = dir.path();
-        const SaveResult result = SaveProfile(m, Texts(values));
+        const SaveResult result = SaveProfile(m, texts(values));
         QVERIFY2(result.ok, qPrintable(result.reason));
         QCOMPARE(result.path, dir.filePath(QStringLiteral("Loto.dat")));
-        QCOMPARE(List(m.Prof_Data), values);
+        QCOMPARE(list(m.Prof_Data), values);
         QVERIFY(m.File_Data == ProfileTexts{});  // saving leaves the start-up values alone
 
         QCOMPARE(ReadFile(dir.filePath(QStringLiteral("Loto.dat"))), bytes);
@@ -200,7 +200,7 @@ private slots:
         ModMain next;  // the next start
         next.App_Path = dir.path();
         LoadProfile(next);
-        QCOMPARE(List(next.Prof_Data), values);
+        QCOMPARE(list(next.Prof_Data), values);
     }
 
     void applyTouchesNoFile()
@@ -211,8 +211,8 @@ private slots:
         ModMain m;
         m.App_Path = dir.path();
         LoadProfile(m);
-        ApplyProfile(m, Texts(kExampleValues));
-        QCOMPARE(List(m.Prof_Data), kExampleValues);
+        ApplyProfile(m, texts(kExampleValues));
+        QCOMPARE(list(m.Prof_Data), kExampleValues);
         QVERIFY(m.File_Data == ProfileTexts{});
         QCOMPARE(ReadFile(dir.filePath(QStringLiteral("Loto.dat"))), kEmptyLine);
     }
@@ -228,12 +228,12 @@ private slots:
         ModMain m;
         m.App_Path = blocker;
         m.Prof_Data[0] = QStringLiteral("before");
-        const SaveResult result = SaveProfile(m, Texts(kExampleValues));
+        const SaveResult result = SaveProfile(m, texts(kExampleValues));
         QVERIFY(!result.ok);
-        QCOMPARE(result.path, ResolveProfileLocation(blocker).writePath);
+        QCOMPARE(result.path, resolveProfileLocation(blocker).writePath);
         QVERIFY(result.path.endsWith(QStringLiteral("/notAFolder/Loto.dat")));
         QVERIFY(!result.reason.isEmpty());
-        QCOMPARE(List(m.Prof_Data), kExampleValues);
+        QCOMPARE(list(m.Prof_Data), kExampleValues);
         QCOMPARE(ReadFile(blocker), kEmptyLine);
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{QStringLiteral("notAFolder")});
@@ -253,7 +253,7 @@ private slots:
             const FileSizeLimit limit(30);
             if (!limit.active())
                 QSKIP("cannot limit the file size");
-            result = WriteProfileFile(path, Texts(kExampleValues));
+            result = writeProfileFile(path, texts(kExampleValues));
         }
         QVERIFY(!result.ok);
         QCOMPARE(result.path, path);

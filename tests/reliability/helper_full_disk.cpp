@@ -10,7 +10,7 @@
 //   after_free_ok 0|1 / after_free_is_new 0|1   a save once room is made again
 #include "ProfileSamples.h"
 
-#include "app/AppState.h"
+#include "profile/ModMain.h"
 #include "profile/ProfileFormat.h"
 #include "profile/ProfileStore.h"
 
@@ -83,7 +83,7 @@ int main(int argc, char* argv[])
     }
     const QDir dir(QString::fromLocal8Bit(argv[1]));
     const QByteArray mode(argv[2]);
-    ModMain& m = modMain();
+    ModMain m;
     m.App_Path = dir.path();
 
     const SaveResult first = SaveProfile(m, ProfileSamples::Old());
@@ -129,7 +129,7 @@ int main(int argc, char* argv[])
     const SaveResult again = SaveProfile(m, ProfileSamples::New());
     Print("after_free_ok", again.ok ? QStringLiteral("1") : QStringLiteral("0"));
     QFile back(dir.filePath(QStringLiteral("Loto.dat")));
-    const bool isNew = back.open(QIODevice::ReadOnly) && back.readAll() == ProfileFormat::Format(ProfileSamples::New());
+    const bool isNew = back.open(QIODevice::ReadOnly) && back.readAll() == ProfileFormat::format(ProfileSamples::New());
     Print("after_free_is_new", isNew ? QStringLiteral("1") : QStringLiteral("0"));
     std::fflush(stdout);
     return 0;

@@ -2,7 +2,7 @@
 //   ms <milliseconds LoadProfile took>
 //   field<k> <length> <the first 16 bytes, UTF-8 as hex>
 //   helper_load_profile DIR
-#include "app/AppState.h"
+#include "profile/ModMain.h"
 #include "profile/ProfileStore.h"
 
 #include <QCoreApplication>
@@ -17,7 +17,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: helper_load_profile DIR\n");
         return 2;
     }
-    ModMain& m = modMain();
+    ModMain m;
     m.App_Path = QString::fromLocal8Bit(argv[1]);
     QElapsedTimer timer;
     timer.start();

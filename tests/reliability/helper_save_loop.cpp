@@ -3,7 +3,7 @@
 //   helper_save_loop DIR
 #include "ProfileSamples.h"
 
-#include "app/AppState.h"
+#include "profile/ModMain.h"
 #include "profile/ProfileStore.h"
 
 #include <QCoreApplication>
@@ -17,7 +17,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: helper_save_loop DIR\n");
         return 2;
     }
-    ModMain& m = modMain();
+    ModMain m;
     m.App_Path = QString::fromLocal8Bit(argv[1]);
     const ProfileTexts samples[2] = {ProfileSamples::New(), ProfileSamples::Old()};
     for (unsigned long i = 0;; ++i) {

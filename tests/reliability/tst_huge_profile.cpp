@@ -138,7 +138,7 @@ void tst_huge_profile::initTestCase()
         QSKIP("/usr/bin/time is missing (Debian: time): the peak memory cannot be measured");
     QVERIFY2(QFileInfo(Helper()).isExecutable(), qPrintable(Helper()));
     QTemporaryDir dir;
-    QVERIFY(WriteProfileFile(QDir(dir.path()).filePath(QStringLiteral("Loto.dat")), ProfileSamples::Old()).ok);
+    QVERIFY(writeProfileFile(QDir(dir.path()).filePath(QStringLiteral("Loto.dat")), ProfileSamples::Old()).ok);
     QString error;
     QVERIFY2(RunLoad(dir.path(), m_normal, error), qPrintable(error));
     qInfo("normal 66-byte Loto.dat: peak %lld KiB, %.2f s wall, LoadProfile %lld ms",
@@ -173,7 +173,7 @@ void tst_huge_profile::loadReadsTheFirstLineOnly()
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
         if (kind == Kind::ProfileThenHole)
-            QVERIFY(f.write(ProfileFormat::Format(ProfileSamples::Old())) > 0);
+            QVERIFY(f.write(ProfileFormat::format(ProfileSamples::Old())) > 0);
         QVERIFY(f.resize(kHugeBytes));
         break;
     }

@@ -48,9 +48,9 @@ void tst_killed_save::killedAtRandomMoments()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = QDir(dir.path()).filePath(QStringLiteral("Loto.dat"));
-    QVERIFY(WriteProfileFile(path, ProfileSamples::Old()).ok);
-    const QByteArray oldBytes = ProfileFormat::Format(ProfileSamples::Old());
-    const QByteArray newBytes = ProfileFormat::Format(ProfileSamples::New());
+    QVERIFY(writeProfileFile(path, ProfileSamples::Old()).ok);
+    const QByteArray oldBytes = ProfileFormat::format(ProfileSamples::Old());
+    const QByteArray newBytes = ProfileFormat::format(ProfileSamples::New());
 
     const quint32 seed = QRandomGenerator::global()->generate();
     qInfo("kill moments from seed %u", seed);
@@ -75,7 +75,7 @@ void tst_killed_save::killedAtRandomMoments()
         const QByteArray bytes = file.readAll();
         QVERIFY2(bytes == oldBytes || bytes == newBytes,
                  qPrintable(QStringLiteral("kill %1: Loto.dat holds %2 bytes that are neither profile").arg(i + 1).arg(bytes.size())));
-        const ProfileTexts values = ReadProfileFile(path);
+        const ProfileTexts values = readProfileFile(path);
         QVERIFY(values == (bytes == oldBytes ? ProfileSamples::Old() : ProfileSamples::New()));
         heldNew += bytes == newBytes ? 1 : 0;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Clock.h"
+#include "base/Clock.h"
 
 #include <cmath>
 
@@ -17,7 +17,7 @@ public:
         return static_cast<float>(static_cast<double>(ns) / static_cast<double>(kNsPerSecond));
     }
     Ymd TodayYmd() const override { return m_today; }
-    qint64 MonotonicNs() const override { return m_monotonicNs; }
+    qint64 monotonicNs() const override { return m_monotonicNs; }
 
     void setSecondsOfDay(double seconds)
     {
@@ -27,7 +27,7 @@ public:
     void setMonotonicNs(qint64 ns) { m_monotonicNs = ns; }
     void advanceNs(qint64 ns) { m_monotonicNs += ns; }
     // Whole milliseconds, for tests that think in them.
-    qint64 MonotonicMs() const { return m_monotonicNs / kNsPerMs; }
+    qint64 monotonicMs() const { return m_monotonicNs / kNsPerMs; }
     void setMonotonicMs(qint64 ms) { m_monotonicNs = ms * kNsPerMs; }
     void advanceMs(qint64 ms) { m_monotonicNs += ms * kNsPerMs; }
 

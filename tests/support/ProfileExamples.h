@@ -18,7 +18,7 @@ inline const QByteArray kLine = "\"1999\",\"0930\",\"12345678\",\"242\",\"199812
 inline const QByteArray kEmptyLine = "\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n";
 
 // The first eight texts of `list`, empty texts for the rest.
-inline ProfileTexts Texts(const QStringList& list)
+inline ProfileTexts texts(const QStringList& list)
 {
     ProfileTexts texts;
     for (qsizetype i = 0; i < list.size() && i < kProfileValueCount; ++i)
@@ -26,6 +26,6 @@ inline ProfileTexts Texts(const QStringList& list)
     return texts;
 }
 
-inline QStringList List(const ProfileTexts& texts) { return QStringList(texts.begin(), texts.end()); }
+inline QStringList list(const ProfileTexts& texts) { return QStringList(texts.begin(), texts.end()); }
 
 }  // namespace ProfileExamples

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Clock.h"
+#include "base/Clock.h"
 #include "predict/RouletteBoard.h"
 
 #include <QByteArray>
@@ -34,7 +34,7 @@ struct BoardCall {
     QString text;
     qint64 atNs = -1;  // monotonic time of the call; not compared
 
-    static BoardCall Make(Kind kind, int index = -1, qint64 value = 0, qint64 extra = 0, const QString& text = {})
+    static BoardCall make(Kind kind, int index = -1, qint64 value = 0, qint64 extra = 0, const QString& text = {})
     {
         BoardCall call;
         call.kind = kind;
@@ -44,20 +44,20 @@ struct BoardCall {
         call.text = text;
         return call;
     }
-    static BoardCall ReadBorder(int disc, quint32 color) { return Make(Kind::ReadBorder, disc, color); }
-    static BoardCall Border(int disc, quint32 color) { return Make(Kind::SetBorder, disc, color); }
-    static BoardCall Fill(int disc, quint32 color) { return Make(Kind::SetFill, disc, color); }
-    static BoardCall Styles(int disc, int fill, int border) { return Make(Kind::SetStyles, disc, fill, border); }
-    static BoardCall Repaint(int disc) { return Make(Kind::RepaintDisc, disc); }
-    static BoardCall Result(int box, const QString& text) { return Make(Kind::SetResultText, box, 0, 0, text); }
-    static BoardCall RepaintBox(int box) { return Make(Kind::RepaintResult, box); }
-    static BoardCall Lucky(const QString& text) { return Make(Kind::SetLuckyText, -1, 0, 0, text); }
-    static BoardCall Enable(RouletteBoard::Control control, bool enabled)
+    static BoardCall readBorder(int disc, quint32 color) { return make(Kind::ReadBorder, disc, color); }
+    static BoardCall border(int disc, quint32 color) { return make(Kind::SetBorder, disc, color); }
+    static BoardCall fill(int disc, quint32 color) { return make(Kind::SetFill, disc, color); }
+    static BoardCall styles(int disc, int fill, int border) { return make(Kind::SetStyles, disc, fill, border); }
+    static BoardCall repaint(int disc) { return make(Kind::RepaintDisc, disc); }
+    static BoardCall result(int box, const QString& text) { return make(Kind::SetResultText, box, 0, 0, text); }
+    static BoardCall repaintBox(int box) { return make(Kind::RepaintResult, box); }
+    static BoardCall lucky(const QString& text) { return make(Kind::SetLuckyText, -1, 0, 0, text); }
+    static BoardCall enable(RouletteBoard::Control control, bool enabled)
     {
-        return Make(Kind::SetEnabled, static_cast<int>(control), enabled ? 1 : 0);
+        return make(Kind::SetEnabled, static_cast<int>(control), enabled ? 1 : 0);
     }
-    static BoardCall Mode(bool automatic) { return Make(Kind::ReadMode, -1, automatic ? 1 : 0); }
-    static BoardCall Weights() { return Make(Kind::ReadWeights); }
+    static BoardCall mode(bool automatic) { return make(Kind::ReadMode, -1, automatic ? 1 : 0); }
+    static BoardCall weights() { return make(Kind::ReadWeights); }
 
     bool isRead() const { return kind == Kind::ReadBorder || kind == Kind::ReadMode || kind == Kind::ReadWeights; }
 
@@ -112,70 +112,70 @@ public:
             m_results[static_cast<std::size_t>(box)] = QStringLiteral("LOTO Number %1").arg(box + 1);
     }
 
-    quint32 DiscBorderColor(int disc) const override
+    quint32 discBorderColor(int disc) const override
     {
-        const quint32 color = m_border.at(Slot(disc));
-        Record(BoardCall::ReadBorder(disc, color));
+        const quint32 color = m_border.at(slotOf(disc));
+        record(BoardCall::readBorder(disc, color));
         return color;
     }
-    void SetDiscBorderColor(int disc, quint32 color) override
+    void setDiscBorderColor(int disc, quint32 color) override
     {
-        m_border.at(Slot(disc)) = color;
-        Record(BoardCall::Border(disc, color));
+        m_border.at(slotOf(disc)) = color;
+        record(BoardCall::border(disc, color));
     }
-    void SetDiscFillColor(int disc, quint32 color) override
+    void setDiscFillColor(int disc, quint32 color) override
     {
-        m_fill.at(Slot(disc)) = color;
-        Record(BoardCall::Fill(disc, color));
+        m_fill.at(slotOf(disc)) = color;
+        record(BoardCall::fill(disc, color));
     }
-    void SetDiscStyles(int disc, int fillStyle, int borderStyle) override
+    void setDiscStyles(int disc, int fillStyle, int borderStyle) override
     {
-        Record(BoardCall::Styles(disc, fillStyle, borderStyle));
+        record(BoardCall::styles(disc, fillStyle, borderStyle));
     }
-    void RepaintDisc(int disc) override
+    void repaintDisc(int disc) override
     {
-        static_cast<void>(m_border.at(Slot(disc)));
+        static_cast<void>(m_border.at(slotOf(disc)));
         m_pending.discs.append(disc);
-        Record(BoardCall::Repaint(disc));
+        record(BoardCall::repaint(disc));
     }
-    void SetResultText(int box, const QString& text) override
+    void setResultText(int box, const QString& text) override
     {
         m_results.at(static_cast<std::size_t>(box)) = text;
-        Record(BoardCall::Result(box, text));
+        record(BoardCall::result(box, text));
     }
-    void RepaintResult(int box) override
+    void repaintResult(int box) override
     {
         static_cast<void>(m_results.at(static_cast<std::size_t>(box)));
         m_pending.boxes.append(box);
-        Record(BoardCall::RepaintBox(box));
+        record(BoardCall::repaintBox(box));
     }
-    void ShowFrame() override
+    void showFrame() override
     {
         BoardFrame frame = std::exchange(m_pending, BoardFrame{});
         if (!m_recording)
             return;
         frame.afterCalls = m_calls.size();
-        frame.atNs = m_clock ? m_clock->MonotonicNs() : -1;
+        frame.atNs = m_clock ? m_clock->monotonicNs() : -1;
         m_frames.append(std::move(frame));
     }
-    void SetLuckyText(const QString& text) override
+    void setLuckyText(const QString& text) override
     {
         m_lucky = text;
-        Record(BoardCall::Lucky(text));
+        record(BoardCall::lucky(text));
     }
-    void SetControlEnabled(Control control, bool enabled) override
+    void setControlEnabled(Control control, bool enabled) override
     {
         m_enabled.at(static_cast<std::size_t>(control)) = enabled;
-        Record(BoardCall::Enable(control, enabled));
+        record(BoardCall::enable(control, enabled));
     }
-    bool FullyAutomatic() const override
+    bool isFullyAutomatic() const override
     {
-        Record(BoardCall::Mode(m_automatic));
+        record(BoardCall::mode(m_automatic));
         return m_automatic;
     }
-    WeightChoices Weights() const override
+    WeightChoices weights() const override
     {
-        Record(BoardCall::Weights());
+        record(BoardCall::weights());
         return m_weights;
     }
 
@@ -183,8 +183,8 @@ public:
     void setFullyAutomatic(bool automatic) { m_automatic = automatic; }
     void setWeights(const WeightChoices& weights) { m_weights = weights; }
     void setRecording(bool on) { m_recording = on; }
-    quint32 border(int disc) const { return m_border.at(Slot(disc)); }
-    quint32 fill(int disc) const { return m_fill.at(Slot(disc)); }
+    quint32 border(int disc) const { return m_border.at(slotOf(disc)); }
+    quint32 fill(int disc) const { return m_fill.at(slotOf(disc)); }
     QString result(int box) const { return m_results.at(static_cast<std::size_t>(box)); }
     QString lucky() const { return m_lucky; }
     bool enabled(Control control) const { return m_enabled.at(static_cast<std::size_t>(control)); }
@@ -201,12 +201,12 @@ public:
 private:
     static constexpr int kControls = 8;
 
-    static std::size_t Slot(int disc) { return static_cast<std::size_t>(disc); }
-    void Record(BoardCall call) const
+    static std::size_t slotOf(int disc) { return static_cast<std::size_t>(disc); }
+    void record(BoardCall call) const
     {
         if (!m_recording)
             return;
-        call.atNs = m_clock ? m_clock->MonotonicNs() : -1;
+        call.atNs = m_clock ? m_clock->monotonicNs() : -1;
         m_calls.append(std::move(call));
     }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/RandomSource.h"
+#include "base/RandomSource.h"
 
 #include <QList>
 #include <cmath>
@@ -11,7 +11,7 @@
 class ScriptedRandom final : public RandomSource {
 public:
     // The value r with Int(31*r + 1) == n.
-    static float ForNumber(int n) { return (static_cast<float>(n) - 0.5f) / 31.0f; }
+    static float forNumber(int n) { return (static_cast<float>(n) - 0.5f) / 31.0f; }
 
     void Reseed(float seed) override { m_reseeds.append(seed); }
     float NextRandom() override
@@ -34,7 +34,7 @@ public:
     void scriptNumbers(const QList<int>& numbers)
     {
         for (int n : numbers)
-            m_script.append(ForNumber(n));
+            m_script.append(forNumber(n));
     }
     int nextCalls() const { return m_nextCalls; }
     const QList<float>& reseeds() const { return m_reseeds; }

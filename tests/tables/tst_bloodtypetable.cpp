@@ -42,9 +42,9 @@ void tst_BloodTypeTable::code()
     QFETCH(int, positive);
     QFETCH(int, negative);
     QFETCH(int, unknown);
-    QCOMPARE(Code(abo, genotype, Rh::Positive), positive);
-    QCOMPARE(Code(abo, genotype, Rh::Negative), negative);
-    QCOMPARE(Code(abo, genotype, Rh::Unknown), unknown);
+    QCOMPARE(BloodTypeTable::code(abo, genotype, Rh::Positive), positive);
+    QCOMPARE(BloodTypeTable::code(abo, genotype, Rh::Negative), negative);
+    QCOMPARE(BloodTypeTable::code(abo, genotype, Rh::Unknown), unknown);
 }
 
 void tst_BloodTypeTable::genotypeOfAnotherGroupHasNoCode_data()
@@ -61,14 +61,14 @@ void tst_BloodTypeTable::genotypeOfAnotherGroupHasNoCode()
 {
     QFETCH(Abo, abo);
     QFETCH(Genotype, genotype);
-    QCOMPARE(Code(abo, genotype, Rh::Positive), 0);
+    QCOMPARE(BloodTypeTable::code(abo, genotype, Rh::Positive), 0);
 }
 
 void tst_BloodTypeTable::rhDigit()
 {
-    QCOMPARE(RhDigit(Rh::Positive), 2);
-    QCOMPARE(RhDigit(Rh::Negative), 8);
-    QCOMPARE(RhDigit(Rh::Unknown), 5);
+    QCOMPARE(BloodTypeTable::rhDigit(Rh::Positive), 2);
+    QCOMPARE(BloodTypeTable::rhDigit(Rh::Negative), 8);
+    QCOMPARE(BloodTypeTable::rhDigit(Rh::Unknown), 5);
 }
 
 QTEST_APPLESS_MAIN(tst_BloodTypeTable)

@@ -58,13 +58,13 @@ void tst_EraTable::row()
 {
     QFETCH(int, row);
     QFETCH(QString, text);
-    QCOMPARE(EraTable::RowText(row), text);
-    QCOMPARE(EraTable::Rows().at(row), text);
+    QCOMPARE(EraTable::rowText(row), text);
+    QCOMPARE(EraTable::rows().at(row), text);
 }
 
 void tst_EraTable::separatorsAreEmpty()
 {
-    const QStringList rows = EraTable::Rows();
+    const QStringList rows = EraTable::rows();
     QCOMPARE(rows.size(), 61);
     for (int row = 0; row < rows.size(); ++row) {
         const bool separator = QList<int>{5, 11, 17, 23, 29, 35, 41, 47, 53, 59}.contains(row);
@@ -79,7 +79,7 @@ void tst_EraTable::everyYearShownOnce()
     static const QRegularExpression fourDigits(QStringLiteral(u"[０-９]{4}"));
     QList<int> lefts;
     QList<int> rights;
-    for (const QString& row : EraTable::Rows()) {
+    for (const QString& row : EraTable::rows()) {
         if (row.isEmpty())
             continue;
         QList<int> years;
@@ -98,7 +98,7 @@ void tst_EraTable::everyYearShownOnce()
         QCOMPARE(lefts[i], 1901 + i);
         QCOMPARE(rights[i], 1952 + i);
     }
-    const QString all = EraTable::Rows().join(u'|');
+    const QString all = EraTable::rows().join(u'|');
     QCOMPARE(all.count(QStringLiteral(u"元年")), 3);
     QCOMPARE(all.count(QStringLiteral(u"明治")), 1);
     QCOMPARE(all.count(QStringLiteral(u"年")) - all.count(QStringLiteral(u"元年")), 4 + 3);  // row 0 four times, era rows once each
@@ -106,14 +106,14 @@ void tst_EraTable::everyYearShownOnce()
 
 void tst_EraTable::boxText()
 {
-    const QString box = EraTable::BoxText();
+    const QString box = EraTable::boxText();
     QVERIFY(box.endsWith(QStringLiteral("\r\n")));
     QVERIFY(!box.endsWith(QStringLiteral("\r\n\r\n")));
     QStringList lines = box.split(QStringLiteral("\r\n"));
     QCOMPARE(lines.takeLast(), QString());  // nothing after the last CR LF
     QCOMPARE(lines.size(), 61);
     for (int row = 0; row < 61; ++row)
-        QCOMPARE(lines.at(row), QChar(u' ') + EraTable::RowText(row));
+        QCOMPARE(lines.at(row), QChar(u' ') + EraTable::rowText(row));
     QCOMPARE(lines.at(5), QStringLiteral(" "));
     QCOMPARE(lines.at(59), QStringLiteral(" "));
     QVERIFY(!box.contains(QRegularExpression(QStringLiteral("\r(?!\n)|(?<!\r)\n"))));
@@ -135,7 +135,7 @@ void tst_EraTable::expandGap()
 {
     QFETCH(QString, tokens);
     QFETCH(QString, gap);
-    QCOMPARE(EraTable::ExpandGap(tokens), gap);
+    QCOMPARE(EraTable::expandGap(tokens), gap);
 }
 
 QTEST_APPLESS_MAIN(tst_EraTable)

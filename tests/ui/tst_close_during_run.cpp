@@ -9,8 +9,8 @@
 #include "RecordingToolkit.h"
 #include "ScriptedRandom.h"
 
-#include "app/AppServices.h"
-#include "app/AppState.h"
+#include "profile/ModMain.h"
+#include "toolkit/AppServices.h"
 #include "ui/frmLOTO.h"
 
 #include <QAction>
@@ -55,6 +55,7 @@ private:
     RecordingToolkit m_toolkit;
     FakeClock m_clock;
     ScriptedRandom m_random;
+    ModMain m_modMain;
     QRandomGenerator m_rng;
     QMap<Mode, int> m_runSteps;
     QMap<QString, int> m_closedIn;  // closes per state of the run at that moment
@@ -63,7 +64,7 @@ private:
 
 std::unique_ptr<frmLOTO> tst_close_during_run::NewWindow()
 {
-    auto w = std::make_unique<frmLOTO>(AppServices{m_toolkit, m_clock, m_random}, nullptr, RouletteRun::Drive::Manual);
+    auto w = std::make_unique<frmLOTO>(AppServices{m_toolkit, m_clock, m_random, m_modMain}, nullptr, RouletteRun::Drive::Manual);
     w->show();
     return w;
 }
@@ -83,8 +84,8 @@ void tst_close_during_run::Step(frmLOTO& w, Mode mode, int stopCycle)
         if (stop->isEnabled())
             stop->click();
     }
-    m_clock.setMonotonicNs(std::max(m_clock.MonotonicNs(), run.nextDeadlineNs()));
-    run.Advance();
+    m_clock.setMonotonicNs(std::max(m_clock.monotonicNs(), run.nextDeadlineNs()));
+    run.advance();
 }
 
 int tst_close_during_run::StepsOfWholeRun(Mode mode)
@@ -103,7 +104,7 @@ QStringList tst_close_during_run::Board(frmLOTO& w) const
 {
     QStringList board;
     for (int disc = 0; disc < RouletteBoard::kDiscCount; ++disc)
-        board << QString::number(w.DiscBorderColor(disc), 16);
+        board << QString::number(w.discBorderColor(disc), 16);
     for (int box = 0; box < RouletteBoard::kResultBoxes; ++box)
         board << w.findChild<QLabel*>(QStringLiteral(u"lbansbox(%1)").arg(box))->text();
     board << w.findChild<QLabel*>(QStringLiteral(u"Label6"))->text();
@@ -117,7 +118,7 @@ void tst_close_during_run::initTestCase()
     qInfo("close steps from seed %u", seed);
     m_rng.seed(seed);
     for (Mode mode : {Mode::FullyAutomatic, Mode::Manual}) {
-        modMain() = ModMain{};
+        m_modMain = ModMain{};
         const int steps = StepsOfWholeRun(mode);
         QVERIFY2(steps > 0, "a run does not end");
         m_runSteps.insert(mode, steps);
@@ -126,7 +127,7 @@ void tst_close_during_run::initTestCase()
 
 void tst_close_during_run::init()
 {
-    modMain() = ModMain{};
+    m_modMain = ModMain{};
 }
 
 void tst_close_during_run::closeAtRandomSteps_data()
@@ -201,7 +202,7 @@ void tst_close_during_run::closeAtRandomSteps()
             QCOMPARE(w->run().nextDeadlineNs(), qint64{-1});
             const QStringList board = Board(*w);
             m_clock.advanceMs(60000);
-            w->run().Advance();
+            w->run().advance();
             QCoreApplication::processEvents();
             QCOMPARE(Board(*w), board);
             w.reset();

@@ -1,6 +1,6 @@
-#include "app/AppServices.h"
-#include "app/AppState.h"
-#include "app/Twips.h"
+#include "profile/ModMain.h"
+#include "toolkit/AppServices.h"
+#include "toolkit/Twips.h"
 #include "FakeClock.h"
 #include "RecordingToolkit.h"
 #include "ScriptedRandom.h"
@@ -48,7 +48,8 @@ private:
     RecordingToolkit m_toolkit;
     FakeClock m_clock;
     ScriptedRandom m_random;
-    AppServices m_services{m_toolkit, m_clock, m_random};
+    ModMain m_modMain;
+    AppServices m_services{m_toolkit, m_clock, m_random, m_modMain};
     std::unique_ptr<QWidget> m_settings;
     QLineEdit* m_field = nullptr;
     std::unique_ptr<frmBrad> m_window;
@@ -56,8 +57,8 @@ private:
 
 void tst_frmBrad::init()
 {
-    modMain() = ModMain{};
-    modMain().Back_Color = 0xC0FFC0;
+    m_modMain = ModMain{};
+    m_modMain.Back_Color = 0xC0FFC0;
     m_settings = std::make_unique<QWidget>();
     m_field = new QLineEdit(QStringLiteral("248"), m_settings.get());
     m_window = std::make_unique<frmBrad>(m_services, m_field, m_settings.get());
@@ -81,7 +82,7 @@ void tst_frmBrad::click(const QString& name)
 void tst_frmBrad::design()
 {
     QCOMPARE(m_window->windowTitle(), QStringLiteral(u"血液型対応表"));
-    QCOMPARE(m_window->size(), TwipsSize(6360, 4830));
+    QCOMPARE(m_window->size(), twipsSize(6360, 4830));
     QCOMPARE(m_window->minimumSize(), m_window->maximumSize());
     QVERIFY(!(m_window->windowFlags() & Qt::WindowMaximizeButtonHint));
     QCOMPARE(m_toolkit.centred, QList<QWidget*>{m_window.get()});
@@ -93,17 +94,17 @@ void tst_frmBrad::design()
         QRect place;
     };
     for (const Option& o : {
-             Option{"opABO(0)", "Frame1", u"Ｏ型（ＯＯ型）", TwipsRect(330, 345, 1500, 375)},
-             Option{"opABO(1)", "Frame1", u"Ａ型（遺伝子型では分からない人）", TwipsRect(330, 825, 2925, 375)},
-             Option{"opABO(2)", "Frame1", u"Ｂ型（遺伝子型では分からない人）", TwipsRect(330, 1695, 3030, 375)},
-             Option{"opABO(3)", "Frame1", u"ＡＢ型", TwipsRect(330, 2760, 1170, 375)},
-             Option{"opABO_1(0)", "Frame3(0)", u"ＡＯ型", TwipsRect(195, 225, 945, 240)},
-             Option{"opABO_1(1)", "Frame3(0)", u"ＡＡ型", TwipsRect(1560, 255, 945, 240)},
-             Option{"opABO_2(0)", "Frame3(1)", u"ＢＯ型", TwipsRect(210, 240, 765, 255)},
-             Option{"opABO_2(1)", "Frame3(1)", u"ＢＢ型", TwipsRect(1545, 240, 765, 255)},
-             Option{"opRH(0)", "Frame2", u"ＲＨ＋　型", TwipsRect(300, 525, 1185, 510)},
-             Option{"opRH(1)", "Frame2", u"ＲＨ－　型", TwipsRect(300, 1335, 1185, 510)},
-             Option{"opRH(2)", "Frame2", u"不明", TwipsRect(300, 2175, 1155, 420)},
+             Option{"opABO(0)", "Frame1", u"Ｏ型（ＯＯ型）", twipsRect(330, 345, 1500, 375)},
+             Option{"opABO(1)", "Frame1", u"Ａ型（遺伝子型では分からない人）", twipsRect(330, 825, 2925, 375)},
+             Option{"opABO(2)", "Frame1", u"Ｂ型（遺伝子型では分からない人）", twipsRect(330, 1695, 3030, 375)},
+             Option{"opABO(3)", "Frame1", u"ＡＢ型", twipsRect(330, 2760, 1170, 375)},
+             Option{"opABO_1(0)", "Frame3(0)", u"ＡＯ型", twipsRect(195, 225, 945, 240)},
+             Option{"opABO_1(1)", "Frame3(0)", u"ＡＡ型", twipsRect(1560, 255, 945, 240)},
+             Option{"opABO_2(0)", "Frame3(1)", u"ＢＯ型", twipsRect(210, 240, 765, 255)},
+             Option{"opABO_2(1)", "Frame3(1)", u"ＢＢ型", twipsRect(1545, 240, 765, 255)},
+             Option{"opRH(0)", "Frame2", u"ＲＨ＋　型", twipsRect(300, 525, 1185, 510)},
+             Option{"opRH(1)", "Frame2", u"ＲＨ－　型", twipsRect(300, 1335, 1185, 510)},
+             Option{"opRH(2)", "Frame2", u"不明", twipsRect(300, 2175, 1155, 420)},
          }) {
         QRadioButton* button = option(QString::fromLatin1(o.name));
         QVERIFY2(button, o.name);
@@ -111,14 +112,14 @@ void tst_frmBrad::design()
         QCOMPARE(button->parentWidget()->objectName(), QString::fromLatin1(o.parent));
         QCOMPARE(button->geometry(), o.place);
         QVERIFY2(button->group() && button->group()->exclusive(), o.name);
-        QCOMPARE(button->palette().color(QPalette::Window), QColorFromBgr(0xC0FFC0));
+        QCOMPARE(button->palette().color(QPalette::Window), colorFromBgr(0xC0FFC0));
     }
     QCOMPARE(frame("Frame3(0)")->parentWidget(), frame("Frame1"));
     QCOMPARE(frame("Frame3(1)")->parentWidget(), frame("Frame1"));
     QCOMPARE(frame("Frame1")->title(), QStringLiteral(u"ＡＢＯ式血液型"));
     QCOMPARE(frame("Frame2")->title(), QStringLiteral(u"ＲＨ式血液型"));
-    QCOMPARE(frame("Frame1")->geometry(), TwipsRect(240, 225, 3840, 3330));
-    QCOMPARE(frame("Frame2")->geometry(), TwipsRect(4305, 225, 1755, 3330));
+    QCOMPARE(frame("Frame1")->geometry(), twipsRect(240, 225, 3840, 3330));
+    QCOMPARE(frame("Frame2")->geometry(), twipsRect(4305, 225, 1755, 3330));
     // Four groups, none sharing its buttons with another.
     QVERIFY(option(QStringLiteral("opABO(0)"))->group() != option(QStringLiteral("opABO_1(0)"))->group());
     QVERIFY(option(QStringLiteral("opABO_1(0)"))->group() != option(QStringLiteral("opABO_2(0)"))->group());
@@ -126,9 +127,9 @@ void tst_frmBrad::design()
 
     auto* copy = m_window->findChild<QPushButton*>(QStringLiteral("Command1"));
     QCOMPARE(copy->text(), QStringLiteral(u"これをコピーして終了"));
-    QCOMPARE(copy->geometry(), TwipsRect(690, 4140, 2880, 450));
+    QCOMPARE(copy->geometry(), twipsRect(690, 4140, 2880, 450));
     auto* lbBrad = m_window->findChild<QLabel*>(QStringLiteral("lbBrad"));
-    QCOMPARE(lbBrad->geometry(), TwipsRect(5130, 4140, 915, 480));
+    QCOMPARE(lbBrad->geometry(), twipsRect(5130, 4140, 915, 480));
     QCOMPARE(lbBrad->palette().color(QPalette::Window), QColor(Qt::white));
     QVERIFY(lbBrad->alignment() & Qt::AlignHCenter);
     QCOMPARE(m_window->findChild<QLabel*>(QStringLiteral("Label1"))->text(), QStringLiteral(u"対応値"));
@@ -145,7 +146,7 @@ void tst_frmBrad::loadState()
         QVERIFY(!option(name)->isChecked());
     QVERIFY(frame("Frame3(0)")->isEnabled());
     QVERIFY(!frame("Frame3(1)")->isEnabled());
-    QVERIFY(modMain().Brad_Flag);
+    QVERIFY(m_modMain.Brad_Flag);
     QCOMPARE(m_field->text(), QStringLiteral("248"));
 }
 
@@ -240,7 +241,7 @@ void tst_frmBrad::copyWritesExactlyTheCode()
 
 void tst_frmBrad::titleBarCloseCopiesNothing()
 {
-    modMain().Brad_Flag = false;
+    m_modMain.Brad_Flag = false;
     m_window = std::make_unique<frmBrad>(m_services, m_field, m_settings.get());
     m_window->show();
     click(QStringLiteral("opABO(3)"));
@@ -248,7 +249,7 @@ void tst_frmBrad::titleBarCloseCopiesNothing()
     QVERIFY(!m_window->isVisible());
     QCOMPARE(m_window->result(), int(QDialog::Rejected));
     QCOMPARE(m_field->text(), QStringLiteral("248"));
-    QVERIFY(modMain().Brad_Flag);
+    QVERIFY(m_modMain.Brad_Flag);
 }
 
 void tst_frmBrad::escapeDoesNotClose()

@@ -1,6 +1,6 @@
-#include "app/AppServices.h"
-#include "app/AppState.h"
-#include "app/Twips.h"
+#include "profile/ModMain.h"
+#include "toolkit/AppServices.h"
+#include "toolkit/Twips.h"
 #include "FakeClock.h"
 #include "RecordingToolkit.h"
 #include "ScriptedRandom.h"
@@ -32,45 +32,46 @@ private:
     RecordingToolkit m_toolkit;
     FakeClock m_clock;
     ScriptedRandom m_random;
-    AppServices m_services{m_toolkit, m_clock, m_random};
+    ModMain m_modMain;
+    AppServices m_services{m_toolkit, m_clock, m_random, m_modMain};
     std::unique_ptr<frmgokan> m_window;
 };
 
 void tst_frmgokan::init()
 {
-    modMain() = ModMain{};
-    modMain().Back_Color = 0xC0FFC0;
+    m_modMain = ModMain{};
+    m_modMain.Back_Color = 0xC0FFC0;
     m_window = std::make_unique<frmgokan>(m_services);
 }
 
 void tst_frmgokan::design()
 {
     QCOMPARE(m_window->windowTitle(), QStringLiteral(u"西暦和暦互換表"));
-    QCOMPARE(m_window->size(), TwipsSize(6345, 8475));
+    QCOMPARE(m_window->size(), twipsSize(6345, 8475));
     QCOMPARE(m_window->minimumSize(), m_window->maximumSize());
     QVERIFY(!(m_window->windowFlags() & Qt::WindowMaximizeButtonHint));
-    QCOMPARE(m_window->palette().color(QPalette::Window), QColorFromBgr(0xC0FFC0));
+    QCOMPARE(m_window->palette().color(QPalette::Window), colorFromBgr(0xC0FFC0));
     QCOMPARE(m_toolkit.centred, QList<QWidget*>{m_window.get()});
 
     QVERIFY(box());
-    QCOMPARE(box()->geometry(), TwipsRect(255, 135, 5805, 7515));
+    QCOMPARE(box()->geometry(), twipsRect(255, 135, 5805, 7515));
     QVERIFY(!box()->isReadOnly());
     QCOMPARE(box()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QCOMPARE(box()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    QVERIFY(box()->palette().color(QPalette::Window) != QColorFromBgr(0xC0FFC0));
+    QVERIFY(box()->palette().color(QPalette::Window) != colorFromBgr(0xC0FFC0));
 
     auto* close = m_window->findChild<QPushButton*>(QStringLiteral("Command1"));
     QCOMPARE(close->text(), QStringLiteral(u"閉じる"));
-    QCOMPARE(close->size(), TwipsSize(1335, 495));
-    QCOMPARE(close->y(), TwipsToPx(7815));
-    const int outer = PxToTwips(m_window->frameGeometry().width());
-    QCOMPARE(close->x(), TwipsToPx(outer / 2 - 1335 / 2));
+    QCOMPARE(close->size(), twipsSize(1335, 495));
+    QCOMPARE(close->y(), twipsToPx(7815));
+    const int outer = pxToTwips(m_window->frameGeometry().width());
+    QCOMPARE(close->x(), twipsToPx(outer / 2 - 1335 / 2));
 }
 
 void tst_frmgokan::boxHoldsTheTable()
 {
     // The box keeps each CR LF as one line break.
-    QString expected = EraTable::BoxText();
+    QString expected = EraTable::boxText();
     expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QCOMPARE(box()->toPlainText(), expected);
     QCOMPARE(box()->document()->blockCount(), 62);  // 61 lines and the empty one after the last break
@@ -87,7 +88,7 @@ void tst_frmgokan::rowsDoNotWrap()
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     const QFontMetrics metrics(box()->font());
     const int room = box()->viewport()->width() - 2 * static_cast<int>(box()->document()->documentMargin());
-    for (const QString& line : EraTable::BoxText().split(QStringLiteral("\r\n")))
+    for (const QString& line : EraTable::boxText().split(QStringLiteral("\r\n")))
         QVERIFY2(metrics.horizontalAdvance(line) <= room, qPrintable(line));
     QVERIFY(box()->font().pointSizeF() >= 6.0);
 }
@@ -101,7 +102,7 @@ void tst_frmgokan::typedTextIsGoneAtNextOpening()
     m_window->close();
     m_window = std::make_unique<frmgokan>(m_services);
     QVERIFY(!box()->toPlainText().contains(QStringLiteral("memo")));
-    QCOMPARE(box()->toPlainText().size(), EraTable::BoxText().size() - 61);
+    QCOMPARE(box()->toPlainText().size(), EraTable::boxText().size() - 61);
 }
 
 void tst_frmgokan::closeButtonCloses()

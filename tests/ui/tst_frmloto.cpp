@@ -2,8 +2,8 @@
 #include "RecordingToolkit.h"
 #include "ScriptedRandom.h"
 
-#include "app/AppServices.h"
-#include "app/AppState.h"
+#include "profile/ModMain.h"
+#include "toolkit/AppServices.h"
 #include "ui/DiscShape.h"
 #include "ui/Fonts.h"
 #include "ui/frmLOTO.h"
@@ -65,12 +65,13 @@ private:
     RecordingToolkit m_toolkit;
     FakeClock m_clock;
     ScriptedRandom m_random;
+    ModMain m_modMain;
     std::unique_ptr<frmLOTO> m_window;
 
     frmLOTO& Window()
     {
         if (!m_window)
-            m_window = std::make_unique<frmLOTO>(AppServices{m_toolkit, m_clock, m_random});
+            m_window = std::make_unique<frmLOTO>(AppServices{m_toolkit, m_clock, m_random, m_modMain});
         return *m_window;
     }
     template <typename T>
@@ -93,21 +94,21 @@ private:
 
 private slots:
     // As the program's main does once the application object exists.
-    void initTestCase() { InstallFontSubstitutions(); }
+    void initTestCase() { installFontSubstitutions(); }
     void init()
     {
-        modMain() = ModMain{};
+        m_modMain = ModMain{};
         m_toolkit = RecordingToolkit{};
     }
     void cleanup() { m_window.reset(); }
 
     void loadSetsSharedStateAndCentres()
     {
-        modMain().Back_Color = 0x123456;
-        modMain().Brad_Flag = true;
+        m_modMain.Back_Color = 0x123456;
+        m_modMain.Brad_Flag = true;
         frmLOTO& w = Window();
-        QCOMPARE(modMain().Back_Color, quint32{0xC0FFC0});
-        QCOMPARE(modMain().Brad_Flag, false);
+        QCOMPARE(m_modMain.Back_Color, quint32{0xC0FFC0});
+        QCOMPARE(m_modMain.Brad_Flag, false);
         QCOMPARE(w.palette().color(QPalette::Window), QColor(0xC0, 0xFF, 0xC0));
         QCOMPARE(m_toolkit.centred, QList<QWidget*>{&w});
         QCOMPARE(w.Stop_Flag(), false);
@@ -186,7 +187,7 @@ private slots:
             QCOMPARE(disc->borderWidth(), 3);
             QCOMPARE(disc->fillStyle(), DiscShape::kFillTransparent);
             QCOMPARE(disc->borderStyle(), DiscShape::kBorderSolid);
-            QCOMPARE(Window().DiscBorderColor(i), kBlue);
+            QCOMPARE(Window().discBorderColor(i), kBlue);
         }
     }
 
@@ -295,7 +296,7 @@ private slots:
     void framesAndOptionsTakeBackColor()
     {
         Window();
-        const QColor back = Bgr(modMain().Back_Color);
+        const QColor back = Bgr(m_modMain.Back_Color);
         QStringList names{u"Frame1"_qs, u"Option2(0)"_qs, u"Option2(1)"_qs};
         for (int g = 0; g < 4; ++g) {
             names << QStringLiteral(u"frWeit(%1)").arg(g);
@@ -323,8 +324,8 @@ private slots:
         const QStringList selected{u"opWeit1(0)"_qs, u"opWeit2(1)"_qs, u"opWeit3(1)"_qs, u"opWeit4(0)"_qs, u"Option2(1)"_qs};
         for (QRadioButton* option : w.findChildren<QRadioButton*>())
             QCOMPARE(option->isChecked(), selected.contains(option->objectName()));
-        QCOMPARE(w.Weights(), (WeightChoices{0, 1, 1, 0}));
-        QVERIFY(!w.FullyAutomatic());
+        QCOMPARE(w.weights(), (WeightChoices{0, 1, 1, 0}));
+        QVERIFY(!w.isFullyAutomatic());
         for (QWidget* control : w.findChildren<QWidget*>())
             QVERIFY2(control->isEnabled(), qPrintable(control->objectName()));
 
@@ -334,8 +335,8 @@ private slots:
         QVERIFY(!Find<QRadioButton>(QStringLiteral(u"opWeit1(0)"))->isChecked());
         QVERIFY(Find<QRadioButton>(QStringLiteral(u"opWeit2(1)"))->isChecked());
         QVERIFY(!Find<QRadioButton>(QStringLiteral(u"Option2(1)"))->isChecked());
-        QCOMPARE(w.Weights(), (WeightChoices{2, 1, 1, 0}));
-        QVERIFY(w.FullyAutomatic());
+        QCOMPARE(w.weights(), (WeightChoices{2, 1, 1, 0}));
+        QVERIFY(w.isFullyAutomatic());
     }
 
     void boardControls_data()
@@ -356,36 +357,36 @@ private slots:
         QFETCH(Control, control);
         QFETCH(QString, name);
         frmLOTO& w = Window();
-        w.SetControlEnabled(control, false);
+        w.setControlEnabled(control, false);
         for (QWidget* widget : w.centralWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             QVERIFY2(widget->isEnabled() == (widget->objectName() != name), qPrintable(widget->objectName()));
         if (auto* frame = w.findChild<QGroupBox*>(name)) {
             for (QRadioButton* option : frame->findChildren<QRadioButton*>())
                 QVERIFY(!option->isEnabled());
         }
-        w.SetControlEnabled(control, true);
+        w.setControlEnabled(control, true);
         QVERIFY(Find<QWidget>(name)->isEnabled());
     }
 
     void boardTexts()
     {
         frmLOTO& w = Window();
-        w.SetResultText(1, QStringLiteral(u" 7   12   3   28   19"));
-        w.SetLuckyText(QStringLiteral(u"5"));
+        w.setResultText(1, QStringLiteral(u" 7   12   3   28   19"));
+        w.setLuckyText(QStringLiteral(u"5"));
         QCOMPARE(Find<QLabel>(QStringLiteral(u"lbansbox(1)"))->text(), QStringLiteral(u" 7   12   3   28   19"));
         QCOMPARE(Find<QLabel>(QStringLiteral(u"lbansbox(1)"))->accessibleName(), QStringLiteral(u" 7   12   3   28   19"));
         QCOMPARE(Find<QLabel>(QStringLiteral(u"lbansbox(0)"))->text(), QStringLiteral(u"LOTO Number 1"));
         QCOMPARE(Find<QLabel>(QStringLiteral(u"Label6"))->text(), QStringLiteral(u"5"));
         QCOMPARE(Find<QLabel>(QStringLiteral(u"Label6"))->accessibleName(), QStringLiteral(u"5"));
 
-        w.SetDiscStyles(4, DiscShape::kFillSolid, DiscShape::kBorderSolid);
-        w.SetDiscFillColor(4, kRed);
-        w.SetDiscBorderColor(4, kRed);
+        w.setDiscStyles(4, DiscShape::kFillSolid, DiscShape::kBorderSolid);
+        w.setDiscFillColor(4, kRed);
+        w.setDiscBorderColor(4, kRed);
         auto* disc = Find<DiscShape>(QStringLiteral(u"shLOTO_No(4)"));
         QCOMPARE(disc->fillStyle(), DiscShape::kFillSolid);
         QCOMPARE(disc->fillColor(), kRed);
-        QCOMPARE(w.DiscBorderColor(4), kRed);
-        QCOMPARE(w.DiscBorderColor(3), kBlue);
+        QCOMPARE(w.discBorderColor(4), kRed);
+        QCOMPARE(w.discBorderColor(3), kBlue);
     }
 
     void resultTextsSelectable()
@@ -426,7 +427,7 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
         QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral(u"opWeit1(1)"));
         QVERIFY(Find<QRadioButton>(QStringLiteral(u"opWeit1(1)"))->isChecked());
-        QCOMPARE(Window().Weights()[0], 1);
+        QCOMPARE(Window().weights()[0], 1);
         // ...and Tab leaves it for the next group, and comes back to the new selection.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral(u"opWeit2(1)"));
@@ -435,7 +436,7 @@ private slots:
         // Space on the mode group by keyboard.
         Find<QRadioButton>(QStringLiteral(u"Option2(1)"))->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
-        QVERIFY(Window().FullyAutomatic());
+        QVERIFY(Window().isFullyAutomatic());
     }
 
     void menus()
@@ -538,7 +539,7 @@ private slots:
     // A run through the real window, driven by hand on the fake clock.
     frmLOTO& ManualWindow()
     {
-        m_window = std::make_unique<frmLOTO>(AppServices{m_toolkit, m_clock, m_random}, nullptr, RouletteRun::Drive::Manual);
+        m_window = std::make_unique<frmLOTO>(AppServices{m_toolkit, m_clock, m_random, m_modMain}, nullptr, RouletteRun::Drive::Manual);
         return *m_window;
     }
     // Moves the clock to the run's next deadline and lets it work, until `done` holds.
@@ -549,8 +550,8 @@ private slots:
                 return true;
             if (!w.run().isRunning())
                 return false;
-            m_clock.setMonotonicNs(std::max(m_clock.MonotonicNs(), w.run().nextDeadlineNs()));
-            w.run().Advance();
+            m_clock.setMonotonicNs(std::max(m_clock.monotonicNs(), w.run().nextDeadlineNs()));
+            w.run().advance();
         }
         return false;
     }
@@ -580,9 +581,9 @@ private slots:
         // A second press while the run goes on changes nothing.
         Find<QPushButton>(QStringLiteral(u"comStart"))->click();
 
-        const qint64 started = m_clock.MonotonicNs();
+        const qint64 started = m_clock.monotonicNs();
         QVERIFY(AdvanceUntil(w, [&] { return !w.run().isRunning(); }));
-        QVERIFY(m_clock.MonotonicNs() - started >= 20790 * Clock::kNsPerMs);
+        QVERIFY(m_clock.monotonicNs() - started >= 20790 * Clock::kNsPerMs);
 
         QList<int> lastSet;
         for (int box = 0; box < 3; ++box) {
@@ -601,7 +602,7 @@ private slots:
             const bool lit = lastSet.contains(i + 1);
             QCOMPARE(disc->borderColor(), lit ? kRed : kBlue);
             QCOMPARE(disc->fillStyle(), DiscShape::kFillSolid);
-            QCOMPARE(disc->accessibleDescription(), lit ? DiscShape::LitDescription() : DiscShape::RestDescription());
+            QCOMPARE(disc->accessibleDescription(), lit ? DiscShape::litDescription() : DiscShape::restDescription());
         }
         const QString lucky = Find<QLabel>(QStringLiteral(u"Label6"))->text();
         QCOMPARE(lucky, LuckyNumber(m_random, m_clock).text);
@@ -649,7 +650,7 @@ private slots:
         // Nothing moves any more.
         const QString box = Find<QLabel>(QStringLiteral(u"lbansbox(0)"))->text();
         m_clock.advanceMs(60000);
-        w.run().Advance();
+        w.run().advance();
         QCOMPARE(Find<QLabel>(QStringLiteral(u"lbansbox(0)"))->text(), box);
         m_window.reset();
     }
@@ -700,12 +701,12 @@ private slots:
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(disc);
         QVERIFY(iface);
         QCOMPARE(iface->text(QAccessible::Name), QStringLiteral(u"7"));
-        QCOMPARE(iface->text(QAccessible::Description), DiscShape::RestDescription());
-        w.SetDiscBorderColor(6, kRed);
-        QCOMPARE(iface->text(QAccessible::Description), DiscShape::LitDescription());
-        w.SetDiscBorderColor(6, kBlue);
-        QCOMPARE(iface->text(QAccessible::Description), DiscShape::RestDescription());
-        QVERIFY(DiscShape::LitDescription() != DiscShape::RestDescription());
+        QCOMPARE(iface->text(QAccessible::Description), DiscShape::restDescription());
+        w.setDiscBorderColor(6, kRed);
+        QCOMPARE(iface->text(QAccessible::Description), DiscShape::litDescription());
+        w.setDiscBorderColor(6, kBlue);
+        QCOMPARE(iface->text(QAccessible::Description), DiscShape::restDescription());
+        QVERIFY(DiscShape::litDescription() != DiscShape::restDescription());
     }
 };
 
@@ -752,7 +753,7 @@ private slots:
         disc->setFillStyle(DiscShape::kFillSolid);
         QCoreApplication::processEvents();
         QCOMPARE(counter.count, 2);  // changes coalesce into one paint
-        disc->RepaintNow();
+        disc->repaintNow();
         QCOMPARE(counter.count, 3);  // at once, without the event loop
     }
 

@@ -1,6 +1,6 @@
-#include "app/AppServices.h"
-#include "app/AppState.h"
-#include "app/Twips.h"
+#include "profile/ModMain.h"
+#include "toolkit/AppServices.h"
+#include "toolkit/Twips.h"
 #include "FakeClock.h"
 #include "ModalDriver.h"
 #include "RecordingToolkit.h"
@@ -110,19 +110,20 @@ private:
     RecordingToolkit m_toolkit;
     FakeClock m_clock;
     ScriptedRandom m_random;
-    AppServices m_services{m_toolkit, m_clock, m_random};
+    ModMain m_modMain;
+    AppServices m_services{m_toolkit, m_clock, m_random, m_modMain};
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<frmSetting> m_window;
 };
 
 void tst_frmSetting::init()
 {
-    modMain() = ModMain{};
+    m_modMain = ModMain{};
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
-    modMain().App_Path = m_dir->path();
-    modMain().Back_Color = 0x80C0FF;
-    modMain().Prof_Data = Values({"1999", "0930", "19910812", "242", "19981231", "0216", "19990912", "07"});
+    m_modMain.App_Path = m_dir->path();
+    m_modMain.Back_Color = 0x80C0FF;
+    m_modMain.Prof_Data = Values({"1999", "0930", "19910812", "242", "19981231", "0216", "19990912", "07"});
     m_toolkit = RecordingToolkit{};
     m_window = open();
 }
@@ -151,8 +152,8 @@ void tst_frmSetting::windowDesign()
     QCOMPARE(m_window->windowTitle(), QStringLiteral(u"設定"));
     const QWidget* client = m_window->findChild<QWidget*>(QStringLiteral("client"));
     QVERIFY(client);
-    QCOMPARE(client->size(), TwipsSize(6420, 5400));
-    QCOMPARE(client->palette().color(QPalette::Window), QColorFromBgr(0x80C0FF));
+    QCOMPARE(client->size(), twipsSize(6420, 5400));
+    QCOMPARE(client->palette().color(QPalette::Window), colorFromBgr(0x80C0FF));
     const Qt::WindowFlags flags = m_window->windowFlags();
     QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
     QVERIFY(flags & Qt::WindowMinimizeButtonHint);
@@ -168,10 +169,10 @@ void tst_frmSetting::windowDesign()
         const char16_t* caption;
         QRect place;
     };
-    for (const Button& b : {Button{"Command1", u"参照", TwipsRect(5460, 2025, 675, 360)},
-                            Button{"comsetting", u"設定完了", TwipsRect(930, 4700, 1230, 450)},
-                            Button{"comSanshou", u"西暦参照", TwipsRect(2560, 4700, 1230, 450)},
-                            Button{"comClose", u"閉じる", TwipsRect(4160, 4700, 1230, 450)}}) {
+    for (const Button& b : {Button{"Command1", u"参照", twipsRect(5460, 2025, 675, 360)},
+                            Button{"comsetting", u"設定完了", twipsRect(930, 4700, 1230, 450)},
+                            Button{"comSanshou", u"西暦参照", twipsRect(2560, 4700, 1230, 450)},
+                            Button{"comClose", u"閉じる", twipsRect(4160, 4700, 1230, 450)}}) {
         auto* button = m_window->findChild<QPushButton*>(QString::fromLatin1(b.name));
         QVERIFY2(button, b.name);
         QCOMPARE(button->text(), QString::fromUtf16(b.caption));
@@ -180,7 +181,7 @@ void tst_frmSetting::windowDesign()
     auto* lbpro = m_window->findChild<QLabel*>(QStringLiteral("lbpro"));
     QVERIFY(lbpro);
     QCOMPARE(lbpro->text(), QStringLiteral(u"あなたのプロフィールと思い入れを記入してください"));
-    QCOMPARE(lbpro->pos(), QPoint(TwipsToPx(240), TwipsToPx(180)));
+    QCOMPARE(lbpro->pos(), QPoint(twipsToPx(240), twipsToPx(180)));
     QVERIFY(lbpro->font().bold());
     QVERIFY(m_window->findChild<QWidget*>(QStringLiteral("Line1(0)")));
     QVERIFY(m_window->findChild<QWidget*>(QStringLiteral("Line1(1)")));
@@ -214,14 +215,14 @@ void tst_frmSetting::rowsPlacedByLoad()
     auto* txtIn = field(row);
     auto* label1 = m_window->findChild<QLabel*>(Name("Label1", row));
     QVERIFY(lbkou && txtIn && label1);
-    QCOMPARE(lbkou->geometry(), TwipsRect(450, 630 + 500 * row, 1900, 225));
-    QCOMPARE(txtIn->geometry(), TwipsRect(2560, 495 + 500 * row, 1230, 420));
-    QCOMPARE(label1->pos(), QPoint(TwipsToPx(4020), TwipsToPx(630 + 500 * row)));
+    QCOMPARE(lbkou->geometry(), twipsRect(450, 630 + 500 * row, 1900, 225));
+    QCOMPARE(txtIn->geometry(), twipsRect(2560, 495 + 500 * row, 1230, 420));
+    QCOMPARE(label1->pos(), QPoint(twipsToPx(4020), twipsToPx(630 + 500 * row)));
     QCOMPARE(label1->size(), label1->sizeHint());
     QCOMPARE(lbkou->text(), caption);
     QCOMPARE(label1->text(), example);
     QCOMPARE(txtIn->accessibleName(), caption);
-    QCOMPARE(txtIn->palette().color(QPalette::Text), QColorFromBgr(color));
+    QCOMPARE(txtIn->palette().color(QPalette::Text), colorFromBgr(color));
     QCOMPARE(txtIn->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
     QCOMPARE(lbkou->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
     QVERIFY(txtIn->font().bold());
@@ -250,8 +251,8 @@ void tst_frmSetting::menu()
 void tst_frmSetting::showsWorkingValues()
 {
     for (int i = 0; i < 8; ++i)
-        QCOMPARE(field(i)->text(), modMain().Prof_Data[static_cast<std::size_t>(i)]);
-    QCOMPARE(m_window->FieldTexts(), modMain().Prof_Data);
+        QCOMPARE(field(i)->text(), m_modMain.Prof_Data[static_cast<std::size_t>(i)]);
+    QCOMPARE(m_window->fieldTexts(), m_modMain.Prof_Data);
 }
 
 void tst_frmSetting::opensWithFirstFieldSelected()
@@ -330,7 +331,7 @@ void tst_frmSetting::enterMovesOn()
     QCOMPARE(field(to)->selectedText(), field(to)->text());
     QCOMPARE(field(from)->text(), before);
     QVERIFY(m_window->isVisible());
-    QCOMPARE(modMain().Prof_Data, m_window->FieldTexts());  // Enter applies nothing
+    QCOMPARE(m_modMain.Prof_Data, m_window->fieldTexts());  // Enter applies nothing
 }
 
 void tst_frmSetting::mouseFocusSelectsAll()
@@ -447,10 +448,10 @@ void tst_frmSetting::completeAppliesAndLeavesFile()
         m_window->findChild<QAction*>(trigger)->trigger();
 
     ProfileTexts expected = Values({"1985", "0930", "19910812", "242", "19981231", "0216", "19990912", ""});
-    QCOMPARE(modMain().Prof_Data, expected);
+    QCOMPARE(m_modMain.Prof_Data, expected);
     QCOMPARE(ReadAll(path), old);
     QVERIFY(m_window->isVisible());
-    QCOMPARE(m_window->FieldTexts(), expected);
+    QCOMPARE(m_window->fieldTexts(), expected);
     QVERIFY(m_toolkit.boxes.isEmpty());
 }
 
@@ -465,7 +466,7 @@ void tst_frmSetting::saveWritesFileByteForByte()
     const QByteArray expected("\"1999\",\"0930\",\"12345678\",\"242\",\"19981231\",\"0216\",\"19990406\",\"23\"\r\n");
     QCOMPARE(expected.size(), 66);
     QCOMPARE(ReadAll(QDir(m_dir->path()).filePath(QStringLiteral("Loto.dat"))), expected);
-    QCOMPARE(modMain().Prof_Data, typed);
+    QCOMPARE(m_modMain.Prof_Data, typed);
     QCOMPARE(m_toolkit.processEventsCalls, 1);
     QVERIFY(m_toolkit.boxes.isEmpty());
     QVERIFY(m_window->isVisible());
@@ -487,7 +488,7 @@ void tst_frmSetting::saveFailureIsReported()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("x");
     }
-    modMain().App_Path = regular + QStringLiteral("/app");
+    m_modMain.App_Path = regular + QStringLiteral("/app");
     m_window = open();
     showActive();
     field(3)->setText(QStringLiteral("308"));
@@ -501,7 +502,7 @@ void tst_frmSetting::saveFailureIsReported()
     QVERIFY2(lines.size() >= 4 && !lines.at(3).isEmpty(), qPrintable(box.text));  // the reason
     QVERIFY(!box.text.contains(u'\n') || box.text.count(u'\n') == box.text.count(QStringLiteral("\r\n")));
     // The values still apply to the next draw.
-    QCOMPARE(modMain().Prof_Data[3], QStringLiteral("308"));
+    QCOMPARE(m_modMain.Prof_Data[3], QStringLiteral("308"));
     QVERIFY(m_window->isVisible());
     QCOMPARE(ReadAll(regular), QByteArray("x"));
 }
@@ -517,7 +518,7 @@ void tst_frmSetting::closeDropsEdits_data()
 void tst_frmSetting::closeDropsEdits()
 {
     QFETCH(QString, how);
-    const ProfileTexts working = modMain().Prof_Data;
+    const ProfileTexts working = m_modMain.Prof_Data;
     showActive();
     field(0)->setFocus();
     QTest::keyClicks(field(0), QStringLiteral("2000"));
@@ -530,11 +531,11 @@ void tst_frmSetting::closeDropsEdits()
         m_window->findChild<QAction*>(how)->trigger();
     QVERIFY(!m_window->isVisible());
     QCOMPARE(m_window->result(), int(QDialog::Rejected));
-    QCOMPARE(modMain().Prof_Data, working);
+    QCOMPARE(m_modMain.Prof_Data, working);
     QVERIFY(!QFile::exists(QDir(m_dir->path()).filePath(QStringLiteral("Loto.dat"))));
 
     m_window = open();
-    QCOMPARE(m_window->FieldTexts(), working);
+    QCOMPARE(m_window->fieldTexts(), working);
 }
 
 // Settings -> blood-type window -> copy -> back: the code stands in field 3,
@@ -544,11 +545,11 @@ void tst_frmSetting::bloodTypeCopyReturnsToField3()
     showActive();
     field(6)->setFocus();
     bool opened = false;
-    WhenModalOpens(m_window.get(), [&](QWidget* modal) {
+    whenModalOpens(m_window.get(), [&](QWidget* modal) {
         auto* brad = qobject_cast<frmBrad*>(modal);
         QVERIFY(brad);
         opened = true;
-        QVERIFY(modMain().Brad_Flag);
+        QVERIFY(m_modMain.Brad_Flag);
         QVERIFY(!m_window->isEnabled() || QApplication::activeModalWidget() == brad);
         QTest::mouseClick(brad->findChild<QRadioButton*>(QStringLiteral("opABO_1(1)")), Qt::LeftButton);
         QTest::mouseClick(brad->findChild<QRadioButton*>(QStringLiteral("opRH(1)")), Qt::LeftButton);
@@ -560,15 +561,15 @@ void tst_frmSetting::bloodTypeCopyReturnsToField3()
     QTRY_COMPARE(QApplication::focusWidget(), field(3));
     QCOMPARE(field(3)->text(), QStringLiteral("268"));
     QCOMPARE(field(3)->selectedText(), QStringLiteral("268"));
-    QVERIFY(!modMain().Brad_Flag);
-    QCOMPARE(modMain().Prof_Data[3], QStringLiteral("242"));  // nothing applied yet
+    QVERIFY(!m_modMain.Brad_Flag);
+    QCOMPARE(m_modMain.Prof_Data[3], QStringLiteral("242"));  // nothing applied yet
 }
 
 void tst_frmSetting::bloodTypeTitleBarCloseStillFocusesField3()
 {
     showActive();
     field(1)->setFocus();
-    WhenModalOpens(m_window.get(), [&](QWidget* modal) {
+    whenModalOpens(m_window.get(), [&](QWidget* modal) {
         QVERIFY(qobject_cast<frmBrad*>(modal));
         QTest::mouseClick(modal->findChild<QRadioButton*>(QStringLiteral("opABO(3)")), Qt::LeftButton);
         modal->close();
@@ -577,7 +578,7 @@ void tst_frmSetting::bloodTypeTitleBarCloseStillFocusesField3()
     QTRY_COMPARE(QApplication::focusWidget(), field(3));
     QCOMPARE(field(3)->text(), QStringLiteral("242"));
     QCOMPARE(field(3)->selectedText(), QStringLiteral("242"));
-    QVERIFY(!modMain().Brad_Flag);
+    QVERIFY(!m_modMain.Brad_Flag);
 }
 
 void tst_frmSetting::eraTableReturnKeepsFocus()
@@ -586,11 +587,11 @@ void tst_frmSetting::eraTableReturnKeepsFocus()
     field(5)->setFocus();
     field(5)->setCursorPosition(2);  // no selection
     bool opened = false;
-    WhenModalOpens(m_window.get(), [&](QWidget* modal) {
+    whenModalOpens(m_window.get(), [&](QWidget* modal) {
         auto* gokan = qobject_cast<frmgokan*>(modal);
         QVERIFY(gokan);
         opened = true;
-        QVERIFY(!modMain().Brad_Flag);
+        QVERIFY(!m_modMain.Brad_Flag);
         QTest::mouseClick(gokan->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
     });
     // Pressed from the keyboard focus chain without moving the focus, as a shortcut would.

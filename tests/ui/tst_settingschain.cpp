@@ -1,7 +1,7 @@
 // The whole chain of modal windows, driven from the main window: main window ->
 // settings -> blood-type window -> back -> era table -> back -> main window.
-#include "app/AppServices.h"
-#include "app/AppState.h"
+#include "profile/ModMain.h"
+#include "toolkit/AppServices.h"
 #include "FakeClock.h"
 #include "ModalDriver.h"
 #include "RecordingToolkit.h"
@@ -26,36 +26,36 @@ private slots:
 
 void tst_SettingsChain::mainToSettingsToLookUpsAndBack()
 {
-    modMain() = ModMain{};
-    modMain().Prof_Data[3] = QStringLiteral("242");
-    modMain().Prof_Data[0] = QStringLiteral("1970");
-    modMain().Brad_Flag = true;  // the main window's load clears it
+    ModMain modMain;
+    modMain.Prof_Data[3] = QStringLiteral("242");
+    modMain.Prof_Data[0] = QStringLiteral("1970");
+    modMain.Brad_Flag = true;  // the main window's load clears it
     RecordingToolkit toolkit;
     FakeClock clock;
     ScriptedRandom random;
-    const AppServices services{toolkit, clock, random};
+    const AppServices services{toolkit, clock, random, modMain};
 
     frmLOTO main(services);
-    QVERIFY(!modMain().Brad_Flag);
+    QVERIFY(!modMain.Brad_Flag);
     main.show();
     main.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&main));
 
     QStringList steps;
-    WhenModalOpens(&main, [&](QWidget* modal) {
+    whenModalOpens(&main, [&](QWidget* modal) {
         auto* settings = qobject_cast<frmSetting*>(modal);
         QVERIFY(settings);
         steps << QStringLiteral("settings");
         QCOMPARE(settings->parentWidget(), &main);
         QVERIFY(!main.isActiveWindow() || QApplication::activeModalWidget() == settings);
         QCOMPARE(settings->findChild<QWidget*>(QStringLiteral("client"))->palette().color(QPalette::Window),
-                 QColorFromBgr(modMain().Back_Color));
+                 colorFromBgr(modMain.Back_Color));
         QTRY_COMPARE(QApplication::focusWidget(), settings->findChild<QLineEdit*>(QStringLiteral("txtIn(0)")));
         auto* field3 = settings->findChild<QLineEdit*>(QStringLiteral("txtIn(3)"));
         QCOMPARE(field3->text(), QStringLiteral("242"));
 
         // Blood-type window: AB, Rh unknown, copy.
-        WhenModalOpens(settings, [&](QWidget* brad) {
+        whenModalOpens(settings, [&](QWidget* brad) {
             QVERIFY(qobject_cast<frmBrad*>(brad));
             steps << QStringLiteral("brad");
             QTest::mouseClick(brad->findChild<QRadioButton*>(QStringLiteral("opABO(3)")), Qt::LeftButton);
@@ -69,7 +69,7 @@ void tst_SettingsChain::mainToSettingsToLookUpsAndBack()
 
         // Era table: opened by keyboard from the field's neighbour, closed, focus stays.
         auto* sanshou = settings->findChild<QPushButton*>(QStringLiteral("comSanshou"));
-        WhenModalOpens(settings, [&](QWidget* gokan) {
+        whenModalOpens(settings, [&](QWidget* gokan) {
             QVERIFY(qobject_cast<frmgokan*>(gokan));
             steps << QStringLiteral("gokan");
             gokan->close();
@@ -86,9 +86,9 @@ void tst_SettingsChain::mainToSettingsToLookUpsAndBack()
 
     QCOMPARE(steps, (QStringList{QStringLiteral("settings"), QStringLiteral("brad"), QStringLiteral("gokan")}));
     QVERIFY(!main.findChild<frmSetting*>());
-    QCOMPARE(modMain().Prof_Data[3], QStringLiteral("405"));
-    QCOMPARE(modMain().Prof_Data[0], QStringLiteral("1970"));
-    QVERIFY(!modMain().Brad_Flag);
+    QCOMPARE(modMain.Prof_Data[3], QStringLiteral("405"));
+    QCOMPARE(modMain.Prof_Data[0], QStringLiteral("1970"));
+    QVERIFY(!modMain.Brad_Flag);
     QVERIFY(toolkit.boxes.isEmpty());
 }
 

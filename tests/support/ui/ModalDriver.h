@@ -10,7 +10,7 @@
 // `act` runs with it (from the nested event loop). Polls the event loop, never the
 // clock; gives up after `maxTries` turns. When a check inside `act` fails, the window
 // is closed, so that its exec() returns and the failure is reported instead of a hang.
-inline void WhenModalOpens(QWidget* beneath, std::function<void(QWidget*)> act, int maxTries = 1000)
+inline void whenModalOpens(QWidget* beneath, std::function<void(QWidget*)> act, int maxTries = 1000)
 {
     QTimer::singleShot(0, qApp, [beneath, act = std::move(act), maxTries]() mutable {
         QWidget* modal = QApplication::activeModalWidget();
@@ -21,6 +21,6 @@ inline void WhenModalOpens(QWidget* beneath, std::function<void(QWidget*)> act, 
             return;
         }
         if (maxTries > 0)
-            WhenModalOpens(beneath, std::move(act), maxTries - 1);
+            whenModalOpens(beneath, std::move(act), maxTries - 1);
     });
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Toolkit.h"
+#include "toolkit/Toolkit.h"
 
 #include <QList>
 #include <QSize>
@@ -21,18 +21,18 @@ public:
         QString text;
     };
 
-    void MessageBox(QWidget*, const QString& text, const QString& title, BoxIcon icon) override
+    void messageBox(QWidget*, const QString& text, const QString& title, BoxIcon icon) override
     {
         boxes.append(Box{text, title, icon});
         if (onMessageBox)
             onMessageBox(boxes.last());
     }
-    void ClearClipboard() override { clipboard.append(ClipboardOp{ClipboardOp::Kind::Clear, QString()}); }
-    void SetClipboardText(const QString& text) override { clipboard.append(ClipboardOp{ClipboardOp::Kind::SetText, text}); }
-    void RegisterHelpFile(const QString& path) override { helpFile = path; }
-    QString HelpFile() const override { return helpFile; }
-    QSize ScreenSizeTwips() const override { return screenTwips; }
-    void CentreWindow(QWidget& window) override
+    void clearClipboard() override { clipboard.append(ClipboardOp{ClipboardOp::Kind::Clear, QString()}); }
+    void setClipboardText(const QString& text) override { clipboard.append(ClipboardOp{ClipboardOp::Kind::SetText, text}); }
+    void registerHelpFile(const QString& path) override { registeredHelpFile = path; }
+    QString helpFile() const override { return registeredHelpFile; }
+    QSize screenSizeTwips() const override { return screenTwips; }
+    void centreWindow(QWidget& window) override
     {
         centred.append(&window);
         const QSize outer = window.frameGeometry().size() * 15;
@@ -40,12 +40,12 @@ public:
         const int left = screenTwips.width() / 2 - outer.width() / 2;
         window.move(left / 15, top / 15);
     }
-    void ProcessEvents() override { ++processEventsCalls; }
+    void processEvents() override { ++processEventsCalls; }
 
     QList<Box> boxes;
     QList<ClipboardOp> clipboard;
     QList<QWidget*> centred;
-    QString helpFile;
+    QString registeredHelpFile;
     QSize screenTwips{1920 * 15, 1080 * 15};
     int processEventsCalls = 0;
     std::function<void(const Box&)> onMessageBox;

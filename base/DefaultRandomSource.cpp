@@ -1,4 +1,4 @@
-#include "app/DefaultRandomSource.h"
+#include "base/DefaultRandomSource.h"
 
 #include <bit>
 #include <chrono>
@@ -11,7 +11,7 @@ namespace {
 constexpr std::uint64_t kGolden = 0x9E3779B97F4A7C15ULL;
 
 // One step of splitmix64: advances `x` and returns a well-mixed 64-bit value.
-std::uint64_t SplitMix64(std::uint64_t& x)
+std::uint64_t splitMix64(std::uint64_t& x)
 {
     x += kGolden;
     std::uint64_t z = x;
@@ -20,14 +20,14 @@ std::uint64_t SplitMix64(std::uint64_t& x)
     return z ^ (z >> 31);
 }
 
-std::uint64_t Rotl(std::uint64_t x, int k)
+std::uint64_t rotl(std::uint64_t x, int k)
 {
     return (x << k) | (x >> (64 - k));
 }
 
 // The bits of a float with the values that compare equal made the same, so a
 // key that equals another key gives the same state.
-std::uint32_t CanonicalBits(float value)
+std::uint32_t canonicalBits(float value)
 {
     if (value == 0.0f)
         value = 0.0f;  // -0 and +0
@@ -53,26 +53,26 @@ DefaultRandomSource::DefaultRandomSource()
     }
     const auto now = std::chrono::high_resolution_clock::now().time_since_epoch().count();
     std::uint64_t x = entropy ^ static_cast<std::uint64_t>(now)
-        ^ Rotl(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(this)), 32);
+        ^ rotl(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(this)), 32);
     for (auto& word : m_state)
-        word = SplitMix64(x);
-    FixZeroState();
+        word = splitMix64(x);
+    fixZeroState();
 }
 
-std::uint64_t DefaultRandomSource::Next64()
+std::uint64_t DefaultRandomSource::next64()
 {
-    const std::uint64_t result = Rotl(m_state[1] * 5, 7) * 9;
+    const std::uint64_t result = rotl(m_state[1] * 5, 7) * 9;
     const std::uint64_t t = m_state[1] << 17;
     m_state[2] ^= m_state[0];
     m_state[3] ^= m_state[1];
     m_state[1] ^= m_state[2];
     m_state[0] ^= m_state[3];
     m_state[2] ^= t;
-    m_state[3] = Rotl(m_state[3], 45);
+    m_state[3] = rotl(m_state[3], 45);
     return result;
 }
 
-void DefaultRandomSource::FixZeroState()
+void DefaultRandomSource::fixZeroState()
 {
     // xoshiro never leaves the all-zero state; it cannot arise from splitmix
     // output in practice, but a stuck generator would draw 1 forever.
@@ -85,24 +85,24 @@ void DefaultRandomSource::Reseed(float seed)
     // The value is hashed together with an output of the present state and
     // XORed into every word. The output advances the state, so the same value
     // given twice never cancels itself out: each reseed moves the sequence on.
-    std::uint64_t x = Next64() ^ kReseedTag ^ CanonicalBits(seed);
+    std::uint64_t x = next64() ^ kReseedTag ^ canonicalBits(seed);
     for (auto& word : m_state)
-        word ^= SplitMix64(x);
-    FixZeroState();
-    Next64();
+        word ^= splitMix64(x);
+    fixZeroState();
+    next64();
 }
 
 float DefaultRandomSource::NextRandom()
 {
     // The top 24 bits times 2^-24: exact in a float, largest value 1 - 2^-24.
-    return static_cast<float>(Next64() >> (64 - kFloatBits)) * kFloatUnit;
+    return static_cast<float>(next64() >> (64 - kFloatBits)) * kFloatUnit;
 }
 
 float DefaultRandomSource::RandomForKey(float key)
 {
-    std::uint64_t x = kKeyTag ^ CanonicalBits(key);
+    std::uint64_t x = kKeyTag ^ canonicalBits(key);
     for (auto& word : m_state)
-        word = SplitMix64(x);
-    FixZeroState();
+        word = splitMix64(x);
+    fixZeroState();
     return NextRandom();
 }

@@ -1,4 +1,4 @@
-#include "app/Maxims.h"
+#include "base/Maxims.h"
 
 #include <array>
 #include <cmath>
@@ -26,19 +26,19 @@ constexpr std::array<const char16_t*, kMaximCount> kMaxims = {
 
 }  // namespace
 
-QString MaximText(int n)
+QString maximText(int n)
 {
     if (n < 1 || n > kMaximCount)
         return QString();
     return QString::fromUtf16(kMaxims[static_cast<std::size_t>(n - 1)]);
 }
 
-QString MaximTitle()
+QString maximTitle()
 {
     return QStringLiteral(u"今回の格言");
 }
 
-int MaximNumberFor(float r)
+int maximNumberFor(float r)
 {
     // In double precision 10*r + 1 stays below 11 for every float r < 1.
     return static_cast<int>(std::floor(10.0 * static_cast<double>(r) + 1.0));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Clock.h"
+#include "base/Clock.h"
 
 #include <QElapsedTimer>
 
@@ -9,7 +9,7 @@ public:
     SystemClock();
     float SecondsOfDay() const override;
     Ymd TodayYmd() const override;
-    qint64 MonotonicNs() const override;
+    qint64 monotonicNs() const override;
 
 private:
     QElapsedTimer m_monotonic;

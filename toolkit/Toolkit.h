@@ -17,19 +17,19 @@ public:
 
     // Modal box with one OK button; returns when closed (Esc and the close box count as OK).
     // `text` uses CR LF line breaks.
-    virtual void MessageBox(QWidget* parent, const QString& text, const QString& title, BoxIcon icon) = 0;
+    virtual void messageBox(QWidget* parent, const QString& text, const QString& title, BoxIcon icon) = 0;
 
-    virtual void ClearClipboard() = 0;
-    virtual void SetClipboardText(const QString& text) = 0;
+    virtual void clearClipboard() = 0;
+    virtual void setClipboardText(const QString& text) = 0;
 
-    virtual void RegisterHelpFile(const QString& path) = 0;
-    virtual QString HelpFile() const = 0;
+    virtual void registerHelpFile(const QString& path) = 0;
+    virtual QString helpFile() const = 0;
 
     // Screen size in twips.
-    virtual QSize ScreenSizeTwips() const = 0;
+    virtual QSize screenSizeTwips() const = 0;
     // top := screen height/2 - outer height/2, then left := screen width/2 - outer width/2,
     // from the outer frame size, not clamped to the screen.
-    virtual void CentreWindow(QWidget& window) = 0;
+    virtual void centreWindow(QWidget& window) = 0;
 
-    virtual void ProcessEvents() = 0;
+    virtual void processEvents() = 0;
 };

@@ -1,4 +1,4 @@
-#include "app/DefaultRandomSource.h"
+#include "base/DefaultRandomSource.h"
 #include "predict/DrawEngine.h"
 
 #include "ScriptedRandom.h"

@@ -25,5 +25,5 @@ public:
     // Nanoseconds on a clock that never goes backwards; its origin is arbitrary.
     // Fine enough that a wait ending at the first reading past its length ends
     // no noticeable time after it.
-    virtual qint64 MonotonicNs() const = 0;
+    virtual qint64 monotonicNs() const = 0;
 };

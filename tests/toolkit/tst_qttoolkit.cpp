@@ -1,5 +1,5 @@
-#include "app/QtToolkit.h"
-#include "app/Twips.h"
+#include "toolkit/QtToolkit.h"
+#include "toolkit/Twips.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -82,7 +82,7 @@ private slots:
         poll.start(0);
 
         QtToolkit toolkit;
-        toolkit.MessageBox(nullptr, text, QStringLiteral(u"今回の格言"), icon);  // returns once closed
+        toolkit.messageBox(nullptr, text, QStringLiteral(u"今回の格言"), icon);  // returns once closed
         poll.stop();
 
         QVERIFY(seen.seen);
@@ -97,24 +97,24 @@ private slots:
     void clipboard()
     {
         QtToolkit toolkit;
-        toolkit.SetClipboardText(QStringLiteral(u"http://example/takarakuji/prize.html"));
+        toolkit.setClipboardText(QStringLiteral(u"http://example/takarakuji/prize.html"));
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral(u"http://example/takarakuji/prize.html"));
-        toolkit.ClearClipboard();
+        toolkit.clearClipboard();
         QVERIFY(QGuiApplication::clipboard()->text().isEmpty());
     }
 
     void helpFileIsRemembered()
     {
         QtToolkit toolkit;
-        toolkit.RegisterHelpFile(QStringLiteral("/nowhere/Soruveka.hlp"));
-        QCOMPARE(toolkit.HelpFile(), QStringLiteral("/nowhere/Soruveka.hlp"));
+        toolkit.registerHelpFile(QStringLiteral("/nowhere/Soruveka.hlp"));
+        QCOMPARE(toolkit.helpFile(), QStringLiteral("/nowhere/Soruveka.hlp"));
     }
 
     void screenSizeIsInTwips()
     {
         QtToolkit toolkit;
         const QSize px = QGuiApplication::primaryScreen()->size();
-        QCOMPARE(toolkit.ScreenSizeTwips(), QSize(px.width() * 15, px.height() * 15));
+        QCOMPARE(toolkit.screenSizeTwips(), QSize(px.width() * 15, px.height() * 15));
     }
 
     void centring_data()
@@ -131,10 +131,10 @@ private slots:
         QFETCH(QSize, clientPx);
         QFETCH(bool, showToo);
         QtToolkit toolkit;
-        const QSize screen = toolkit.ScreenSizeTwips();
+        const QSize screen = toolkit.screenSizeTwips();
         QWidget window;
         window.setFixedSize(clientPx);
-        toolkit.CentreWindow(window);
+        toolkit.centreWindow(window);
 
         // The offscreen platform draws no frame: outer size equals the client size.
         const int top = screen.height() / 2 - clientPx.height() * 15 / 2;
@@ -161,7 +161,7 @@ private slots:
         bool ran = false;
         QMetaObject::invokeMethod(this, [&ran] { ran = true; }, Qt::QueuedConnection);
         QVERIFY(!ran);
-        toolkit.ProcessEvents();
+        toolkit.processEvents();
         QVERIFY(ran);
     }
 };

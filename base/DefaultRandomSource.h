@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/RandomSource.h"
+#include "base/RandomSource.h"
 
 #include <cstdint>
 
@@ -18,8 +18,8 @@ private:
     static constexpr int kFloatBits = 24;        // a float holds 24 bits of fraction exactly
     static constexpr float kFloatUnit = 0x1.0p-24f;
 
-    std::uint64_t Next64();
-    void FixZeroState();
+    std::uint64_t next64();
+    void fixZeroState();
 
     std::uint64_t m_state[4] = {};
 };

@@ -1,4 +1,4 @@
-#include "app/Maxims.h"
+#include "base/Maxims.h"
 
 #include <QTest>
 
@@ -59,7 +59,7 @@ private slots:
     {
         QFETCH(int, n);
         QFETCH(QString, text);
-        const QString actual = MaximText(n);
+        const QString actual = maximText(n);
         // Compared as code points so that a look-alike character shows up by its number.
         QCOMPARE(actual.toUcs4(), text.toUcs4());
     }
@@ -67,7 +67,7 @@ private slots:
     void lineBreaksAreCrLfOnly()
     {
         for (int n = 1; n <= kMaximCount; ++n) {
-            QString text = MaximText(n);
+            QString text = maximText(n);
             text.remove(QStringLiteral("\r\n"));
             QVERIFY2(!text.contains(u'\r') && !text.contains(u'\n'), qPrintable(QString::number(n)));
             QVERIFY2(!text.contains(u' '), "only ideographic spaces");
@@ -85,12 +85,12 @@ private slots:
     void otherNumbersHaveNoText()
     {
         QFETCH(int, n);
-        QVERIFY(MaximText(n).isEmpty());
+        QVERIFY(maximText(n).isEmpty());
     }
 
     void title()
     {
-        QCOMPARE(MaximTitle().toUcs4(), (QList<uint>{0x4ECA, 0x56DE, 0x306E, 0x683C, 0x8A00}));
+        QCOMPARE(maximTitle().toUcs4(), (QList<uint>{0x4ECA, 0x56DE, 0x306E, 0x683C, 0x8A00}));
     }
 
     void numberFromRandom_data()
@@ -108,14 +108,14 @@ private slots:
     {
         QFETCH(float, r);
         QFETCH(int, n);
-        QCOMPARE(MaximNumberFor(r), n);
+        QCOMPARE(maximNumberFor(r), n);
     }
 
     void everyMaximCanBeChosen()
     {
         QList<int> seen(kMaximCount + 1, 0);
         for (int i = 0; i < 1 << 12; ++i) {
-            const int n = MaximNumberFor(static_cast<float>(i) / static_cast<float>(1 << 12));
+            const int n = maximNumberFor(static_cast<float>(i) / static_cast<float>(1 << 12));
             QVERIFY(n >= 1 && n <= kMaximCount);
             ++seen[n];
         }

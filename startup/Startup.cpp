@@ -1,11 +1,11 @@
-#include "app/Startup.h"
+#include "startup/Startup.h"
 
-#include "app/AppState.h"
-#include "app/Clock.h"
-#include "app/Maxims.h"
-#include "app/RandomSource.h"
-#include "app/Toolkit.h"
+#include "base/Clock.h"
+#include "base/Maxims.h"
+#include "base/RandomSource.h"
+#include "profile/ModMain.h"
 #include "profile/ProfileStore.h"
+#include "toolkit/Toolkit.h"
 #include "ui/frmLOTO.h"
 
 #include <QTimer>
@@ -21,14 +21,14 @@ void ShowMaxim(Toolkit& toolkit, int n)
 {
     if (n < 1 || n > kMaximCount)
         return;
-    toolkit.MessageBox(nullptr, MaximText(n), MaximTitle(), Toolkit::BoxIcon::None);
+    toolkit.messageBox(nullptr, maximText(n), maximTitle(), Toolkit::BoxIcon::None);
 }
 
 std::unique_ptr<QWidget> Main(const AppServices& services, const QString& executableFolder)
 {
-    ModMain& m = modMain();
-    m.App_Path = AppPathFromFolder(executableFolder);
-    services.toolkit.RegisterHelpFile(AppFilePath(m.App_Path, QString::fromUtf16(kHelpFileName)));
+    ModMain& m = services.modMain;
+    m.App_Path = appPathFromFolder(executableFolder);
+    services.toolkit.registerHelpFile(appFilePath(m.App_Path, QString::fromUtf16(kHelpFileName)));
     LoadProfile(m);
     services.random.Reseed(services.clock.SecondsOfDay());
     // The main window is shown only after the maxim box has closed. It is built
@@ -43,7 +43,7 @@ std::unique_ptr<QWidget> Main(const AppServices& services, const QString& execut
             mainWindow = std::make_unique<frmLOTO>(services);
     });
     builder.start(kBuildMainWindowAfterMs);
-    ShowMaxim(services.toolkit, MaximNumberFor(services.random.NextRandom()));
+    ShowMaxim(services.toolkit, maximNumberFor(services.random.NextRandom()));
     builder.stop();
 
     if (!mainWindow)

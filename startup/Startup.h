@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppServices.h"
+#include "toolkit/AppServices.h"
 
 #include <QString>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "app/QtToolkit.h"
+#include "toolkit/QtToolkit.h"
 
-#include "app/Twips.h"
+#include "toolkit/Twips.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -14,7 +14,7 @@ namespace {
 
 // The program's texts break lines with CR LF; the label breaks them at LF, and
 // would show a lone CR as a glyph.
-QString WithLabelLineBreaks(const QString& text)
+QString withLabelLineBreaks(const QString& text)
 {
     QString shown = text;
     shown.replace(QStringLiteral(u"\r\n"), QStringLiteral(u"\n"));
@@ -22,21 +22,21 @@ QString WithLabelLineBreaks(const QString& text)
     return shown;
 }
 
-QSize ScreenSizePx()
+QSize screenSizePx()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen != nullptr ? screen->size() : QSize();
 }
 
 // top := screen h/2 - outer h/2, then left := screen w/2 - outer w/2, in twips.
-void PlaceCentred(QWidget& window, QSize screenTwips)
+void placeCentred(QWidget& window, QSize screenTwips)
 {
     const QSize outer = window.frameGeometry().size();
-    const int outerHeight = PxToTwips(outer.height());
-    const int outerWidth = PxToTwips(outer.width());
+    const int outerHeight = pxToTwips(outer.height());
+    const int outerWidth = pxToTwips(outer.width());
     const int top = screenTwips.height() / 2 - outerHeight / 2;
     const int left = screenTwips.width() / 2 - outerWidth / 2;
-    window.move(TwipsToPx(left), TwipsToPx(top));
+    window.move(twipsToPx(left), twipsToPx(top));
 }
 
 // A window is centred at its load, before it is shown; on X11 the size of the
@@ -57,15 +57,15 @@ public:
         switch (event->type()) {
         case QEvent::Show:
             // The platform may learn the frame only after the show event.
-            QMetaObject::invokeMethod(this, &FrameWatcher::PlaceAgainIfFrameChanged, Qt::QueuedConnection);
-            PlaceAgainIfFrameChanged();
+            QMetaObject::invokeMethod(this, &FrameWatcher::placeAgainIfFrameChanged, Qt::QueuedConnection);
+            placeAgainIfFrameChanged();
             break;
         case QEvent::Move:
         case QEvent::Resize:
-            PlaceAgainIfFrameChanged();
+            placeAgainIfFrameChanged();
             break;
         case QEvent::WindowActivate:
-            PlaceAgainIfFrameChanged();
+            placeAgainIfFrameChanged();
             m_window.removeEventFilter(this);
             deleteLater();
             break;
@@ -75,17 +75,17 @@ public:
         return false;
     }
 
-    void PlaceAgainIfFrameChanged()
+    void placeAgainIfFrameChanged()
     {
         const QSize outer = m_window.frameGeometry().size();
         if (outer == m_centredWith)
             return;
         m_centredWith = outer;
-        PlaceCentred(m_window, PxToTwipsSize(ScreenSizePx()));
+        placeCentred(m_window, pxToTwipsSize(screenSizePx()));
     }
 
 private:
-    static QSize PxToTwipsSize(QSize px) { return QSize(PxToTwips(px.width()), PxToTwips(px.height())); }
+    static QSize pxToTwipsSize(QSize px) { return QSize(pxToTwips(px.width()), pxToTwips(px.height())); }
 
     QWidget& m_window;
     QSize m_centredWith;
@@ -93,10 +93,10 @@ private:
 
 }  // namespace
 
-void QtToolkit::MessageBox(QWidget* parent, const QString& text, const QString& title, BoxIcon icon)
+void QtToolkit::messageBox(QWidget* parent, const QString& text, const QString& title, BoxIcon icon)
 {
     const QMessageBox::Icon shownIcon = icon == BoxIcon::Information ? QMessageBox::Information : QMessageBox::NoIcon;
-    QMessageBox box(shownIcon, title, WithLabelLineBreaks(text), QMessageBox::Ok, parent);
+    QMessageBox box(shownIcon, title, withLabelLineBreaks(text), QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Ok);
     // Esc and the close box end the box as OK does; the answer is never looked at.
@@ -104,38 +104,38 @@ void QtToolkit::MessageBox(QWidget* parent, const QString& text, const QString& 
     box.exec();
 }
 
-void QtToolkit::ClearClipboard()
+void QtToolkit::clearClipboard()
 {
     if (QClipboard* clipboard = QGuiApplication::clipboard())
         clipboard->clear();
 }
 
-void QtToolkit::SetClipboardText(const QString& text)
+void QtToolkit::setClipboardText(const QString& text)
 {
     if (QClipboard* clipboard = QGuiApplication::clipboard())
         clipboard->setText(text);
 }
 
-void QtToolkit::RegisterHelpFile(const QString& path)
+void QtToolkit::registerHelpFile(const QString& path)
 {
     // Only remembered: nothing in the program opens the help file.
     m_helpFile = path;
 }
 
-QSize QtToolkit::ScreenSizeTwips() const
+QSize QtToolkit::screenSizeTwips() const
 {
-    const QSize px = ScreenSizePx();
-    return QSize(PxToTwips(px.width()), PxToTwips(px.height()));
+    const QSize px = screenSizePx();
+    return QSize(pxToTwips(px.width()), pxToTwips(px.height()));
 }
 
-void QtToolkit::CentreWindow(QWidget& window)
+void QtToolkit::centreWindow(QWidget& window)
 {
-    PlaceCentred(window, ScreenSizeTwips());
+    placeCentred(window, screenSizeTwips());
     if (!window.isVisible())
         new FrameWatcher(window, window.frameGeometry().size());
 }
 
-void QtToolkit::ProcessEvents()
+void QtToolkit::processEvents()
 {
     QCoreApplication::processEvents();
 }

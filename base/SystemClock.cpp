@@ -1,4 +1,4 @@
-#include "app/SystemClock.h"
+#include "base/SystemClock.h"
 
 #include <QDateTime>
 #include <QTime>
@@ -20,7 +20,7 @@ Ymd SystemClock::TodayYmd() const
     return Ymd{today.year(), today.month(), today.day()};
 }
 
-qint64 SystemClock::MonotonicNs() const
+qint64 SystemClock::monotonicNs() const
 {
     return m_monotonic.nsecsElapsed();
 }

@@ -3,9 +3,9 @@
 #include "RecordingToolkit.h"
 #include "ScriptedRandom.h"
 
-#include "app/AppState.h"
-#include "app/Maxims.h"
-#include "app/Startup.h"
+#include "base/Maxims.h"
+#include "profile/ModMain.h"
+#include "startup/Startup.h"
 #include "ui/frmLOTO.h"
 
 #include <QApplication>
@@ -31,7 +31,7 @@ class TestStartup : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { modMain() = ModMain{}; }
+    void init() { m_modMain = ModMain{}; }
 
     void showMaximShowsOneBox_data()
     {
@@ -45,7 +45,7 @@ private slots:
         RecordingToolkit toolkit;
         ShowMaxim(toolkit, n);
         QCOMPARE(toolkit.boxes.size(), 1);
-        QCOMPARE(toolkit.boxes[0].text, MaximText(n));
+        QCOMPARE(toolkit.boxes[0].text, maximText(n));
         QCOMPARE(toolkit.boxes[0].title, QStringLiteral(u"今回の格言"));
         QCOMPARE(toolkit.boxes[0].icon, Toolkit::BoxIcon::None);
     }
@@ -94,20 +94,20 @@ private slots:
         QString profileDuringBox;
         toolkit.onMessageBox = [&](const RecordingToolkit::Box&) {
             mainWindowDuringBox = AnyVisibleMainWindow();
-            profileDuringBox = modMain().Prof_Data[1];
+            profileDuringBox = m_modMain.Prof_Data[1];
         };
 
-        const AppServices services{toolkit, clock, random};
+        const AppServices services{toolkit, clock, random, m_modMain};
         const std::unique_ptr<QWidget> window = Main(services, dir.path() + QStringLiteral("/"));
 
-        QCOMPARE(modMain().App_Path, dir.path());
-        QCOMPARE(toolkit.helpFile, dir.filePath(QStringLiteral("Soruveka.hlp")));
-        QCOMPARE(modMain().File_Data[0], QStringLiteral("1999"));
-        QCOMPARE(modMain().Prof_Data[7], QStringLiteral("23"));
+        QCOMPARE(m_modMain.App_Path, dir.path());
+        QCOMPARE(toolkit.registeredHelpFile, dir.filePath(QStringLiteral("Soruveka.hlp")));
+        QCOMPARE(m_modMain.File_Data[0], QStringLiteral("1999"));
+        QCOMPARE(m_modMain.Prof_Data[7], QStringLiteral("23"));
         QCOMPARE(random.reseeds(), QList<float>{3600.25f});
         QCOMPARE(random.nextCalls(), 1);
         QCOMPARE(toolkit.boxes.size(), 1);
-        QCOMPARE(toolkit.boxes[0].text, MaximText(maxim));
+        QCOMPARE(toolkit.boxes[0].text, maximText(maxim));
         // The profile is loaded before the box, the main window shown after it closed.
         QCOMPARE(profileDuringBox, QStringLiteral("0930"));
         QVERIFY(!mainWindowDuringBox);
@@ -126,12 +126,15 @@ private slots:
         RecordingToolkit toolkit;
         FakeClock clock;
         ScriptedRandom random;
-        const AppServices services{toolkit, clock, random};
+        const AppServices services{toolkit, clock, random, m_modMain};
         const std::unique_ptr<QWidget> window = Main(services, dir.path());
-        QVERIFY(modMain().Prof_Data == ProfileTexts{});
+        QVERIFY(m_modMain.Prof_Data == ProfileTexts{});
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("Loto.dat"))));
         QCOMPARE(toolkit.boxes.size(), 1);
     }
+
+private:
+    ModMain m_modMain;
 };
 
 QTEST_MAIN(TestStartup)

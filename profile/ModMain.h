@@ -5,7 +5,8 @@
 #include <QString>
 #include <QtGlobal>
 
-// Values shared by the whole program for the whole run.
+// Values shared by the whole program for the whole run. The program makes one and
+// hands it to every window through AppServices; each test makes its own.
 struct ModMain {
     static constexpr quint32 kDefaultBackColor = 0xC0FFC0;  // 0x00BBGGRR
 
@@ -15,6 +16,3 @@ struct ModMain {
     bool Brad_Flag = false;
     quint32 Back_Color = kDefaultBackColor;
 };
-
-// The one instance. Tests may reset it with `modMain() = ModMain{}`.
-ModMain& modMain();

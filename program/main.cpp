@@ -1,8 +1,9 @@
-#include "app/DefaultRandomSource.h"
-#include "app/QtToolkit.h"
-#include "app/SingleInstance.h"
-#include "app/Startup.h"
-#include "app/SystemClock.h"
+#include "base/DefaultRandomSource.h"
+#include "base/SingleInstance.h"
+#include "base/SystemClock.h"
+#include "profile/ModMain.h"
+#include "startup/Startup.h"
+#include "toolkit/QtToolkit.h"
 #include "ui/Fonts.h"
 
 #include <QApplication>
@@ -18,11 +19,12 @@ int main(int argc, char* argv[])
 
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral(u"io.github.soruveka.soruveka"));
-    InstallFontSubstitutions();
+    installFontSubstitutions();
     QtToolkit toolkit;
     SystemClock clock;
     DefaultRandomSource random;
-    const AppServices services{toolkit, clock, random};
+    ModMain modMain;
+    const AppServices services{toolkit, clock, random, modMain};
     const auto mainWindow = Main(services, QCoreApplication::applicationDirPath());
     return app.exec();
 }

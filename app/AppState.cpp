@@ -1,7 +1,0 @@
-#include "app/AppState.h"
-
-ModMain& modMain()
-{
-    static ModMain instance;
-    return instance;
-}
