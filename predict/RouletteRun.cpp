@@ -38,16 +38,19 @@ RouletteRun::RouletteRun(RouletteBoard& board, const Clock& clock, RandomSource&
       m_random(random),
       m_profile(std::move(profile)),
       m_drive(drive),
-      m_timer(this)
+      m_timer(this),
+      m_wake(this)
 {
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &RouletteRun::advance);
+    connect(&m_wake, &NanosecondWake::timeout, this, &RouletteRun::advance);
 }
 
 RouletteRun::~RouletteRun()
 {
     m_timer.stop();
+    m_wake.stop();
 }
 
 void RouletteRun::start()
@@ -79,6 +82,7 @@ void RouletteRun::stop()
 void RouletteRun::abort()
 {
     m_timer.stop();
+    m_wake.stop();
     m_state = State::Idle;
     m_deadlineNs = -1;
     m_pendingStop = false;
@@ -98,15 +102,17 @@ void RouletteRun::schedule()
 {
     if (!isRunning()) {
         m_timer.stop();
+        m_wake.stop();
         m_deadlineNs = -1;
         return;
     }
     if (m_drive == Drive::Timer) {
         // The timer counts whole milliseconds; rounded up, it does not wake the run
-        // before the deadline. Should it all the same, advance() finds nothing due
-        // and sleeps again for the rest.
+        // before the deadline. Should either wake it early all the same, advance()
+        // finds nothing due and sleeps again for the rest.
         const qint64 remainingNs = std::max<qint64>(0, m_deadlineNs - m_clock.monotonicNs());
         m_timer.start(static_cast<int>((remainingNs + Clock::kNsPerMs - 1) / Clock::kNsPerMs));
+        m_wake.start(remainingNs);
     }
 }
 

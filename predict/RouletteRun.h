@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "predict/DrawEngine.h"
+#include "predict/NanosecondWake.h"
 #include "profile/ProfileTexts.h"
 
 #include <QList>
@@ -114,7 +115,11 @@ private:
     RandomSource& m_random;
     std::function<ProfileTexts()> m_profile;
     Drive m_drive = Drive::Timer;
+    // The timer wakes the run within a millisecond after a deadline; where the
+    // system allows, the wake-up wakes it at the deadline itself, so that neither
+    // the rounding nor the drawing of a frame lengthens a wait.
     QTimer m_timer;
+    NanosecondWake m_wake;
     State m_state = State::Idle;
     bool m_stopFlag = false;
     bool m_pendingStop = false;
