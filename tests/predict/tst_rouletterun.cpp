@@ -218,6 +218,8 @@ private slots:
     void fullyAutomaticRun();
     void chaseMovesBeforeItsFirstWait();
     void waitEndsOnlyPastItsLength();
+    void oneFramePerStep();
+    void drawingAFrameAddsNothingToItsWait();
     void automaticPhaseEndsOnlyPastThreeSeconds();
     void manualStop_data();
     void manualStop();
@@ -404,6 +406,86 @@ void tst_RouletteRun::waitEndsOnlyPastItsLength()
         ++waits;
     }
     QCOMPARE(waits, 93 + 3 * (kAutoCycles + 1));
+}
+
+void tst_RouletteRun::oneFramePerStep()
+{
+    // Every step shows what it repainted in one frame before the run waits again:
+    // the marker's two discs, a cycle's eight discs lit and then cleared, a set's
+    // five discs with its result box. Nothing repainted waits for a later frame.
+    Rig rig;
+    rig.run->start();
+    QVERIFY(rig.board.pendingFrame().discs.isEmpty());
+    while (rig.run->isRunning()) {
+        rig.Step();
+        QVERIFY(rig.board.pendingFrame().discs.isEmpty());
+        QVERIFY(rig.board.pendingFrame().boxes.isEmpty());
+    }
+
+    const QList<BoardCall>& calls = rig.board.calls();
+    const QList<BoardFrame>& frames = rig.board.frames();
+    QCOMPARE(frames.size(), 1 + 93 + 3 * 2 * kAutoCycles + 3);
+
+    // Each frame draws exactly the repaints asked for since the one before, and is
+    // shown in the step that asked for them.
+    qsizetype from = 0;
+    for (const BoardFrame& frame : frames) {
+        QList<int> discs, boxes;
+        for (qsizetype i = from; i < frame.afterCalls; ++i) {
+            if (calls[i].kind == BoardCall::Kind::RepaintDisc)
+                discs << calls[i].index;
+            if (calls[i].kind == BoardCall::Kind::RepaintResult)
+                boxes << calls[i].index;
+        }
+        QCOMPARE(frame.discs, discs);
+        QCOMPARE(frame.boxes, boxes);
+        QVERIFY(frame.afterCalls > from);
+        QCOMPARE(frame.atNs, calls[frame.afterCalls - 1].atNs);
+        from = frame.afterCalls;
+    }
+    for (qsizetype i = from; i < calls.size(); ++i)
+        QVERIFY(calls[i].kind != BoardCall::Kind::RepaintDisc && calls[i].kind != BoardCall::Kind::RepaintResult);
+
+    // The flash frames: eight discs lit together, then the same eight cleared together.
+    QCOMPARE(frames[0].discs, QList<int>{0});
+    for (int k = 0; k < 3; ++k) {
+        const qsizetype first = 1 + 93 + k * (2 * kAutoCycles + 1);
+        for (int c = 0; c < kAutoCycles; ++c) {
+            const BoardFrame& lit = frames[first + 2 * c];
+            const BoardFrame& cleared = frames[first + 2 * c + 1];
+            QCOMPARE(lit.discs.size(), 8);
+            QCOMPARE(cleared.discs, lit.discs);
+            QVERIFY(cleared.atNs > lit.atNs);
+        }
+        const BoardFrame& revealed = frames[first + 2 * kAutoCycles];
+        QCOMPARE(revealed.discs.size(), 5);
+        QCOMPARE(revealed.boxes, QList<int>{k});
+    }
+}
+
+void tst_RouletteRun::drawingAFrameAddsNothingToItsWait()
+{
+    // A wait starts when the changes it shows are made; the frame is drawn inside
+    // it. A window that takes 2 ms for every frame still waits each stated length
+    // from the changes, not from the end of the drawing.
+    static constexpr qint64 kDrawingNs = 2 * kMs;
+    Rig rig;
+    rig.board.setFrameDrawing([&rig] { rig.clock.advanceNs(kDrawingNs); });
+    const QList<qint64> stated{kChaseWaitNs[0], kChaseWaitNs[1], kChaseWaitNs[2], kHoldNs, kPauseNs};
+    rig.run->start();
+    int waits = 0;
+    while (rig.run->isRunning()) {
+        const BoardFrame& frame = rig.board.frames().last();
+        const qint64 changedAt = frame.atNs;
+        const qint64 waited = rig.run->nextDeadlineNs() - 1 - changedAt;
+        QVERIFY2(stated.contains(waited), qPrintable(QStringLiteral("wait %1: %2 ns").arg(waits).arg(waited)));
+        QCOMPARE(rig.clock.monotonicNs(), changedAt + kDrawingNs);
+        rig.Step();
+        ++waits;
+    }
+    // The drawing of each cleared frame comes between two holds, so the phases run
+    // fewer cycles; every wait was checked all the same.
+    QVERIFY(waits > 93 + 3 * 2);
 }
 
 void tst_RouletteRun::automaticPhaseEndsOnlyPastThreeSeconds()

@@ -8,6 +8,7 @@
 #include <QString>
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <utility>
 
 // One call that a run made on its board. Entries compare by what was called with
@@ -157,6 +158,8 @@ public:
         frame.afterCalls = m_calls.size();
         frame.atNs = m_clock ? m_clock->monotonicNs() : -1;
         m_frames.append(std::move(frame));
+        if (m_drawing)
+            m_drawing();
     }
     void setLuckyText(const QString& text) override
     {
@@ -192,6 +195,8 @@ public:
     const QList<BoardFrame>& frames() const { return m_frames; }
     // Repaints asked for since the last frame.
     const BoardFrame& pendingFrame() const { return m_pending; }
+    // Runs after each frame is recorded, as the time a real window takes to draw it.
+    void setFrameDrawing(std::function<void()> drawing) { m_drawing = std::move(drawing); }
     void clear()
     {
         m_calls.clear();
@@ -222,4 +227,5 @@ private:
     mutable QList<BoardCall> m_calls;
     QList<BoardFrame> m_frames;
     BoardFrame m_pending;
+    std::function<void()> m_drawing;
 };

@@ -4,6 +4,7 @@
 
 #include "profile/ModMain.h"
 #include "toolkit/AppServices.h"
+#include "ui/DiscLabel.h"
 #include "ui/DiscShape.h"
 #include "ui/Fonts.h"
 #include "ui/frmLOTO.h"
@@ -27,6 +28,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <vector>
 
 using Control = RouletteBoard::Control;
 Q_DECLARE_METATYPE(Control)
@@ -46,6 +48,22 @@ protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
+// Counts the frames a window draws at once: each is one update request, which
+// paints every changed widget of the window and flushes it to the screen.
+class FrameCounter : public QObject {
+public:
+    explicit FrameCounter(QWidget* window) { window->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::UpdateRequest)
             ++count;
         return false;
     }
@@ -611,6 +629,69 @@ private slots:
             QVERIFY2(control->isEnabled(), qPrintable(control->objectName()));
     }
 
+    // A flash cycle costs two frames of the window, the eight discs lit together
+    // and then cleared together, each disc painted once in each frame it is in;
+    // a chase step costs one frame with its two discs.
+    void runStepsAreOneFrameEach()
+    {
+        frmLOTO& w = ManualWindow();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        Find<QRadioButton>(QStringLiteral(u"Option2(0)"))->click();
+        Find<QPushButton>(QStringLiteral(u"comStart"))->click();
+        QVERIFY(AdvanceUntil(w, [&] { return w.run().state() == RouletteRun::State::Chase; }));
+
+        std::vector<DiscShape*> discs;
+        std::vector<std::unique_ptr<PaintCounter>> paints;
+        for (int i = 0; i < 31; ++i) {
+            discs.push_back(Find<DiscShape>(QStringLiteral(u"shLOTO_No(%1)").arg(i)));
+            paints.push_back(std::make_unique<PaintCounter>(discs.back()));
+        }
+        FrameCounter frames(&w);
+        const auto lit = [&] {
+            QList<int> red;
+            for (int i = 0; i < 31; ++i)
+                if (discs[static_cast<std::size_t>(i)]->borderColor() == kRed)
+                    red << i;
+            return red;
+        };
+        const auto step = [&] {
+            for (auto& p : paints)
+                p->count = 0;
+            frames.count = 0;
+            m_clock.setMonotonicNs(std::max(m_clock.monotonicNs(), w.run().nextDeadlineNs()));
+            w.run().advance();
+        };
+
+        // A chase step: the marker moves on; its old and new disc are painted.
+        const QList<int> before = lit();
+        QCOMPARE(before.size(), 1);
+        step();
+        QCOMPARE(frames.count, 1);
+        const QList<int> after = lit();
+        QCOMPARE(after, QList<int>{(before.first() + 1) % 31});
+        for (int i = 0; i < 31; ++i) {
+            const bool moved = before.contains(i) || after.contains(i);
+            QCOMPARE(paints[static_cast<std::size_t>(i)]->count, moved ? 1 : 0);
+        }
+
+        QVERIFY(AdvanceUntil(w, [&] { return w.run().state() == RouletteRun::State::Flash && w.run().flashCycle() >= 3; }));
+        for (int cycle = 0; cycle < 5; ++cycle) {
+            const QList<int> previous = lit();
+            QVERIFY(!previous.isEmpty());
+            step();  // clears the last cycle's discs, lights the next cycle's
+            QCOMPARE(w.run().state(), RouletteRun::State::Flash);
+            QCOMPARE(frames.count, 2);
+            const QList<int> now = lit();
+            QVERIFY(!now.isEmpty() && now.size() <= 8);
+            for (int i = 0; i < 31; ++i) {
+                const int wanted = (previous.contains(i) ? 1 : 0) + (now.contains(i) ? 1 : 0);
+                QCOMPARE(paints[static_cast<std::size_t>(i)]->count, wanted);
+            }
+        }
+        w.close();
+    }
+
     void stopEndsAManualFlashPhase()
     {
         frmLOTO& w = ManualWindow();
@@ -788,6 +869,105 @@ private slots:
         QCOMPARE(image.pixelColor(1, 13), edge);      // on the outline, left middle
         QCOMPARE(image.pixelColor(0, 0), QColor(Qt::white));  // outside the circle
     }
+
+    // Discs share the pictures of their looks; each change of a value shows at the
+    // next paint, also back to a look drawn before, and a disc of another size
+    // gets a picture of its own.
+    void everyLookShows()
+    {
+        const auto edgeOf = [](DiscShape& disc) {
+            QImage image(disc.size(), QImage::Format_RGB32);
+            image.fill(Qt::white);
+            disc.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+            return image.pixelColor(1, disc.height() / 2);
+        };
+        DiscShape first;
+        first.resize(27, 27);
+        first.setBorderWidth(3);
+        DiscShape second;
+        second.resize(27, 27);
+        second.setBorderWidth(3);
+        first.setBorderColor(kRed);
+        second.setBorderColor(kBlue);
+        QCOMPARE(edgeOf(first), QColor(Qt::red));
+        QCOMPARE(edgeOf(second), QColor(Qt::blue));
+        first.setBorderColor(kBlue);
+        second.setBorderColor(kRed);
+        QCOMPARE(edgeOf(first), QColor(Qt::blue));
+        QCOMPARE(edgeOf(second), QColor(Qt::red));
+        first.setBorderStyle(DiscShape::kBorderTransparent);
+        QCOMPARE(edgeOf(first), QColor(Qt::white));
+        first.setBorderStyle(DiscShape::kBorderSolid);
+        QCOMPARE(edgeOf(first), QColor(Qt::blue));
+
+        DiscShape larger;
+        larger.resize(60, 60);
+        larger.setBorderWidth(3);
+        larger.setBorderColor(kRed);
+        QImage image(larger.size(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        larger.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        QCOMPARE(image.pixelColor(1, 30), QColor(Qt::red));
+        QCOMPARE(image.pixelColor(58, 30), QColor(Qt::red));
+        QCOMPARE(image.pixelColor(30, 30), QColor(Qt::white));
+    }
+};
+
+// The number on a disc draws its text from a picture; it must look exactly as a
+// plain label would.
+class TestDiscLabel : public QObject {
+    Q_OBJECT
+
+private:
+    // Renders `label` on a light green ground, as the main window shows it.
+    static QImage Rendered(QLabel& label)
+    {
+        QImage image(label.size(), QImage::Format_RGB32);
+        image.fill(QColor(0xC0, 0xFF, 0xC0));
+        label.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        return image;
+    }
+
+private slots:
+    void initTestCase() { installFontSubstitutions(); }
+
+    void paintsAsAPlainLabel_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("changedTo");
+        QTest::newRow("full-width digit") << QStringLiteral(u"１") << QString();
+        QTest::newRow("two digits") << QStringLiteral(u"31") << QString();
+        QTest::newRow("text changed after a paint") << QStringLiteral(u"９") << QStringLiteral(u"10");
+    }
+    void paintsAsAPlainLabel()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, changedTo);
+        QLabel plain(text);
+        DiscLabel cached(text);
+        for (QLabel* label : std::initializer_list<QLabel*>{&plain, &cached}) {
+            label->setFont(gothicFont(12.0, true));
+            label->setGeometry(0, 0, 27, 27);
+            label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        }
+        QImage ground(plain.size(), QImage::Format_RGB32);
+        ground.fill(QColor(0xC0, 0xFF, 0xC0));
+        QVERIFY(Rendered(plain) != ground);  // the text shows
+        QCOMPARE(Rendered(cached), Rendered(plain));
+        if (changedTo.isEmpty())
+            return;
+        plain.setText(changedTo);
+        cached.setText(changedTo);
+        QCOMPARE(Rendered(cached), Rendered(plain));
+        // A change of font or colour shows as well.
+        for (QLabel* label : std::initializer_list<QLabel*>{&plain, &cached}) {
+            label->setFont(gothicFont(9.75));
+            QPalette palette = label->palette();
+            palette.setColor(QPalette::WindowText, Qt::red);
+            label->setPalette(palette);
+        }
+        QCOMPARE(Rendered(cached), Rendered(plain));
+    }
 };
 
 int main(int argc, char* argv[])
@@ -801,6 +981,10 @@ int main(int argc, char* argv[])
     }
     {
         TestDiscShape test;
+        status |= QTest::qExec(&test, argc, argv);
+    }
+    {
+        TestDiscLabel test;
         status |= QTest::qExec(&test, argc, argv);
     }
     return status;
