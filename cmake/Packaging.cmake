@@ -10,10 +10,6 @@
 
 include(GNUInstallDirs)
 
-# The desktop entry's id: names the .desktop and metainfo files and the icon,
-# and is what program/main.cpp hands to QGuiApplication::setDesktopFileName.
-set(SORUVEKA_APP_ID "io.github.soruveka.soruveka")
-
 # Only system libraries are linked: no run path into the install tree.
 set_target_properties(soruveka PROPERTIES INSTALL_RPATH "")
 install(TARGETS soruveka RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -24,14 +20,9 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/${SORUVEKA_APP_ID}.metainfo.xml
 
 # The main window's icon, painted at each size from its vector source.
 foreach(_size 16 32 48 256)
-  set(_icon ${PROJECT_SOURCE_DIR}/assets/main/soruveka-${_size}.png)
-  if(EXISTS ${_icon})
-    install(FILES ${_icon}
-            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${_size}x${_size}/apps
-            RENAME ${SORUVEKA_APP_ID}.png)
-  else()
-    message(WARNING "Icon ${_icon} is missing: it will not be installed")
-  endif()
+  install(FILES ${PROJECT_SOURCE_DIR}/assets/main/soruveka-${_size}.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${_size}x${_size}/apps
+          RENAME ${SORUVEKA_APP_ID}.png)
 endforeach()
 
 set(CPACK_PACKAGE_NAME "soruveka")

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "predict/DiscStyles.h"
 #include "predict/DrawEngine.h"
 
 #include <QString>
@@ -19,16 +20,20 @@ public:
 
     static constexpr quint32 kBlue = 0xFF0000;  // 0x00BBGGRR
     static constexpr quint32 kRed = 0x0000FF;
-    static constexpr int kDiscCount = 31;
+    static constexpr int kDiscCount = kLotoMax;  // disc i stands for the number i + 1
     static constexpr int kResultBoxes = 3;
+
+    // What the result boxes and the lucky-number box show before the first run,
+    // and again at the start of each run.
+    static QString resultStartText(int box) { return QStringLiteral(u"LOTO Number %1").arg(box + 1); }
+    static constexpr char16_t kLuckyStartText[] = u"00";
 
     virtual ~RouletteBoard() = default;
 
     virtual quint32 discBorderColor(int disc) const = 0;
     virtual void setDiscBorderColor(int disc, quint32 color) = 0;
     virtual void setDiscFillColor(int disc, quint32 color) = 0;
-    // fillStyle 0: solid; borderStyle 1: solid.
-    virtual void setDiscStyles(int disc, int fillStyle, int borderStyle) = 0;
+    virtual void setDiscStyles(int disc, FillStyle fillStyle, BorderStyle borderStyle) = 0;
     virtual void repaintDisc(int disc) = 0;
 
     virtual void setResultText(int box, const QString& text) = 0;  // lbansbox(box)

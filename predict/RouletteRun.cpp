@@ -19,13 +19,9 @@ constexpr std::array kUnlockOrder{Control::comStart, Control::comSet,  Control::
                                   Control::frWeit0,  Control::frWeit1, Control::frWeit2,
                                   Control::frWeit3,  Control::Frame1};
 
-constexpr char16_t kLuckyAtStart[] = u"00";
-constexpr std::array<const char16_t*, RouletteBoard::kResultBoxes> kResultAtStart{
-    u"LOTO Number 1", u"LOTO Number 2", u"LOTO Number 3"};
-
-// Further disc styles set at the start of a run: solid fill, solid border.
-constexpr int kRunFillStyle = 0;
-constexpr int kRunBorderStyle = 1;
+// Further disc styles set at the start of a run.
+constexpr FillStyle kRunFillStyle = FillStyle::Solid;
+constexpr BorderStyle kRunBorderStyle = BorderStyle::Solid;
 
 
 }  // namespace
@@ -158,9 +154,9 @@ void RouletteRun::resume()
 
 void RouletteRun::prepare()
 {
-    m_board.setLuckyText(QString::fromUtf16(kLuckyAtStart));
+    m_board.setLuckyText(QString::fromUtf16(RouletteBoard::kLuckyStartText));
     for (int box = 0; box < RouletteBoard::kResultBoxes; ++box)
-        m_board.setResultText(box, QString::fromUtf16(kResultAtStart[static_cast<std::size_t>(box)]));
+        m_board.setResultText(box, RouletteBoard::resultStartText(box));
 
     m_seedOffset = static_cast<float>(SeedOffset(m_board.weights(), m_profile()));
 

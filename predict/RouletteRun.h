@@ -62,7 +62,7 @@ public:
 
     State state() const { return m_state; }
     bool isRunning() const { return m_state != State::Idle; }
-    bool stopFlag() const { return m_stopFlag; }
+    bool isStopFlagSet() const { return m_stopFlag; }
     // Set number k (1 to 3) of the current or last set, and how many flash cycles
     // that set's flash phase has begun.
     int currentSet() const { return m_set; }

@@ -13,22 +13,19 @@
 
 namespace {
 
-// App_Path is "" for the Unix root and "C:" for a drive's root: both name
-// their folder only with the separator put back ("C:" alone is the current
-// folder of drive C).
-QString folderOf(const QString& appPath)
-{
-    if (appPath.isEmpty() || appPath.endsWith(u':'))
-        return appPath + u'/';
-    return appPath;
-}
-
 QString profilePathIn(const QString& folder)
 {
     return QDir(folder).filePath(QString::fromUtf16(kProfileFileName));
 }
 
 }  // namespace
+
+QString appFolderPath(const QString& appPath)
+{
+    if (appPath.isEmpty() || appPath.endsWith(u':'))
+        return appPath + u'/';
+    return appPath;
+}
 
 FolderAccess probeFolderAccess(const QString& folder)
 {
@@ -67,7 +64,7 @@ QString perUserProfileFolder()
 
 ProfileLocation resolveProfileLocation(const QString& appPath, FolderAccess access, const QString& perUserFolder)
 {
-    const QString appFolder = folderOf(appPath);
+    const QString appFolder = appFolderPath(appPath);
     if (access != FolderAccess::NotWritable || perUserFolder.isEmpty())
         return ProfileLocation{QStringList{appFolder}, profilePathIn(appFolder)};
     return ProfileLocation{QStringList{perUserFolder, appFolder}, profilePathIn(perUserFolder)};
@@ -75,7 +72,7 @@ ProfileLocation resolveProfileLocation(const QString& appPath, FolderAccess acce
 
 ProfileLocation resolveProfileLocation(const QString& appPath)
 {
-    const FolderAccess access = probeFolderAccess(folderOf(appPath));
+    const FolderAccess access = probeFolderAccess(appFolderPath(appPath));
     if (access != FolderAccess::NotWritable)
         return resolveProfileLocation(appPath, access, QString());
     const QString perUser = perUserProfileFolder();

@@ -11,6 +11,11 @@ inline constexpr char16_t kProfileFileName[] = u"Loto.dat";
 // without a QCoreApplication and whatever name a test program runs under.
 inline constexpr char16_t kPerUserFolderName[] = u"soruveka";
 
+// The folder that the App_Path `appPath` names, as a path for QDir and QFileInfo.
+// App_Path is "" for the Unix root and "C:" for a drive's root: both name their
+// folder only with the separator put back ("C:" alone is the current folder of drive C).
+QString appFolderPath(const QString& appPath);
+
 // Where the profile is read from and written to.
 struct ProfileLocation {
     QStringList readFolders;  // tried in order; the first holding a Loto.dat wins

@@ -29,11 +29,7 @@ QString appPathFromFolder(const QString& folder)
 
 QString appFilePath(const QString& appPath, const QString& fileName)
 {
-    // App_Path is "" for the Unix root and "C:" for a drive's root: both need
-    // the separator put back before a file name.
-    if (appPath.isEmpty() || appPath.endsWith(u':'))
-        return appPath + u'/' + fileName;
-    return QDir(appPath).filePath(fileName);
+    return QDir(appFolderPath(appPath)).filePath(fileName);
 }
 
 QString findProfileFile(const QString& folder)

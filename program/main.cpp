@@ -18,7 +18,7 @@ int main(int argc, char* argv[])
         return 0;
 
     QApplication app(argc, argv);
-    QGuiApplication::setDesktopFileName(QStringLiteral(u"io.github.soruveka.soruveka"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(SORUVEKA_APP_ID));
     installFontSubstitutions();
     QtToolkit toolkit;
     SystemClock clock;

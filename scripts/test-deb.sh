@@ -16,7 +16,9 @@ maxim_title='今回の格言'
 main_title='ぽるかな　－SORUVEKA当選番号予想ソフト－'
 settings_title='設定'
 save_box_title='設定保存'
-app_id='io.github.soruveka.soruveka'
+# The desktop entry's id, as the top-level CMakeLists.txt defines it.
+app_id=$(sed -n 's/^set(SORUVEKA_APP_ID "\(.*\)")$/\1/p' CMakeLists.txt)
+[ -n "$app_id" ] || { echo "FAIL: CMakeLists.txt defines no SORUVEKA_APP_ID" >&2; exit 1; }
 timeout_s=20
 
 sudo=""

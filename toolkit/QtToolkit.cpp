@@ -1,6 +1,7 @@
 #include "toolkit/QtToolkit.h"
 
 #include "toolkit/Twips.h"
+#include "toolkit/WindowPlacement.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -26,17 +27,6 @@ QSize screenSizePx()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen != nullptr ? screen->size() : QSize();
-}
-
-// top := screen h/2 - outer h/2, then left := screen w/2 - outer w/2, in twips.
-void placeCentred(QWidget& window, QSize screenTwips)
-{
-    const QSize outer = window.frameGeometry().size();
-    const int outerHeight = pxToTwips(outer.height());
-    const int outerWidth = pxToTwips(outer.width());
-    const int top = screenTwips.height() / 2 - outerHeight / 2;
-    const int left = screenTwips.width() / 2 - outerWidth / 2;
-    window.move(twipsToPx(left), twipsToPx(top));
 }
 
 // A window is centred at its load, before it is shown; on X11 the size of the
@@ -81,12 +71,10 @@ public:
         if (outer == m_centredWith)
             return;
         m_centredWith = outer;
-        placeCentred(m_window, pxToTwipsSize(screenSizePx()));
+        placeCentred(m_window, pxToTwips(screenSizePx()));
     }
 
 private:
-    static QSize pxToTwipsSize(QSize px) { return QSize(pxToTwips(px.width()), pxToTwips(px.height())); }
-
     QWidget& m_window;
     QSize m_centredWith;
 };
@@ -124,8 +112,7 @@ void QtToolkit::registerHelpFile(const QString& path)
 
 QSize QtToolkit::screenSizeTwips() const
 {
-    const QSize px = screenSizePx();
-    return QSize(pxToTwips(px.width()), pxToTwips(px.height()));
+    return pxToTwips(screenSizePx());
 }
 
 void QtToolkit::centreWindow(QWidget& window)

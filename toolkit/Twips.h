@@ -15,3 +15,4 @@ inline QRect twipsRect(int left, int top, int width, int height)
     return QRect(twipsToPx(left), twipsToPx(top), twipsToPx(width), twipsToPx(height));
 }
 inline QSize twipsSize(int width, int height) { return QSize(twipsToPx(width), twipsToPx(height)); }
+inline QSize pxToTwips(QSize px) { return QSize(pxToTwips(px.width()), pxToTwips(px.height())); }

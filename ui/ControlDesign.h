@@ -6,6 +6,10 @@
 #include <QString>
 #include <QWidget>
 
+// The two lines of an etched rule: a dark one with a light one just below it.
+inline constexpr quint32 kEtchDark = 0x808080;  // 0x00BBGGRR
+inline constexpr quint32 kEtchLight = 0xFFFFFF;
+
 // A control's place and size in twips, within its window's client area or its frame.
 struct Place {
     int left = 0;

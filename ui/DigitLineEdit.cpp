@@ -147,9 +147,10 @@ void DigitLineEdit::dropEvent(QDropEvent* event)
 void DigitLineEdit::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
-    // Coming back to the window or from a popup menu keeps the selection the user had.
+    // Coming back to the window, from the menu bar or from a popup menu is no focus
+    // change of the user's: the text and the cursor stay as they were.
     const Qt::FocusReason reason = event->reason();
-    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason)
         return;
     selectAll();
     m_selectAllOnRelease = reason == Qt::MouseFocusReason;

@@ -8,7 +8,8 @@ class QMimeData;
 // text can arrive: typing (KeyRule decides per character), the paste shortcut, the
 // context menu, the X11 middle-button selection, drag and drop and input methods.
 // Other characters are dropped one by one; what is left goes in. Text set by code
-// is kept as given. Gaining the focus selects the whole text, a mouse click too.
+// is kept as given. Gaining the focus from another control selects the whole text, a
+// mouse click too; coming back from the menu bar, a menu or another window does not.
 class DigitLineEdit : public QLineEdit {
     Q_OBJECT
 public:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "predict/RouletteBoard.h"
+
 #include <QRect>
 #include <QString>
 #include <array>
@@ -8,7 +10,7 @@
 // of the client area. Disc i stands for the number i + 1.
 namespace DiscGrid {
 
-inline constexpr int kDiscCount = 31;
+inline constexpr int kDiscCount = RouletteBoard::kDiscCount;
 inline constexpr int kRowCount = 5;
 // First disc of each row; the last row holds seven discs, the others six.
 inline constexpr std::array<int, kRowCount> kRowFirst{0, 6, 12, 18, 24};

@@ -1,14 +1,18 @@
 #include "ui/DiscShape.h"
 
+#include "ui/AccessibleFactory.h"
 #include "ui/BgrColor.h"
 
+#include <QAccessible>
 #include <QHash>
 #include <QPainter>
 #include <QPen>
 
 DiscShape::DiscShape(QWidget* parent) : QWidget(parent)
 {
+    AccessibleFactory::ensureInstalled();
     setAutoFillBackground(false);
+    m_toldLit = isLit();
     updateDescription();
 }
 
@@ -38,7 +42,7 @@ void DiscShape::setFillColor(quint32 bgr)
     changed();
 }
 
-void DiscShape::setFillStyle(int style)
+void DiscShape::setFillStyle(FillStyle style)
 {
     if (style == m_fillStyle)
         return;
@@ -46,7 +50,7 @@ void DiscShape::setFillStyle(int style)
     changed();
 }
 
-void DiscShape::setBorderStyle(int style)
+void DiscShape::setBorderStyle(BorderStyle style)
 {
     if (style == m_borderStyle)
         return;
@@ -67,9 +71,17 @@ void DiscShape::changed() { update(); }
 
 void DiscShape::updateDescription()
 {
-    const QString description = m_borderColor == m_litColor ? litDescription() : restDescription();
+    const bool lit = isLit();
+    const QString description = lit ? litDescription() : restDescription();
     if (accessibleDescription() != description)
         setAccessibleDescription(description);
+    if (lit == m_toldLit)
+        return;
+    m_toldLit = lit;
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 // Everything that decides how a disc looks; values that do not show are left out,
@@ -101,9 +113,9 @@ QImage DiscShape::picture() const
     look.width = width();
     look.height = height();
     look.pixelRatio = devicePixelRatioF();
-    look.pen = m_borderStyle == kBorderTransparent ? 0 : m_borderWidth;
+    look.pen = m_borderStyle == BorderStyle::Transparent ? 0 : m_borderWidth;
     look.borderColor = look.pen > 0 ? m_borderColor : 0;
-    look.filled = m_fillStyle == kFillSolid;
+    look.filled = m_fillStyle == FillStyle::Solid;
     look.fillColor = look.filled ? m_fillColor : 0;
     if (const auto found = pictures.constFind(look); found != pictures.cend())
         return *found;

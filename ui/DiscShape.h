@@ -1,5 +1,7 @@
 #pragma once
 
+#include "predict/DiscStyles.h"
+
 #include <QImage>
 #include <QWidget>
 #include <QtGlobal>
@@ -15,15 +17,6 @@
 class DiscShape : public QWidget {
     Q_OBJECT
 public:
-    // Fill styles: 0 fills the interior with the fill colour; any other value
-    // leaves it open. 1 is the value of an open disc.
-    static constexpr int kFillSolid = 0;
-    static constexpr int kFillTransparent = 1;
-    // Border styles: 0 draws no outline; any other value a solid one. 1 is the
-    // value of a solid outline.
-    static constexpr int kBorderTransparent = 0;
-    static constexpr int kBorderSolid = 1;
-
     static constexpr quint32 kDefaultColor = 0x000000;  // 0x00BBGGRR
     static constexpr int kDefaultBorderWidth = 1;
 
@@ -35,13 +28,15 @@ public:
     void setBorderWidth(int pixels);
     quint32 fillColor() const { return m_fillColor; }
     void setFillColor(quint32 bgr);
-    int fillStyle() const { return m_fillStyle; }
-    void setFillStyle(int style);
-    int borderStyle() const { return m_borderStyle; }
-    void setBorderStyle(int style);
+    FillStyle fillStyle() const { return m_fillStyle; }
+    void setFillStyle(FillStyle style);
+    BorderStyle borderStyle() const { return m_borderStyle; }
+    void setBorderStyle(BorderStyle style);
 
-    // The colour at which the disc counts as lit, for its accessible description.
+    // The colour at which the disc counts as lit: a lit disc is checked for screen
+    // readers and says so in its accessible description.
     void setLitColor(quint32 bgr);
+    bool isLit() const { return m_borderColor == m_litColor; }
 
     void repaintNow() { repaint(); }
 
@@ -58,10 +53,12 @@ private:
     void changed();
     void updateDescription();
 
+    bool m_toldLit = false;  // the lit state screen readers were last told
+
     quint32 m_borderColor = kDefaultColor;
     int m_borderWidth = kDefaultBorderWidth;
     quint32 m_fillColor = kDefaultColor;
-    int m_fillStyle = kFillTransparent;
-    int m_borderStyle = kBorderSolid;
+    FillStyle m_fillStyle = FillStyle::Transparent;
+    BorderStyle m_borderStyle = BorderStyle::Solid;
     quint32 m_litColor = 0x0000FF;
 };

@@ -1,7 +1,11 @@
 #include "ui/SelectableLabel.h"
 
+#include "ui/AccessibleFactory.h"
+
 SelectableLabel::SelectableLabel(QWidget* parent) : QLabel(parent)
 {
+    AccessibleFactory::ensureInstalled();
+    setTextFormat(Qt::PlainText);
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     // Keyboard selection would otherwise make the label a Tab stop.
     setFocusPolicy(Qt::ClickFocus);
@@ -9,6 +13,11 @@ SelectableLabel::SelectableLabel(QWidget* parent) : QLabel(parent)
 
 void SelectableLabel::setShownText(const QString& text)
 {
+    // Qt tells a name change even for the same name; an unchanged text is no news.
+    if (text == QLabel::text() && text == accessibleName())
+        return;
     setText(text);
+    // Sends the name change that readers announce. The AT-SPI bridge adds the text
+    // change to it, as the label has a text interface.
     setAccessibleName(text);
 }

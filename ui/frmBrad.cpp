@@ -7,11 +7,11 @@
 #include "ui/ControlColors.h"
 #include "ui/ControlDesign.h"
 #include "ui/Fonts.h"
+#include "ui/OptionTabStop.h"
+#include "ui/PushButton.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
-#include <QIcon>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -55,6 +55,9 @@ constexpr double kLabel1FontPt = 12.0;
 constexpr double kCodeFontPt = 15.75;
 constexpr quint32 kCodeBackColor = 0xFFFFFF;
 
+// The genotype frames have no caption; a screen reader still needs to tell them apart.
+constexpr std::array<const char16_t*, 2> kFrame3AccessibleName{u"Ａ型の遺伝子型", u"Ｂ型の遺伝子型"};
+
 constexpr std::array<Genotype, 2> kAGenotypes{Genotype::AO, Genotype::AA};
 constexpr std::array<Genotype, 2> kBGenotypes{Genotype::BO, Genotype::BB};
 
@@ -83,18 +86,12 @@ void deselect(QButtonGroup* group)
 }  // namespace
 
 frmBrad::frmBrad(const AppServices& services, QLineEdit* bloodField, QWidget* parent)
-    : QDialog(parent), m_services(services), m_bloodField(bloodField)
+    : FixedDialog(Frame{u"frmBrad", kTitle, kWindowFontPt, MinimizeBox::Without,
+                        QSize(kClientWidthTwips, kClientHeightTwips)},
+                  parent),
+      m_services(services),
+      m_bloodField(bloodField)
 {
-    setObjectName(QStringLiteral("frmBrad"));
-    setWindowTitle(QStringLiteral(u"血液型対応表"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint);
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/frmBrad-32.png"));
-    icon.addFile(QStringLiteral(":/frmBrad-16.png"));
-    setWindowIcon(icon);
-    setFont(gothicFont(kWindowFontPt));
-    setFixedSize(twipsSize(kClientWidthTwips, kClientHeightTwips));
     buildControls();
     Form_Load();
 }
@@ -122,6 +119,7 @@ void frmBrad::buildControls()
         m_Frame3[f] = new QGroupBox(m_Frame1);
         m_Frame3[f]->setObjectName(indexedName(u"Frame3", static_cast<int>(f)));
         m_Frame3[f]->setGeometry(placeRect(kFrame3[f]));
+        m_Frame3[f]->setAccessibleName(QString::fromUtf16(kFrame3AccessibleName[f]));
     }
     makeOptions(m_opABO_1, kAGenotype, m_Frame3[0], u"opABO_1", m_aGenotypeGroup);
     makeOptions(m_opABO_2, kBGenotype, m_Frame3[1], u"opABO_2", m_bGenotypeGroup);
@@ -131,7 +129,7 @@ void frmBrad::buildControls()
     m_Label2->setObjectName(QStringLiteral("Label2"));
     m_Label2->setGeometry(placeRect(kLabel2));
 
-    m_Command1 = new QPushButton(QStringLiteral(u"これをコピーして終了"), this);
+    m_Command1 = new PushButton(QStringLiteral(u"これをコピーして終了"), this);
     m_Command1->setObjectName(QStringLiteral("Command1"));
     m_Command1->setGeometry(placeRect(kCommand1));
 
@@ -160,6 +158,8 @@ void frmBrad::buildControls()
     for (int j = 0; j < static_cast<int>(m_opRH.size()); ++j)
         connect(m_opRH[static_cast<std::size_t>(j)], &QRadioButton::toggled, this, [this, j] { opRH_Click(j); });
     connect(m_Command1, &QPushButton::clicked, this, &frmBrad::Command1_Click);
+    for (QButtonGroup* group : {m_aboGroup, m_aGenotypeGroup, m_bGenotypeGroup, m_rhGroup})
+        OptionTabStop::follow(group);
 }
 
 void frmBrad::Form_Load()
@@ -262,11 +262,3 @@ void frmBrad::Command1_Click()
     accept();
 }
 
-void frmBrad::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}

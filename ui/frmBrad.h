@@ -3,7 +3,7 @@
 #include "tables/BloodTypeTable.h"
 #include "toolkit/AppServices.h"
 
-#include <QDialog>
+#include "ui/FixedDialog.h"
 #include <array>
 #include <optional>
 
@@ -18,19 +18,16 @@ class QRadioButton;
 // its copy button writes the code into `bloodField` (txtIn(3) of the settings window).
 // Loading sets Brad_Flag, so that the settings window puts the focus on that field
 // when it becomes active again, however this window was closed.
-class frmBrad : public QDialog {
+class frmBrad : public FixedDialog {
     Q_OBJECT
 public:
     static constexpr int kClientWidthTwips = 6360;
     static constexpr int kClientHeightTwips = 4830;
     static constexpr int kLoadCode = 202;
+    static constexpr char16_t kTitle[] = u"血液型対応表";
 
     frmBrad(const AppServices& services, QLineEdit* bloodField, QWidget* parent = nullptr);
     ~frmBrad() override;
-
-protected:
-    // Escape does not close the window: only its button and its title bar do.
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildControls();

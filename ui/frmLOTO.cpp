@@ -3,6 +3,7 @@
 #include "profile/ModMain.h"
 #include "toolkit/Toolkit.h"
 #include "toolkit/Twips.h"
+#include "ui/AccessibleArea.h"
 #include "ui/BgrColor.h"
 #include "ui/ControlColors.h"
 #include "ui/ControlDesign.h"
@@ -10,7 +11,10 @@
 #include "ui/DiscLabel.h"
 #include "ui/DiscShape.h"
 #include "ui/Fonts.h"
+#include "ui/OptionTabStop.h"
+#include "ui/PushButton.h"
 #include "ui/SelectableLabel.h"
+#include "ui/TabOrder.h"
 #include "ui/WinningGuide.h"
 #include "ui/frmSetting.h"
 
@@ -107,14 +111,6 @@ SelectableLabel* boxLabel(QWidget* parent, const QString& name, const QString& c
     return label;
 }
 
-// Only the selected option of a group is a Tab stop, so the group is one stop;
-// the arrow keys move within it.
-void keepOneTabStop(QButtonGroup* group)
-{
-    for (QAbstractButton* button : group->buttons())
-        button->setFocusPolicy(button->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
-}
-
 }  // namespace
 
 frmLOTO::frmLOTO(const AppServices& services, QWidget* parent, RouletteRun::Drive drive)
@@ -129,12 +125,12 @@ frmLOTO::frmLOTO(const AppServices& services, QWidget* parent, RouletteRun::Driv
     for (const char16_t* resource : kIconResources)
         icon.addFile(fromUtf16(resource));
     setWindowIcon(icon);
-    setBackColor(this, kBackColor);
+    setBackColor(this, ModMain::kDefaultBackColor);
 
-    m_client = new QWidget(this);
+    m_client = new AccessibleArea(this);
     m_client->setObjectName(QStringLiteral(u"client"));
     m_client->setFixedSize(twipsSize(kClientWidth, kClientHeight));
-    setBackColor(m_client, kBackColor);
+    setBackColor(m_client, ModMain::kDefaultBackColor);
     setCentralWidget(m_client);
 
     buildUpperHalf(m_client);
@@ -146,6 +142,7 @@ frmLOTO::frmLOTO(const AppServices& services, QWidget* parent, RouletteRun::Driv
 
     m_run = std::make_unique<RouletteRun>(*this, m_services.clock, m_services.random,
                                           [this] { return m_services.modMain.Prof_Data; }, drive);
+    connect(m_run.get(), &RouletteRun::finished, this, &frmLOTO::restoreFocusAfterRun);
     Form_Load();
     m_comSet->setFocus(Qt::OtherFocusReason);
 }
@@ -177,8 +174,8 @@ void frmLOTO::buildUpperHalf(QWidget* client)
         disc->setBorderColor(kBlue);
         disc->setBorderWidth(kDiscBorderWidth);
         disc->setFillColor(kBlue);
-        disc->setFillStyle(DiscShape::kFillTransparent);
-        disc->setBorderStyle(DiscShape::kBorderSolid);
+        disc->setFillStyle(FillStyle::Transparent);
+        disc->setBorderStyle(BorderStyle::Solid);
         disc->setAccessibleName(QString::number(i + 1));
         m_shLOTO_No[static_cast<std::size_t>(i)] = disc;
     }
@@ -187,24 +184,31 @@ void frmLOTO::buildUpperHalf(QWidget* client)
         label->setObjectName(indexedName(u"lbNo", i));
         label->setFont(gothicFont(kDiscNumberPt, true));
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        // The disc already tells its number to screen readers.
+        AccessibleArea::leaveOut(label);
         m_lbNo[static_cast<std::size_t>(i)] = label;
     }
 
     captionLabel(client, QStringLiteral(u"Label1"), QStringLiteral(u"抽選予想番号"), gothicFont(kHeadingPt, true),
                  kLabel1Left, kLabel1Top);
     const std::array<QString, 3> rowNames{QStringLiteral(u"１組"), QStringLiteral(u"２組"), QStringLiteral(u"３組")};
+    std::array<QLabel*, kResultBoxes> rowLabels{};
     for (int i = 0; i < 3; ++i)
-        captionLabel(client, QStringLiteral(u"Label%1").arg(i + 2), rowNames[static_cast<std::size_t>(i)],
-                     gothicFont(kRowNamePt), kRowNameLeft, kRowNameTop[static_cast<std::size_t>(i)]);
+        rowLabels[static_cast<std::size_t>(i)] =
+            captionLabel(client, QStringLiteral(u"Label%1").arg(i + 2), rowNames[static_cast<std::size_t>(i)],
+                         gothicFont(kRowNamePt), kRowNameLeft, kRowNameTop[static_cast<std::size_t>(i)]);
     for (int i = 0; i < kResultBoxes; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        m_lbansbox[k] = boxLabel(client, indexedName(u"lbansbox", i), QStringLiteral(u"LOTO Number %1").arg(i + 1),
+        m_lbansbox[k] = boxLabel(client, indexedName(u"lbansbox", i), resultStartText(i),
                                  serifFont(kResultPt, true, true), kResultPlace[k], kResultTextColor[k]);
+        // The buddy is what a screen reader gives as the box's labelled-by relation.
+        rowLabels[k]->setBuddy(m_lbansbox[k]);
     }
-    captionLabel(client, QStringLiteral(u"Label5"), QStringLiteral(u"本日のラッキー数字"), gothicFont(kHeadingPt, true),
-                 kLabel5Left, kLabel5Top);
-    m_Label6 = boxLabel(client, QStringLiteral(u"Label6"), QStringLiteral(u"00"), serifFont(kLuckyPt, true),
+    QLabel* luckyCaption = captionLabel(client, QStringLiteral(u"Label5"), QStringLiteral(u"本日のラッキー数字"),
+                                        gothicFont(kHeadingPt, true), kLabel5Left, kLabel5Top);
+    m_Label6 = boxLabel(client, QStringLiteral(u"Label6"), QString::fromUtf16(kLuckyStartText), serifFont(kLuckyPt, true),
                         kLabel6Place, kLuckyTextColor);
+    luckyCaption->setBuddy(m_Label6);
 
     m_Image1 = new QLabel(client);
     m_Image1->setObjectName(QStringLiteral(u"Image1"));
@@ -218,11 +222,10 @@ void frmLOTO::buildUpperHalf(QWidget* client)
 void frmLOTO::buildLowerHalf(QWidget* client)
 {
     auto button = [client](const QString& name, const QString& caption, const QFont& font, const Place& place) {
-        auto* b = new QPushButton(caption, client);
+        auto* b = new PushButton(caption, client);
         b->setObjectName(name);
         b->setFont(font);
         b->setAccessibleName(caption);
-        b->setAutoDefault(false);
         placeAt(b, place);
         return b;
     };
@@ -272,10 +275,8 @@ void frmLOTO::buildLowerHalf(QWidget* client)
     }
 
     for (QButtonGroup* group : std::array<QButtonGroup*, kWeightGroups + 1>{
-             m_opWeitGroup[0], m_opWeitGroup[1], m_opWeitGroup[2], m_opWeitGroup[3], m_Option2Group}) {
-        keepOneTabStop(group);
-        connect(group, &QButtonGroup::buttonToggled, this, [group](QAbstractButton*, bool) { keepOneTabStop(group); });
-    }
+             m_opWeitGroup[0], m_opWeitGroup[1], m_opWeitGroup[2], m_opWeitGroup[3], m_Option2Group})
+        OptionTabStop::follow(group);
 
     connect(m_comStart, &QPushButton::clicked, this, &frmLOTO::comStart_Click);
     connect(m_comStop, &QPushButton::clicked, this, &frmLOTO::comStop_Click);
@@ -302,8 +303,7 @@ void frmLOTO::buildTabOrder()
         order.insert(order.end(), group.begin(), group.end());
     order.push_back(m_comStop);
     order.insert(order.end(), m_Option2.begin(), m_Option2.end());
-    for (std::size_t i = 0; i + 1 < order.size(); ++i)
-        setTabOrder(order[i], order[i + 1]);
+    setTabChain(order);
 }
 
 void frmLOTO::Form_Load()
@@ -337,7 +337,41 @@ void frmLOTO::closeEvent(QCloseEvent* event)
     QMainWindow::closeEvent(event);
 }
 
-void frmLOTO::comStart_Click() { m_run->start(); }
+void frmLOTO::comStart_Click()
+{
+    if (m_run->isRunning())
+        return;
+    m_focusBeforeRun = focusWidget();
+    m_stopTookFocus = false;
+    m_run->start();
+}
+
+bool frmLOTO::focusIsLost() const
+{
+    const QWidget* focus = focusWidget();
+    return focus == nullptr || !focus->isEnabled();
+}
+
+void frmLOTO::giveFocusToStop()
+{
+    if (!focusIsLost())
+        return;
+    m_comStop->setFocus(Qt::OtherFocusReason);
+    m_stopTookFocus = true;
+}
+
+void frmLOTO::restoreFocusAfterRun()
+{
+    const bool onStopByRun = m_stopTookFocus && focusWidget() == m_comStop;
+    m_stopTookFocus = false;
+    if (!focusIsLost() && !onStopByRun)
+        return;
+    QWidget* target = m_focusBeforeRun;
+    if (target == nullptr || !target->isEnabled() || target->window() != this
+        || target->focusPolicy() == Qt::NoFocus)
+        target = m_comStart;
+    target->setFocus(Qt::OtherFocusReason);
+}
 
 void frmLOTO::comStop_Click() { m_run->stop(); }
 
@@ -385,7 +419,7 @@ void frmLOTO::setDiscFillColor(int disc, quint32 color)
     m_shLOTO_No.at(static_cast<std::size_t>(disc))->setFillColor(color);
 }
 
-void frmLOTO::setDiscStyles(int disc, int fillStyle, int borderStyle)
+void frmLOTO::setDiscStyles(int disc, FillStyle fillStyle, BorderStyle borderStyle)
 {
     DiscShape* shape = m_shLOTO_No.at(static_cast<std::size_t>(disc));
     shape->setFillStyle(fillStyle);
@@ -414,8 +448,21 @@ void frmLOTO::setLuckyText(const QString& text) { m_Label6->setShownText(text); 
 
 void frmLOTO::setControlEnabled(Control control, bool enabled)
 {
-    if (QWidget* widget = controlWidget(control))
-        widget->setEnabled(enabled);
+    QWidget* widget = controlWidget(control);
+    if (widget == nullptr)
+        return;
+    if (!enabled) {
+        // Qt would hand the focus of a disabled control on to the next one in the Tab
+        // order, which the run is about to disable too: a reader would hear each of
+        // them. Without focus the window waits for Stop to take it.
+        QWidget* focus = focusWidget();
+        if (focus != nullptr && (focus == widget || widget->isAncestorOf(focus)))
+            focus->clearFocus();
+    }
+    widget->setEnabled(enabled);
+    // A keyboard user stops each set with Space or Enter, without a Tab first.
+    if (enabled && control == Control::comStop && m_run && m_run->state() == RouletteRun::State::Flash)
+        giveFocusToStop();
 }
 
 bool frmLOTO::isFullyAutomatic() const { return m_Option2[0]->isChecked(); }

@@ -5,6 +5,7 @@
 #include "toolkit/AppServices.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QRegion>
 #include <array>
 #include <memory>
@@ -26,15 +27,12 @@ class SelectableLabel;
 class frmLOTO : public QMainWindow, public RouletteBoard {
     Q_OBJECT
 public:
-    static constexpr quint32 kBackColor = 0xC0FFC0;  // 0x00BBGGRR, light green
     static constexpr int kClientWidth = 8670;         // twips
     static constexpr int kClientHeight = 7485;
     static constexpr int kDiscBorderWidth = 3;        // pixels
     static constexpr quint32 kResultBackColor = 0xFFFFFF;
     static constexpr std::array<quint32, kResultBoxes> kResultTextColor{0xFF8080, 0x0080FF, 0xFF00FF};
     static constexpr quint32 kLuckyTextColor = 0x0000FF;
-    static constexpr quint32 kEtchDark = 0x808080;
-    static constexpr quint32 kEtchLight = 0xFFFFFF;
 
     explicit frmLOTO(const AppServices& services, QWidget* parent = nullptr,
                      RouletteRun::Drive drive = RouletteRun::Drive::Timer);
@@ -42,13 +40,13 @@ public:
 
     RouletteRun& run() { return *m_run; }
     // The flag that the Stop button sets and the run reads.
-    bool Stop_Flag() const { return m_run->stopFlag(); }
+    bool Stop_Flag() const { return m_run->isStopFlagSet(); }
 
     // RouletteBoard
     quint32 discBorderColor(int disc) const override;
     void setDiscBorderColor(int disc, quint32 color) override;
     void setDiscFillColor(int disc, quint32 color) override;
-    void setDiscStyles(int disc, int fillStyle, int borderStyle) override;
+    void setDiscStyles(int disc, FillStyle fillStyle, BorderStyle borderStyle) override;
     void repaintDisc(int disc) override;
     void setResultText(int box, const QString& text) override;
     void repaintResult(int box) override;
@@ -76,6 +74,12 @@ private:
 
     QWidget* controlWidget(Control control) const;
 
+    // Keyboard focus around a run: the run disables the focused control, a manual
+    // flash phase hands the focus to Stop, and the run's end gives it back.
+    bool focusIsLost() const;
+    void giveFocusToStop();
+    void restoreFocusAfterRun();
+
     AppServices m_services;
     QWidget* m_client = nullptr;
     std::array<DiscShape*, kDiscCount> m_shLOTO_No{};
@@ -95,6 +99,8 @@ private:
     QMenu* m_mnu_file = nullptr;
     QAction* m_mnu_End = nullptr;
     QAction* m_mnu_Loto = nullptr;
+    QPointer<QWidget> m_focusBeforeRun;
+    bool m_stopTookFocus = false;
     // What the run has asked to repaint since its last frame, in client coordinates.
     QRegion m_frame;
     // Last, so that it goes first: the run plays on the widgets above.

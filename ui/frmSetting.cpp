@@ -9,13 +9,14 @@
 #include "ui/ControlDesign.h"
 #include "ui/DigitLineEdit.h"
 #include "ui/Fonts.h"
+#include "ui/PushButton.h"
+#include "ui/TabOrder.h"
 #include "ui/frmBrad.h"
 #include "ui/frmgokan.h"
 
 #include <QAction>
 #include <QDir>
-#include <QIcon>
-#include <QKeyEvent>
+#include <QEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -55,8 +56,6 @@ constexpr int kExampleLeft = 4020;
 constexpr double kWindowFontPt = 9.75;
 constexpr double kCaptionFontPt = 9.0;
 constexpr double kFieldFontPt = 12.0;
-constexpr quint32 kEtchDark = 0x808080;
-constexpr quint32 kEtchLight = 0xFFFFFF;
 constexpr int kEtchRight = 6400;
 
 struct ButtonDesign {
@@ -74,10 +73,16 @@ constexpr ButtonDesign kComClose{u"comClose", u"閉じる", 4160, 4700, 1230, 45
 
 QPushButton* makeButton(QWidget* parent, const ButtonDesign& design)
 {
-    auto* button = new QPushButton(QString::fromUtf16(design.caption), parent);
+    auto* button = new PushButton(QString::fromUtf16(design.caption), parent);
     button->setObjectName(QString::fromUtf16(design.name));
     button->setGeometry(twipsRect(design.left, design.top, design.width, design.height));
     return button;
+}
+
+// "「<title>」を開きます": what a reference button opens.
+QString opensDescription(const char16_t* title)
+{
+    return QStringLiteral(u"「") + QString::fromUtf16(title) + QStringLiteral(u"」を開きます");
 }
 
 // One pixel of the etched rule under the menu bar.
@@ -92,17 +97,9 @@ void makeRuleLine(QWidget* parent, const char16_t* name, int x1, int y, int x2, 
 }  // namespace
 
 frmSetting::frmSetting(const AppServices& services, QWidget* parent)
-    : QDialog(parent), m_services(services)
+    : FixedDialog(Frame{u"frmSetting", u"設定", kWindowFontPt, MinimizeBox::With, QSize()}, parent),
+      m_services(services)
 {
-    setObjectName(QStringLiteral("frmSetting"));
-    setWindowTitle(QStringLiteral(u"設定"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/frmSetting-32.png"));
-    icon.addFile(QStringLiteral(":/frmSetting-16.png"));
-    setWindowIcon(icon);
-    setFont(gothicFont(kWindowFontPt));
     buildMenu();
     buildControls();
     Form_Load();
@@ -162,6 +159,8 @@ void frmSetting::buildControls()
         auto* field = new DigitLineEdit(m_client);
         field->setObjectName(indexedName(u"txtIn", i));
         field->setAccessibleName(caption);
+        // The example beside the field is what a reader gives as its description.
+        field->setAccessibleDescription(QString::fromUtf16(row.example));
         field->setAlignment(Qt::AlignRight);
         field->setFont(serifFont(kFieldFontPt, true));
         QPalette palette = field->palette();
@@ -180,21 +179,17 @@ void frmSetting::buildControls()
     m_comsetting = makeButton(m_client, kComsetting);
     m_comSanshou = makeButton(m_client, kComSanshou);
     m_comClose = makeButton(m_client, kComClose);
+    // What the two reference buttons open, for screen readers.
+    m_Command1->setAccessibleDescription(opensDescription(frmBrad::kTitle));
+    m_comSanshou->setAccessibleDescription(opensDescription(frmgokan::kTitle));
     connect(m_Command1, &QPushButton::clicked, this, &frmSetting::Command1_Click);
     connect(m_comsetting, &QPushButton::clicked, this, &frmSetting::comsetting_Click);
     connect(m_comSanshou, &QPushButton::clicked, this, &frmSetting::comSanshou_Click);
     connect(m_comClose, &QPushButton::clicked, this, &frmSetting::comClose_Click);
 
-    QWidget* previous = m_txtIn[0];
-    for (QWidget* next : {static_cast<QWidget*>(m_txtIn[1]), static_cast<QWidget*>(m_txtIn[2]),
-                          static_cast<QWidget*>(m_txtIn[3]), static_cast<QWidget*>(m_txtIn[4]),
-                          static_cast<QWidget*>(m_txtIn[5]), static_cast<QWidget*>(m_txtIn[6]),
-                          static_cast<QWidget*>(m_txtIn[7]), static_cast<QWidget*>(m_comsetting),
-                          static_cast<QWidget*>(m_comSanshou), static_cast<QWidget*>(m_comClose),
-                          static_cast<QWidget*>(m_Command1)}) {
-        setTabOrder(previous, next);
-        previous = next;
-    }
+    std::vector<QWidget*> order(m_txtIn.begin(), m_txtIn.end());
+    order.insert(order.end(), {m_comsetting, m_comSanshou, m_comClose, m_Command1});
+    setTabChain(order);
 }
 
 void frmSetting::Form_Load()
@@ -220,21 +215,12 @@ void frmSetting::Form_Load()
 
 bool frmSetting::event(QEvent* event)
 {
-    const bool handled = QDialog::event(event);
+    const bool handled = FixedDialog::event(event);
     if (event->type() == QEvent::WindowActivate)
         Form_Activate();
     return handled;
 }
 
-void frmSetting::keyPressEvent(QKeyEvent* event)
-{
-    // Escape is no way to close: it would drop what was typed without a word.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
 
 void frmSetting::Form_Activate()
 {

@@ -3,7 +3,7 @@
 #include "profile/ProfileTexts.h"
 #include "toolkit/AppServices.h"
 
-#include <QDialog>
+#include "ui/FixedDialog.h"
 #include <array>
 
 class DigitLineEdit;
@@ -15,7 +15,7 @@ class QAction;
 // Edits the eight profile values; modal over the main window. Every opening shows the
 // working values afresh; Complete applies the fields, Save writes the profile file and
 // applies them, Close drops what was typed since.
-class frmSetting : public QDialog {
+class frmSetting : public FixedDialog {
     Q_OBJECT
 public:
     static constexpr int kClientWidthTwips = 6420;  // below the menu bar
@@ -31,7 +31,6 @@ public:
 
 protected:
     bool event(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildControls();

@@ -7,11 +7,10 @@
 #include "ui/BgrColor.h"
 #include "ui/ControlColors.h"
 #include "ui/Fonts.h"
+#include "ui/PushButton.h"
 
 #include <QApplication>
 #include <QFontMetrics>
-#include <QIcon>
-#include <QKeyEvent>
 #include <QStyle>
 #include <QTextDocument>
 #include <QPlainTextEdit>
@@ -53,18 +52,12 @@ QFont fittingFont(const QPlainTextEdit& box, const QStringList& lines)
 
 }  // namespace
 
-frmgokan::frmgokan(const AppServices& services, QWidget* parent) : QDialog(parent), m_services(services)
+frmgokan::frmgokan(const AppServices& services, QWidget* parent)
+    : FixedDialog(Frame{u"frmgokan", kTitle, kWindowFontPt, MinimizeBox::Without,
+                        QSize(kClientWidthTwips, kClientHeightTwips)},
+                  parent),
+      m_services(services)
 {
-    setObjectName(QStringLiteral("frmgokan"));
-    setWindowTitle(QStringLiteral(u"西暦和暦互換表"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint);
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/frmgokan-32.png"));
-    icon.addFile(QStringLiteral(":/frmgokan-16.png"));
-    setWindowIcon(icon);
-    setFont(gothicFont(kWindowFontPt));
-    setFixedSize(twipsSize(kClientWidthTwips, kClientHeightTwips));
 
     m_Text1 = new QPlainTextEdit(this);
     m_Text1->setObjectName(QStringLiteral("Text1"));
@@ -73,8 +66,10 @@ frmgokan::frmgokan(const AppServices& services, QWidget* parent) : QDialog(paren
     m_Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_Text1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_Text1->setAccessibleName(windowTitle());
+    // Tab leaves the box, as in the other windows, instead of typing a tab.
+    m_Text1->setTabChangesFocus(true);
 
-    m_Command1 = new QPushButton(QStringLiteral(u"閉じる"), this);
+    m_Command1 = new PushButton(QStringLiteral(u"閉じる"), this);
     m_Command1->setObjectName(QStringLiteral("Command1"));
     m_Command1->resize(twipsSize(kCommand1Width, kCommand1Height));
     connect(m_Command1, &QPushButton::clicked, this, &frmgokan::Command1_Click);
@@ -110,11 +105,3 @@ void frmgokan::Command1_Click()
     accept();
 }
 
-void frmgokan::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}

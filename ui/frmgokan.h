@@ -2,25 +2,22 @@
 
 #include "toolkit/AppServices.h"
 
-#include <QDialog>
+#include "ui/FixedDialog.h"
 
 class QPlainTextEdit;
 class QPushButton;
 
 // Western years against Japanese era years, 1901 to 2002. The text box stays editable,
 // but what is typed there goes nowhere and is gone at the next opening.
-class frmgokan : public QDialog {
+class frmgokan : public FixedDialog {
     Q_OBJECT
 public:
     static constexpr int kClientWidthTwips = 6345;
     static constexpr int kClientHeightTwips = 8475;
+    static constexpr char16_t kTitle[] = u"西暦和暦互換表";
 
     explicit frmgokan(const AppServices& services, QWidget* parent = nullptr);
     ~frmgokan() override;
-
-protected:
-    // Escape does not close the window: only its button and its title bar do.
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void Form_Load();

@@ -35,12 +35,12 @@ constexpr int kRunTrials = 20'000;
 // P when x < a + 1 (where Q is not small, so 1 - P loses nothing that matters),
 // Lentz's continued fraction for Q otherwise. Relative accuracy near 1e-13.
 
-double LogPrefactor(double a, double x)
+double logPrefactor(double a, double x)
 {
     return a * std::log(x) - x - std::lgamma(a);
 }
 
-double LowerSeries(double a, double x)
+double lowerSeries(double a, double x)
 {
     double term = 1.0 / a;
     double sum = term;
@@ -50,10 +50,10 @@ double LowerSeries(double a, double x)
         if (std::abs(term) < std::abs(sum) * 1e-16)
             break;
     }
-    return sum * std::exp(LogPrefactor(a, x));
+    return sum * std::exp(logPrefactor(a, x));
 }
 
-double UpperContinuedFraction(double a, double x)
+double upperContinuedFraction(double a, double x)
 {
     constexpr double kTiny = 1e-300;
     double b = x + 1.0 - a;
@@ -75,26 +75,26 @@ double UpperContinuedFraction(double a, double x)
         if (std::abs(delta - 1.0) < 1e-16)
             break;
     }
-    return std::exp(LogPrefactor(a, x)) * h;
+    return std::exp(logPrefactor(a, x)) * h;
 }
 
-double UpperGammaQ(double a, double x)
+double upperGammaQ(double a, double x)
 {
     if (x <= 0.0)
         return 1.0;
     if (x < a + 1.0)
-        return 1.0 - LowerSeries(a, x);
-    return UpperContinuedFraction(a, x);
+        return 1.0 - lowerSeries(a, x);
+    return upperContinuedFraction(a, x);
 }
 
-double ChiSquarePValue(double statistic, double degrees)
+double chiSquarePValue(double statistic, double degrees)
 {
-    return UpperGammaQ(degrees / 2.0, statistic / 2.0);
+    return upperGammaQ(degrees / 2.0, statistic / 2.0);
 }
 
 // Checks against closed forms: for a whole number a, Q(a, x) is the Poisson sum
 // e^-x * sum_{j<a} x^j / j!; for a = 1/2 it is erfc(sqrt x).
-double PoissonTail(int a, double x)
+double poissonTail(int a, double x)
 {
     double sum = 0.0;
     for (int j = 0; j < a; ++j)
@@ -102,11 +102,11 @@ double PoissonTail(int a, double x)
     return sum;
 }
 
-bool GammaSelfCheck()
+bool gammaSelfCheck()
 {
     bool ok = true;
     const auto check = [&ok](double a, double x, double expected) {
-        const double q = UpperGammaQ(a, x);
+        const double q = upperGammaQ(a, x);
         if (!(std::abs(q - expected) <= 1e-10 * expected)) {
             std::printf("gamma self-check failed: Q(%g, %g) = %.15g, expected %.15g\n", a, x, q, expected);
             ok = false;
@@ -117,7 +117,7 @@ bool GammaSelfCheck()
     for (const int a : {1, 15, 217}) {
         for (const double f : {0.5, 0.8, 0.95, 1.0, 1.05, 1.2, 1.5}) {
             const double x = a * f + 1.0;
-            check(a, x, PoissonTail(a, x));
+            check(a, x, poissonTail(a, x));
         }
     }
     return ok;
@@ -128,7 +128,7 @@ bool GammaSelfCheck()
 struct Report {
     bool failed = false;
 
-    void Figure(const char* name, double statistic, double degrees, double p, const char* note = "")
+    void figure(const char* name, double statistic, double degrees, double p, const char* note = "")
     {
         const bool bad = !(p >= kFailBelow);
         failed = failed || bad;
@@ -137,7 +137,7 @@ struct Report {
     }
 };
 
-double ChiSquareUniform(const std::vector<long long>& counts, double expected)
+double chiSquareUniform(const std::vector<long long>& counts, double expected)
 {
     double statistic = 0.0;
     for (const long long c : counts) {
@@ -160,7 +160,7 @@ private:
 
 // The seed offset of the main window's start choices over a plain profile,
 // as a Start press would add it to the clock.
-float SampleSeedOffset()
+float sampleSeedOffset()
 {
     ProfileTexts profile;
     profile[0] = QStringLiteral(u"1975");
@@ -171,7 +171,7 @@ float SampleSeedOffset()
 }
 
 // Index 0 .. C(31,5)-1 of a set of five different numbers, whatever its order.
-int SubsetIndex(LotoSet set)
+int subsetIndex(LotoSet set)
 {
     std::sort(set.begin(), set.end());
     // Combinatorial number system over the numbers 0..30.
@@ -187,7 +187,7 @@ int SubsetIndex(LotoSet set)
     return static_cast<int>(index);
 }
 
-void NumberFigure(Report& report, DefaultRandomSource& random, const Clock& clock)
+void numberFigure(Report& report, DefaultRandomSource& random, const Clock& clock)
 {
     std::vector<long long> counts(kNumbers, 0);
     long long outOfRange = 0;
@@ -200,17 +200,17 @@ void NumberFigure(Report& report, DefaultRandomSource& random, const Clock& cloc
         else
             ++counts[static_cast<std::size_t>(n - 1)];
     }
-    const double chi2 = ChiSquareUniform(counts, static_cast<double>(kNumberDraws) / kNumbers);
-    report.Figure("DrawNumber, 10,000,000 draws, 31 bins", chi2, kNumbers - 1, ChiSquarePValue(chi2, kNumbers - 1));
+    const double chi2 = chiSquareUniform(counts, static_cast<double>(kNumberDraws) / kNumbers);
+    report.figure("DrawNumber, 10,000,000 draws, 31 bins", chi2, kNumbers - 1, chiSquarePValue(chi2, kNumbers - 1));
     if (outOfRange > 0) {
         std::printf("DrawNumber out of range: %lld  FAIL\n", outOfRange);
         report.failed = true;
     }
 }
 
-void SetFigures(Report& report, DefaultRandomSource& random, const Clock& clock)
+void setFigures(Report& report, DefaultRandomSource& random, const Clock& clock)
 {
-    const float offset = SampleSeedOffset();
+    const float offset = sampleSeedOffset();
     std::array<std::vector<long long>, kSetSize> atPosition;
     for (auto& counts : atPosition)
         counts.assign(kNumbers, 0);
@@ -247,7 +247,7 @@ void SetFigures(Report& report, DefaultRandomSource& random, const Clock& clock)
                 ++pairs[static_cast<std::size_t>(std::min(x, y) * kNumbers + std::max(x, y))];
             }
         }
-        ++subsets[static_cast<std::size_t>(SubsetIndex(set))];
+        ++subsets[static_cast<std::size_t>(subsetIndex(set))];
     }
     if (malformed > 0) {
         std::printf("sets with a repeat or a number out of range: %lld  FAIL\n", malformed);
@@ -260,8 +260,8 @@ void SetFigures(Report& report, DefaultRandomSource& random, const Clock& clock)
     for (int p = 0; p < kSetSize; ++p) {
         char name[80];
         std::snprintf(name, sizeof name, "DrawDistinctFive, position %d, 31 bins", p + 1);
-        const double chi2 = ChiSquareUniform(atPosition[static_cast<std::size_t>(p)], sets / kNumbers);
-        report.Figure(name, chi2, kNumbers - 1, ChiSquarePValue(chi2, kNumbers - 1));
+        const double chi2 = chiSquareUniform(atPosition[static_cast<std::size_t>(p)], sets / kNumbers);
+        report.figure(name, chi2, kNumbers - 1, chiSquarePValue(chi2, kNumbers - 1));
     }
 
     // The ten pairs of one set are not independent of each other, so the plain
@@ -303,18 +303,18 @@ void SetFigures(Report& report, DefaultRandomSource& random, const Clock& clock)
     const double pairDegrees = n * (n - 3) / 2;  // 434
     char note[96];
     std::snprintf(note, sizeof note, "  (plain chi2 of the 465 counts %.1f)", rawChi2);
-    report.Figure("DrawDistinctFive, 465 pairs beyond number frequency", pairChi2, pairDegrees,
-                  ChiSquarePValue(pairChi2, pairDegrees), note);
-    report.Figure("DrawDistinctFive, numbers of all positions", numberChi2, n - 1,
-                  ChiSquarePValue(numberChi2, n - 1));
+    report.figure("DrawDistinctFive, 465 pairs beyond number frequency", pairChi2, pairDegrees,
+                  chiSquarePValue(pairChi2, pairDegrees), note);
+    report.figure("DrawDistinctFive, numbers of all positions", numberChi2, n - 1,
+                  chiSquarePValue(numberChi2, n - 1));
 
     // Every set of five equally likely: all C(31,5) = 169,911 sets, about 11.8 each.
-    const double subsetChi2 = ChiSquareUniform(subsets, sets / kSubsets);
-    report.Figure("DrawDistinctFive, all 169,911 sets of five", subsetChi2, kSubsets - 1,
-                  ChiSquarePValue(subsetChi2, kSubsets - 1));
+    const double subsetChi2 = chiSquareUniform(subsets, sets / kSubsets);
+    report.figure("DrawDistinctFive, all 169,911 sets of five", subsetChi2, kSubsets - 1,
+                  chiSquarePValue(subsetChi2, kSubsets - 1));
 }
 
-void LuckyFigures(Report& report, DefaultRandomSource& random)
+void luckyFigures(Report& report, DefaultRandomSource& random)
 {
     FixedDateClock clock;
     const QDate first(1900, 1, 1);
@@ -334,10 +334,10 @@ void LuckyFigures(Report& report, DefaultRandomSource& random)
     for (const auto& [sum, number] : numberOfKey)
         ++counts[static_cast<std::size_t>(number - 1)];
     const double keys = static_cast<double>(numberOfKey.size());
-    const double chi2 = ChiSquareUniform(counts, keys / kNumbers);
+    const double chi2 = chiSquareUniform(counts, keys / kNumbers);
     char name[96];
     std::snprintf(name, sizeof name, "LuckyNumber, %zu keys of 1900..2100, 31 bins", numberOfKey.size());
-    report.Figure(name, chi2, kNumbers - 1, ChiSquarePValue(chi2, kNumbers - 1));
+    report.figure(name, chi2, kNumbers - 1, chiSquarePValue(chi2, kNumbers - 1));
 
     // Longest run of days in a row with the same lucky number. The days reuse
     // the same few hundred keys in a fixed pattern, so a fair source's figure is
@@ -395,16 +395,16 @@ void LuckyFigures(Report& report, DefaultRandomSource& random)
 
 int main()
 {
-    if (!GammaSelfCheck())
+    if (!gammaSelfCheck())
         return 2;
     const auto start = std::chrono::steady_clock::now();
     SystemClock clock;
     DefaultRandomSource random;
     Report report;
 
-    NumberFigure(report, random, clock);
-    SetFigures(report, random, clock);
-    LuckyFigures(report, random);
+    numberFigure(report, random, clock);
+    setFigures(report, random, clock);
+    luckyFigures(report, random);
 
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("%s (every p-value at least %.4f required), %.1f s\n", report.failed ? "FAILED" : "fair", kFailBelow,

@@ -30,7 +30,7 @@ namespace {
     std::abort();
 }
 
-void Check(bool ok, const char* what)
+void check(bool ok, const char* what)
 {
     if (!ok)
         Broken(what);
@@ -38,7 +38,7 @@ void Check(bool ok, const char* what)
 
 // Values the one-line format can carry: no double quote (it is not escaped) and no
 // line break; the whole line within the reader's bound.
-bool Carriable(const ProfileTexts& values)
+bool carriable(const ProfileTexts& values)
 {
     for (const QString& v : values) {
         if (v.contains(u'"') || v.contains(u'\r') || v.contains(u'\n'))
@@ -48,18 +48,18 @@ bool Carriable(const ProfileTexts& values)
 }
 
 // Written and read back, the values must come back exactly, all eight fields read.
-void CheckRoundTrip(const ProfileTexts& values, const char* what)
+void checkRoundTrip(const ProfileTexts& values, const char* what)
 {
-    if (!Carriable(values))
+    if (!carriable(values))
         return;
     const QByteArray line = ProfileFormat::format(values);
-    Check(line.endsWith("\r\n"), "a written line ends in CR LF");
+    check(line.endsWith("\r\n"), "a written line ends in CR LF");
     const ProfileFormat::ParseResult back = ProfileFormat::parse(line);
-    Check(back.fieldsRead == kProfileValueCount, what);
-    Check(back.values == values, what);
+    check(back.fieldsRead == kProfileValueCount, what);
+    check(back.values == values, what);
 }
 
-void RemoveScratch();
+void removeScratch();
 
 // A private file for the on-disk read, created once per process (in memory where possible).
 const QString& ScratchPath()
@@ -72,12 +72,12 @@ const QString& ScratchPath()
         return QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("Loto.dat"));
     }();
     // Registered after the path exists, so it runs before the path is destroyed.
-    static const int removeAtExit = std::atexit(RemoveScratch);
+    static const int removeAtExit = std::atexit(removeScratch);
     Q_UNUSED(removeAtExit);
     return path;
 }
 
-void WriteScratch(const std::uint8_t* data, std::size_t size)
+void writeScratch(const std::uint8_t* data, std::size_t size)
 {
     const QByteArray path = ScratchPath().toLocal8Bit();
     const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
@@ -93,7 +93,7 @@ void WriteScratch(const std::uint8_t* data, std::size_t size)
     ::close(fd);
 }
 
-void RemoveScratch()
+void removeScratch()
 {
     const QByteArray path = ScratchPath().toLocal8Bit();
     ::unlink(path.constData());
@@ -109,24 +109,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // 1. In memory.
     const ProfileFormat::ParseResult parsed = ProfileFormat::parse(bytes);
-    Check(parsed.fieldsRead >= 0 && parsed.fieldsRead <= kProfileValueCount, "0 to 8 fields read");
+    check(parsed.fieldsRead >= 0 && parsed.fieldsRead <= kProfileValueCount, "0 to 8 fields read");
     for (int k = parsed.fieldsRead; k < kProfileValueCount; ++k)
-        Check(parsed.values[static_cast<std::size_t>(k)].isEmpty(), "fields not read are empty");
+        check(parsed.values[static_cast<std::size_t>(k)].isEmpty(), "fields not read are empty");
 
     // The reader never looks past the line bound.
     if (bytes.size() > ProfileFormat::kMaxLineBytes) {
         const ProfileFormat::ParseResult head = ProfileFormat::parse(bytes.first(ProfileFormat::kMaxLineBytes));
-        Check(head.fieldsRead == parsed.fieldsRead && head.values == parsed.values,
+        check(head.fieldsRead == parsed.fieldsRead && head.values == parsed.values,
               "nothing past the line bound changes what is read");
     }
 
     // What was read, written again, reads back exactly.
-    CheckRoundTrip(parsed.values, "a line written from parsed values reads back exactly");
+    checkRoundTrip(parsed.values, "a line written from parsed values reads back exactly");
 
     // 2. On disk, through the store.
-    WriteScratch(data, size);
+    writeScratch(data, size);
     const ProfileTexts fromFile = readProfileFile(ScratchPath());
-    Check(fromFile == parsed.values, "the store's file read gives what Parse gives");
+    check(fromFile == parsed.values, "the store's file read gives what Parse gives");
 
     // 3. The input as eight values of a save.
     ProfileTexts values;
@@ -141,6 +141,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         values[k] = text.mid(from, sep - from);
         from = sep + 1;
     }
-    CheckRoundTrip(values, "a line written from any carriable values reads back exactly");
+    checkRoundTrip(values, "a line written from any carriable values reads back exactly");
     return 0;
 }

@@ -173,7 +173,7 @@ struct CpuTimes {
     double total() const { return user + system; }
 };
 
-CpuTimes ProcessCpu()
+CpuTimes processCpu()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -183,7 +183,7 @@ CpuTimes ProcessCpu()
     return CpuTimes{seconds(usage.ru_utime), seconds(usage.ru_stime)};
 }
 
-QString LoadAverage()
+QString loadAverage()
 {
     QFile file(QStringLiteral("/proc/loadavg"));
     if (!file.open(QIODevice::ReadOnly))
@@ -199,7 +199,7 @@ struct Figures {
 };
 
 // Runs `start` and the event loop until `run` finishes or the safety timeout passes.
-Figures Measure(const std::function<void()>& start, RouletteRun& run)
+Figures measure(const std::function<void()>& start, RouletteRun& run)
 {
     QEventLoop loop;
     bool finished = false;
@@ -213,7 +213,7 @@ Figures Measure(const std::function<void()>& start, RouletteRun& run)
 
     Figures f;
     QElapsedTimer wall;
-    const CpuTimes before = ProcessCpu();
+    const CpuTimes before = processCpu();
     wall.start();
     start();
     if (!finished && run.isRunning()) {
@@ -221,7 +221,7 @@ Figures Measure(const std::function<void()>& start, RouletteRun& run)
         loop.exec();
     }
     f.wallSeconds = static_cast<double>(wall.nsecsElapsed()) / 1e9;
-    const CpuTimes after = ProcessCpu();
+    const CpuTimes after = processCpu();
     f.cpu = CpuTimes{after.user - before.user, after.system - before.system};
     f.finished = finished;
     QObject::disconnect(done);
@@ -230,14 +230,14 @@ Figures Measure(const std::function<void()>& start, RouletteRun& run)
 
 // Lets the event loop run for a while, so that paints and X events of what came
 // before do not fall into the next measurement.
-void Settle(int ms)
+void settle(int ms)
 {
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
 }
 
-void PrintRun(int index, const Figures& f)
+void printRun(int index, const Figures& f)
 {
     std::printf("  run %d: %s wall %.3f s, CPU %.3f s (user %.3f, system %.3f), CPU/wall %.2f %%\n", index,
                 f.finished ? "" : "NOT FINISHED,", f.wallSeconds, f.cpu.total(), f.cpu.user, f.cpu.system,
@@ -245,7 +245,7 @@ void PrintRun(int index, const Figures& f)
     std::fflush(stdout);
 }
 
-double Median(std::vector<double> values)
+double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     const std::size_t n = values.size();
@@ -254,7 +254,7 @@ double Median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
 }
 
-bool Summarise(const std::vector<Figures>& runs)
+bool summarise(const std::vector<Figures>& runs)
 {
     std::vector<double> walls, cpus, shares;
     bool all = true;
@@ -264,9 +264,9 @@ bool Summarise(const std::vector<Figures>& runs)
         shares.push_back(f.share());
         all = all && f.finished;
     }
-    const double wall = Median(walls);
-    const double share = Median(shares);
-    std::printf("  median of %zu: wall %.3f s, CPU %.3f s, CPU/wall %.2f %%\n", runs.size(), wall, Median(cpus),
+    const double wall = median(walls);
+    const double share = median(shares);
+    std::printf("  median of %zu: wall %.3f s, CPU %.3f s, CPU/wall %.2f %%\n", runs.size(), wall, median(cpus),
                 100.0 * share);
     std::printf("  goal wall <= %.1f s (stated minimum %.2f s): %s\n", kWallGoalSeconds, kStatedMinimumSeconds,
                 wall <= kWallGoalSeconds ? "met" : "NOT met");
@@ -275,7 +275,7 @@ bool Summarise(const std::vector<Figures>& runs)
     return all;
 }
 
-bool WaitExposed(QWidget& window)
+bool waitExposed(QWidget& window)
 {
     QElapsedTimer waited;
     waited.start();
@@ -288,7 +288,7 @@ bool WaitExposed(QWidget& window)
 }
 
 // The real main window; false when it lacks the controls to drive.
-bool RunWindow(const AppServices& services, int runs, bool& finished)
+bool runWindow(const AppServices& services, int runs, bool& finished)
 {
     frmLOTO window(services);
     window.show();
@@ -298,23 +298,23 @@ bool RunWindow(const AppServices& services, int runs, bool& finished)
         std::printf("note: the main window has no Option2(0) or comStart to drive\n");
         return false;
     }
-    if (!WaitExposed(window))
+    if (!waitExposed(window))
         std::printf("note: the window was not exposed within %d ms\n", kExposeTimeoutMs);
     automatic->click();
-    Settle(kSettleMs);
+    settle(kSettleMs);
 
     std::printf("mode: window (frmLOTO)\n");
     std::vector<Figures> figures;
     for (int i = 1; i <= runs; ++i) {
-        figures.push_back(Measure([start] { start->click(); }, window.run()));
-        PrintRun(i, figures.back());
-        Settle(kSettleMs);
+        figures.push_back(measure([start] { start->click(); }, window.run()));
+        printRun(i, figures.back());
+        settle(kSettleMs);
     }
-    finished = Summarise(figures);
+    finished = summarise(figures);
     return true;
 }
 
-bool RunHeadless(const Clock& clock, RandomSource& random, int runs)
+bool runHeadless(const Clock& clock, RandomSource& random, int runs)
 {
     std::printf("mode: headless (recording board, real clock and timer)\n");
     std::vector<Figures> figures;
@@ -322,10 +322,10 @@ bool RunHeadless(const Clock& clock, RandomSource& random, int runs)
         RecordingBoard board;
         board.setFullyAutomatic(true);
         RouletteRun run(board, clock, random, [] { return ProfileTexts{}; });
-        figures.push_back(Measure([&run] { run.start(); }, run));
-        PrintRun(i, figures.back());
+        figures.push_back(measure([&run] { run.start(); }, run));
+        printRun(i, figures.back());
     }
-    return Summarise(figures);
+    return summarise(figures);
 }
 
 }  // namespace
@@ -360,7 +360,7 @@ int main(int argc, char* argv[])
         // The window is measured with the faces the program gives it.
         installFontSubstitutions();
         std::printf("platform: %s (%s)\n", qPrintable(QGuiApplication::platformName()), qPrintable(platformNote));
-        std::printf("load average before: %s\n", qPrintable(LoadAverage()));
+        std::printf("load average before: %s\n", qPrintable(loadAverage()));
 
         SystemClock clock;
         DefaultRandomSource random;
@@ -371,11 +371,11 @@ int main(int argc, char* argv[])
         bool ok = true;
         if (mode != QStringLiteral("headless")) {
             bool finished = false;
-            ok = RunWindow(services, runs, finished) && finished;
+            ok = runWindow(services, runs, finished) && finished;
         }
         if (mode != QStringLiteral("window"))
-            ok = RunHeadless(clock, random, runs) && ok;
-        std::printf("load average after: %s\n", qPrintable(LoadAverage()));
+            ok = runHeadless(clock, random, runs) && ok;
+        std::printf("load average after: %s\n", qPrintable(loadAverage()));
         status = ok ? 0 : 1;
     }
     server.stop();

@@ -52,14 +52,14 @@ constexpr char kBoxTitle[] = "今回の格言";
 constexpr char kProgramMainTitle[] = "ぽるかな　－SORUVEKA当選番号予想ソフト－";
 constexpr char kBaselineMainTitle[] = "startup baseline";
 
-double Ms(Clock::duration d)
+double ms(Clock::duration d)
 {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
 enum class Stderr { Keep, Discard };
 
-pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env, Stderr err = Stderr::Keep)
+pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env, Stderr err = Stderr::Keep)
 {
     std::vector<char*> args;
     for (const std::string& a : argv)
@@ -82,7 +82,7 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>
 }
 
 // The child's exit status once it has ended, without waiting.
-std::optional<int> Reaped(pid_t pid)
+std::optional<int> reaped(pid_t pid)
 {
     int status = 0;
     if (waitpid(pid, &status, WNOHANG) == pid)
@@ -90,7 +90,7 @@ std::optional<int> Reaped(pid_t pid)
     return std::nullopt;
 }
 
-void KillAndReap(pid_t pid, int signal = SIGKILL)
+void killAndReap(pid_t pid, int signal = SIGKILL)
 {
     kill(pid, signal);
     int status = 0;
@@ -115,10 +115,10 @@ public:
         m_root = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data->root;
         const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
         xcb_change_window_attributes(m_c, m_root, XCB_CW_EVENT_MASK, &mask);
-        m_netWmName = Atom("_NET_WM_NAME");
-        m_utf8 = Atom("UTF8_STRING");
-        m_protocols = Atom("WM_PROTOCOLS");
-        m_delete = Atom("WM_DELETE_WINDOW");
+        m_netWmName = atom("_NET_WM_NAME");
+        m_utf8 = atom("UTF8_STRING");
+        m_protocols = atom("WM_PROTOCOLS");
+        m_delete = atom("WM_DELETE_WINDOW");
         xcb_flush(m_c);
     }
     ~MapWatch() { xcb_disconnect(m_c); }
@@ -126,7 +126,7 @@ public:
     MapWatch& operator=(const MapWatch&) = delete;
 
     // Reads what the server has sent, waiting at most `timeout` for the first event.
-    void Pump(std::chrono::milliseconds timeout)
+    void pump(std::chrono::milliseconds timeout)
     {
         pollfd fd{xcb_get_file_descriptor(m_c), POLLIN, 0};
         poll(&fd, 1, static_cast<int>(timeout.count()));
@@ -135,7 +135,7 @@ public:
             if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY) {
                 const auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event);
                 if (map->event == m_root && !map->override_redirect)
-                    m_seen.push_back(Mapped{map->window, Title(map->window), at});
+                    m_seen.push_back(Mapped{map->window, title(map->window), at});
             }
             std::free(event);
         }
@@ -143,8 +143,8 @@ public:
             throw std::runtime_error("lost the X server");
     }
 
-    // The first window titled `title` mapped since the last Forget().
-    std::optional<Mapped> Find(const std::string& title) const
+    // The first window titled `title` mapped since the last forget().
+    std::optional<Mapped> find(const std::string& title) const
     {
         for (const Mapped& m : m_seen)
             if (m.title == title)
@@ -152,16 +152,16 @@ public:
         return std::nullopt;
     }
 
-    void Forget() { m_seen.clear(); }
+    void forget() { m_seen.clear(); }
 
-    void Focus(xcb_window_t window)
+    void focus(xcb_window_t window)
     {
         xcb_set_input_focus(m_c, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
         xcb_flush(m_c);
     }
 
     // Asks the window to close, as a window manager's close box does.
-    void Close(xcb_window_t window)
+    void close(xcb_window_t window)
     {
         xcb_client_message_event_t message{};
         message.response_type = XCB_CLIENT_MESSAGE;
@@ -175,7 +175,7 @@ public:
     }
 
 private:
-    xcb_atom_t Atom(const char* name)
+    xcb_atom_t atom(const char* name)
     {
         const auto cookie = xcb_intern_atom(m_c, 0, static_cast<uint16_t>(std::strlen(name)), name);
         xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(m_c, cookie, nullptr);
@@ -184,7 +184,7 @@ private:
         return atom;
     }
 
-    std::string Property(xcb_window_t window, xcb_atom_t property, xcb_atom_t type)
+    std::string property(xcb_window_t window, xcb_atom_t property, xcb_atom_t type)
     {
         const auto cookie = xcb_get_property(m_c, 0, window, property, type, 0, 1024);
         xcb_get_property_reply_t* reply = xcb_get_property_reply(m_c, cookie, nullptr);
@@ -197,10 +197,10 @@ private:
         return value;
     }
 
-    std::string Title(xcb_window_t window)
+    std::string title(xcb_window_t window)
     {
-        std::string title = Property(window, m_netWmName, m_utf8);
-        return title.empty() ? Property(window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING) : title;
+        std::string title = property(window, m_netWmName, m_utf8);
+        return title.empty() ? property(window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING) : title;
     }
 
     xcb_connection_t* m_c = nullptr;
@@ -246,73 +246,73 @@ public:
         m_env.push_back("XDG_CONFIG_HOME=" + (m_work / "config").string());
     }
 
-    void SetDwell(std::chrono::milliseconds dwell) { m_dwell = dwell; }
+    void setDwell(std::chrono::milliseconds dwell) { m_dwell = dwell; }
 
-    Sample Run(const Program& program)
+    Sample run(const Program& program)
     {
         const std::string timeLog = (m_work / "time.log").string();
         std::filesystem::remove(timeLog);
-        m_watch.Forget();
+        m_watch.forget();
 
         const auto start = Clock::now();
-        const pid_t pid = Spawn({"/usr/bin/time", "-v", "-o", timeLog, program.exe}, m_env);
+        const pid_t pid = spawn({"/usr/bin/time", "-v", "-o", timeLog, program.exe}, m_env);
         try {
-            const Mapped box = WaitFor(kBoxTitle, pid);
+            const Mapped box = waitFor(kBoxTitle, pid);
             const auto pressAt = box.at + m_dwell;
             while (Clock::now() < pressAt)
-                m_watch.Pump(1ms);
-            m_watch.Focus(box.window);
-            const pid_t key = Spawn({"xdotool", "key", "--delay", "0", "Return"}, m_env);
+                m_watch.pump(1ms);
+            m_watch.focus(box.window);
+            const pid_t key = spawn({"xdotool", "key", "--delay", "0", "Return"}, m_env);
             std::optional<Clock::time_point> keySent;
             std::optional<Mapped> main;
             const auto deadline = Clock::now() + kStepTimeout;
             while (!(keySent && main)) {
                 if (Clock::now() > deadline)
                     throw std::runtime_error(program.label + ": no main window after the box's OK");
-                m_watch.Pump(1ms);
-                if (!keySent && Reaped(key))
+                m_watch.pump(1ms);
+                if (!keySent && reaped(key))
                     keySent = Clock::now();
                 if (!main)
-                    main = m_watch.Find(program.mainTitle);
-                if (Reaped(pid))
+                    main = m_watch.find(program.mainTitle);
+                if (reaped(pid))
                     throw std::runtime_error(program.label + " ended early");
             }
 
             // Let it paint and settle, then close it as a user would.
             const auto idleUntil = Clock::now() + kIdleAfterShow;
             while (Clock::now() < idleUntil)
-                m_watch.Pump(10ms);
-            m_watch.Close(main->window);
+                m_watch.pump(10ms);
+            m_watch.close(main->window);
             const auto exitDeadline = Clock::now() + kStepTimeout;
             std::optional<int> status;
-            while (!(status = Reaped(pid))) {
+            while (!(status = reaped(pid))) {
                 if (Clock::now() > exitDeadline)
                     throw std::runtime_error(program.label + " did not end when its window was closed");
-                m_watch.Pump(5ms);
+                m_watch.pump(5ms);
             }
-            return Sample{Ms(box.at - start), Ms(main->at - *keySent), PeakMiB(timeLog)};
+            return Sample{ms(box.at - start), ms(main->at - *keySent), peakMiB(timeLog)};
         } catch (...) {
-            KillAndReap(pid);
+            killAndReap(pid);
             throw;
         }
     }
 
 private:
-    Mapped WaitFor(const std::string& title, pid_t pid)
+    Mapped waitFor(const std::string& title, pid_t pid)
     {
         const auto deadline = Clock::now() + kStepTimeout;
         for (;;) {
-            m_watch.Pump(1ms);
-            if (auto found = m_watch.Find(title))
+            m_watch.pump(1ms);
+            if (auto found = m_watch.find(title))
                 return *found;
-            if (Reaped(pid))
+            if (reaped(pid))
                 throw std::runtime_error("the program ended before showing \"" + title + "\"");
             if (Clock::now() > deadline)
                 throw std::runtime_error("no window \"" + title + "\"");
         }
     }
 
-    static double PeakMiB(const std::string& timeLog)
+    static double peakMiB(const std::string& timeLog)
     {
         std::ifstream in(timeLog);
         std::string line;
@@ -341,7 +341,7 @@ std::pair<pid_t, std::string> StartXvfb()
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
         env.emplace_back(*e);
-    const pid_t pid = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24",
+    const pid_t pid = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24",
                              "-nolisten", "tcp", "-noreset"},
                             env, Stderr::Discard);  // it reports every display it finds taken
     close(fds[1]);
@@ -351,7 +351,7 @@ std::pair<pid_t, std::string> StartXvfb()
         number.push_back(c);
     close(fds[0]);
     if (number.empty()) {
-        KillAndReap(pid);
+        killAndReap(pid);
         throw std::runtime_error("Xvfb did not start");
     }
     return {pid, ":" + number};
@@ -361,7 +361,7 @@ struct Stats {
     double median = 0, min = 0, max = 0;
 };
 
-Stats Summarise(std::vector<double> v)
+Stats summarise(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
     const std::size_t n = v.size();
@@ -369,7 +369,7 @@ Stats Summarise(std::vector<double> v)
     return Stats{median, v.front(), v.back()};
 }
 
-std::string Cell(const Stats& s, int decimals)
+std::string cell(const Stats& s, int decimals)
 {
     char text[64];
     std::snprintf(text, sizeof text, "%.*f (%.*f-%.*f)", decimals, s.median, decimals, s.min, decimals, s.max);
@@ -404,20 +404,20 @@ int main(int argc, char* argv[])
         std::string display;
         std::tie(xvfb, display) = StartXvfb();
         Bench bench(display, work);
-        bench.SetDwell(std::chrono::milliseconds(dwellMs));
-        bench.Run(baseline);
-        bench.Run(program);
+        bench.setDwell(std::chrono::milliseconds(dwellMs));
+        bench.run(baseline);
+        bench.run(program);
         std::vector<Sample> base, prog;
         for (int r = 0; r < runs; ++r) {
-            base.push_back(bench.Run(baseline));
-            prog.push_back(bench.Run(program));
+            base.push_back(bench.run(baseline));
+            prog.push_back(bench.run(program));
         }
 
         auto column = [](const std::vector<Sample>& samples, double Sample::*field) {
             std::vector<double> v;
             for (const Sample& s : samples)
                 v.push_back(s.*field);
-            return Summarise(v);
+            return summarise(v);
         };
         struct Row {
             const char* name;
@@ -437,15 +437,15 @@ int main(int argc, char* argv[])
             const Stats b = column(base, row.field);
             const Stats p = column(prog, row.field);
             const double ratio = p.median / b.median;
-            std::printf("%-30s %-24s %-24s %6.2f  %s\n", row.name, Cell(b, row.decimals).c_str(),
-                        Cell(p, row.decimals).c_str(), ratio, ratio <= 1.2 ? "met" : "MISSED");
+            std::printf("%-30s %-24s %-24s %6.2f  %s\n", row.name, cell(b, row.decimals).c_str(),
+                        cell(p, row.decimals).c_str(), ratio, ratio <= 1.2 ? "met" : "MISSED");
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_startup: %s\n", e.what());
         rc = 1;
     }
     if (xvfb)
-        KillAndReap(xvfb, SIGTERM);  // lets it remove its socket and lock
+        killAndReap(xvfb, SIGTERM);  // lets it remove its socket and lock
     std::filesystem::remove_all(work);
     return rc;
 }

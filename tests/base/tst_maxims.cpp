@@ -13,11 +13,11 @@ constexpr char16_t kExclamation = 0xFF01;      // ！
 constexpr char16_t kLongVowel = 0x30FC;        // ー
 constexpr char16_t kMiddleDot = 0x30FB;        // ・
 
-QString Sp(int count) { return QString(count, QChar(kIdeographicSpace)); }
-QString Ch(char16_t c) { return QString(QChar(c)); }
+QString sp(int count) { return QString(count, QChar(kIdeographicSpace)); }
+QString ch(char16_t c) { return QString(QChar(c)); }
 
 // The lines of a box; text ending with a line break gives an empty last line.
-QString Lines(const QStringList& lines) { return lines.join(QStringLiteral("\r\n")); }
+QString lines(const QStringList& lines) { return lines.join(QStringLiteral("\r\n")); }
 
 }  // namespace
 
@@ -31,29 +31,29 @@ private slots:
         QTest::addColumn<QString>("text");
         const QString none;
         QTest::newRow("1") << 1
-                           << Lines({Sp(1) + QStringLiteral(u"当たるも八卦") + Ch(kExclamation), none,
-                                     QStringLiteral(u"当たらぬのも八卦") + Ch(kExclamation), none});
+                           << lines({sp(1) + QStringLiteral(u"当たるも八卦") + ch(kExclamation), none,
+                                     QStringLiteral(u"当たらぬのも八卦") + ch(kExclamation), none});
         QTest::newRow("2") << 2
-                           << Lines({Sp(2) + QStringLiteral(u"この世に懸賞ある限り"), none,
-                                     QStringLiteral(u"やめられまへんなあ") + Ch(kWaveDash) + Sp(1) + QStringLiteral(u"これは"), none});
-        QTest::newRow("3") << 3 << QStringLiteral(u"今日のあんたはついとるで") + Ch(kLongVowel);
+                           << lines({sp(2) + QStringLiteral(u"この世に懸賞ある限り"), none,
+                                     QStringLiteral(u"やめられまへんなあ") + ch(kWaveDash) + sp(1) + QStringLiteral(u"これは"), none});
+        QTest::newRow("3") << 3 << QStringLiteral(u"今日のあんたはついとるで") + ch(kLongVowel);
         QTest::newRow("4") << 4 << QStringLiteral(u"戌の刻に買うべし");
         QTest::newRow("5") << 5
-                           << Lines({Sp(1) + QStringLiteral(u"左手に扇子を") + Ch(kExclamation), none,
-                                     Sp(1) + QStringLiteral(u"右手にペンを持ち"), none, QStringLiteral(u"ひらめく数字を書くべし")});
+                           << lines({sp(1) + QStringLiteral(u"左手に扇子を") + ch(kExclamation), none,
+                                     sp(1) + QStringLiteral(u"右手にペンを持ち"), none, QStringLiteral(u"ひらめく数字を書くべし")});
         QTest::newRow("6") << 6
-                           << Lines({QStringLiteral(u"迷い") + Sp(3) + QStringLiteral(u"それは正常"), none,
-                                     QStringLiteral(u"ひらめき") + Sp(1) + QStringLiteral(u"それは幸運"), none,
-                                     QStringLiteral(u"イメ") + Ch(kLongVowel) + QStringLiteral(u"ジ") + Sp(1) + QStringLiteral(u"それは確信"), none,
-                                     Sp(2) + QStringLiteral(u"鼓動の高鳴り"), none,
-                                     Sp(2) + QStringLiteral(u"それは祈り") + QString(3, QChar(kMiddleDot))});
-        QTest::newRow("7") << 7 << QStringLiteral(u"隣の芝生を気にするな") + Ch(kExclamation);
+                           << lines({QStringLiteral(u"迷い") + sp(3) + QStringLiteral(u"それは正常"), none,
+                                     QStringLiteral(u"ひらめき") + sp(1) + QStringLiteral(u"それは幸運"), none,
+                                     QStringLiteral(u"イメ") + ch(kLongVowel) + QStringLiteral(u"ジ") + sp(1) + QStringLiteral(u"それは確信"), none,
+                                     sp(2) + QStringLiteral(u"鼓動の高鳴り"), none,
+                                     sp(2) + QStringLiteral(u"それは祈り") + QString(3, QChar(kMiddleDot))});
+        QTest::newRow("7") << 7 << QStringLiteral(u"隣の芝生を気にするな") + ch(kExclamation);
         QTest::newRow("8") << 8
-                           << Lines({Sp(1) + QStringLiteral(u"おめでとうございます"), none,
-                                     QStringLiteral(u"今日はラッキ") + Ch(kLongVowel) + QStringLiteral(u"デ") + Ch(kLongVowel) + QStringLiteral(u"です")});
-        QTest::newRow("9") << 9 << Lines({Sp(4) + QStringLiteral(u"設定で"), none, QStringLiteral(u"おもみを付けて再トライ")});
+                           << lines({sp(1) + QStringLiteral(u"おめでとうございます"), none,
+                                     QStringLiteral(u"今日はラッキ") + ch(kLongVowel) + QStringLiteral(u"デ") + ch(kLongVowel) + QStringLiteral(u"です")});
+        QTest::newRow("9") << 9 << lines({sp(4) + QStringLiteral(u"設定で"), none, QStringLiteral(u"おもみを付けて再トライ")});
         QTest::newRow("10") << 10
-                            << Lines({Sp(2) + QStringLiteral(u"南の大地に幸運あり"), none, QStringLiteral(u"黄色いハンカチを持って行け")});
+                            << lines({sp(2) + QStringLiteral(u"南の大地に幸運あり"), none, QStringLiteral(u"黄色いハンカチを持って行け")});
     }
     void textsAreExact()
     {

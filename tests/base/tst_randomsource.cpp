@@ -12,7 +12,7 @@ namespace {
 
 constexpr float kLargestBelowOne = 1.0f - 0x1.0p-24f;
 
-QList<float> Draws(RandomSource& random, int count)
+QList<float> draws(RandomSource& random, int count)
 {
     QList<float> values;
     for (int i = 0; i < count; ++i)
@@ -79,17 +79,17 @@ void TestRandomSource::randomForKeyDependsOnTheKeyAlone()
 {
     DefaultRandomSource first;
     const float value = first.RandomForKey(-2042.0f);
-    Draws(first, 37);
+    draws(first, 37);
     first.Reseed(1234.5f);
     first.RandomForKey(-2043.0f);
-    Draws(first, 5);
+    draws(first, 5);
     QCOMPARE(first.RandomForKey(-2042.0f), value);
 
     // Another source with its own start state gives it too, as the next run of
     // the program does.
     DefaultRandomSource second;
     second.Reseed(99.0f);
-    Draws(second, 11);
+    draws(second, 11);
     QCOMPARE(second.RandomForKey(-2042.0f), value);
 
     QVERIFY(value >= 0.0f && value < 1.0f);
@@ -99,10 +99,10 @@ void TestRandomSource::randomForKeySetsTheSequence()
 {
     DefaultRandomSource first;
     DefaultRandomSource second;
-    Draws(second, 3);
+    draws(second, 3);
     first.RandomForKey(-1999.0f);
     second.RandomForKey(-1999.0f);
-    QCOMPARE(Draws(first, 20), Draws(second, 20));
+    QCOMPARE(draws(first, 20), draws(second, 20));
 }
 
 void TestRandomSource::randomForKeySpreadsNeighbouringKeys()
@@ -126,13 +126,13 @@ void TestRandomSource::reseedMovesTheSequenceOn()
     DefaultRandomSource random;
     DefaultRandomSource reseeded = random;
     reseeded.Reseed(0.0f);
-    QVERIFY(Draws(random, 8) != Draws(reseeded, 8));
+    QVERIFY(draws(random, 8) != draws(reseeded, 8));
 
     DefaultRandomSource a = random;
     DefaultRandomSource b = random;
     a.Reseed(43200.0f);
     b.Reseed(43200.00390625f);  // the next float: one clock tick later
-    QVERIFY(Draws(a, 8) != Draws(b, 8));
+    QVERIFY(draws(a, 8) != draws(b, 8));
 }
 
 void TestRandomSource::reseedWithTheSameValueTwiceStillMovesOn()
@@ -145,26 +145,26 @@ void TestRandomSource::reseedWithTheSameValueTwiceStillMovesOn()
     once.Reseed(51234.5f);
     twice.Reseed(51234.5f);
     twice.Reseed(51234.5f);
-    const QList<float> afterOnce = Draws(once, 8);
-    const QList<float> afterTwice = Draws(twice, 8);
+    const QList<float> afterOnce = draws(once, 8);
+    const QList<float> afterTwice = draws(twice, 8);
     QVERIFY(afterOnce != afterTwice);
 
     DefaultRandomSource untouched = start;
-    QVERIFY(Draws(untouched, 8) != afterTwice);
+    QVERIFY(draws(untouched, 8) != afterTwice);
 
     // Reseed, draw a set, reseed with the same reading: the next set differs.
     DefaultRandomSource loop;
     loop.Reseed(60.0f);
-    const QList<float> firstSet = Draws(loop, 5);
+    const QList<float> firstSet = draws(loop, 5);
     loop.Reseed(60.0f);
-    QVERIFY(Draws(loop, 5) != firstSet);
+    QVERIFY(draws(loop, 5) != firstSet);
 }
 
 void TestRandomSource::freshSourcesDiffer()
 {
     DefaultRandomSource a;
     DefaultRandomSource b;
-    QVERIFY(Draws(a, 8) != Draws(b, 8));
+    QVERIFY(draws(a, 8) != draws(b, 8));
 }
 
 QTEST_GUILESS_MAIN(TestRandomSource)

@@ -26,7 +26,7 @@ const char* ResultName(SingleInstance::Result result)
 
 // The child's part: take the lock in `lockDir`, report, and hold it until
 // stdin closes or the process is killed.
-int HoldLock(const char* lockDir)
+int holdLock(const char* lockDir)
 {
     const SingleInstance instance(QString::fromLocal8Bit(lockDir));
     std::printf("%s\n", ResultName(instance.result()));
@@ -43,7 +43,7 @@ class TestSingleInstance : public QObject {
 
 private:
     // A second process holding the lock of `lockDir`; empty when it failed to start.
-    std::unique_ptr<QProcess> StartHolder(const QString& lockDir)
+    std::unique_ptr<QProcess> startHolder(const QString& lockDir)
     {
         auto holder = std::make_unique<QProcess>();
         holder->start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kHoldLockArg), lockDir});
@@ -74,7 +74,7 @@ private slots:
     {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        const auto holder = StartHolder(dir.path());
+        const auto holder = startHolder(dir.path());
         QVERIFY(holder);
         QCOMPARE(m_holderSaid, QStringLiteral("First"));
         {
@@ -92,7 +92,7 @@ private slots:
     {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        const auto holder = StartHolder(dir.path());
+        const auto holder = startHolder(dir.path());
         QVERIFY(holder);
         QCOMPARE(m_holderSaid, QStringLiteral("First"));
         holder->kill();  // SIGKILL: the lock file stays behind
@@ -184,7 +184,7 @@ private slots:
 int main(int argc, char* argv[])
 {
     if (argc == 3 && std::strcmp(argv[1], kHoldLockArg) == 0)
-        return HoldLock(argv[2]);
+        return holdLock(argv[2]);
     QCoreApplication app(argc, argv);
     TestSingleInstance test;
     return QTest::qExec(&test, argc, argv);

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # `cmake --install` and the Debian package put the program, its desktop entry,
 # its AppStream metainfo and its icon at four sizes in place; the validators
-# accept both files; the entry's id is the one the program announces; the
+# accept both files, both named by the id the program announces; the
 # package depends on the Qt runtime, the platform plugin and the two fonts.
 set -euo pipefail
-: "${SORUVEKA_SOURCE_DIR:?}" "${SORUVEKA_BINARY_DIR:?}"
+: "${SORUVEKA_SOURCE_DIR:?}" "${SORUVEKA_BINARY_DIR:?}" "${SORUVEKA_APP_ID:?}"
 for tool in desktop-file-validate appstreamcli file dpkg-deb cpack; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing" >&2; exit 77; }
 done
@@ -13,9 +13,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 
-# The id the program hands to QGuiApplication::setDesktopFileName.
-id=$(sed -n 's/.*setDesktopFileName(QStringLiteral(u"\([^"]*\)")).*/\1/p' "$SORUVEKA_SOURCE_DIR/program/main.cpp")
-[ -n "$id" ] || fail "program/main.cpp names no desktop entry"
+# The id the program hands to QGuiApplication::setDesktopFileName (from CMake).
+id=$SORUVEKA_APP_ID
 
 check_tree() {  # <root> <prefix within the root>
     local root=$1 share=$1$2/share

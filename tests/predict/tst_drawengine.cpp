@@ -32,7 +32,7 @@ constexpr std::int32_t kSaturatedNegativeOffset = std::numeric_limits<std::int32
 const QList<int> kStartChoices{0, 1, 1, 0};
 
 // Profile texts from value number to text; the others stay empty.
-QStringList Profile(std::initializer_list<std::pair<int, QString>> values)
+QStringList profile(std::initializer_list<std::pair<int, QString>> values)
 {
     QStringList texts(kProfileValueCount);
     for (const auto& [number, text] : values)
@@ -62,10 +62,10 @@ public:
     {
         m_saved = std::setlocale(LC_ALL, nullptr);
         for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "nl_NL.UTF-8"}) {
-            if (TrySet(name))
+            if (trySet(name))
                 return;
         }
-        if (Generated() && TrySet("de_DE.UTF-8"))
+        if (generated() && trySet("de_DE.UTF-8"))
             return;
         m_failure = QStringLiteral("no locale with a decimal comma is installed, and localedef could not build de_DE.UTF-8");
     }
@@ -82,7 +82,7 @@ public:
     QString failure() const { return m_failure; }
 
 private:
-    bool TrySet(const char* name)
+    bool trySet(const char* name)
     {
         if (!std::setlocale(LC_ALL, name))
             return false;
@@ -93,7 +93,7 @@ private:
         return false;
     }
 
-    bool Generated()
+    bool generated()
     {
         // Built once per test run; about two seconds.
         static const std::unique_ptr<QTemporaryDir> folder = [] {
@@ -255,49 +255,49 @@ void TestDrawEngine::seedOffset_data()
     const QString nines(400, u'9');
     QTest::newRow("start choices, 12 + 0034 + 5 + empty = 51")
         << kStartChoices
-        << Profile({{1, QStringLiteral(u"12")}, {2, QStringLiteral(u"0034")}, {6, QStringLiteral(u"5")}}) << 3;
-    QTest::newRow("empty profile") << kStartChoices << Profile({}) << 0;
-    QTest::newRow("every choice of an empty profile") << QList<int>{2, 2, 2, 2} << Profile({}) << 0;
-    QTest::newRow("sum 14 gives 0") << kStartChoices << Profile({{1, QStringLiteral(u"14")}}) << 0;
-    QTest::newRow("sum 15 gives 1") << kStartChoices << Profile({{1, QStringLiteral(u"15")}}) << 1;
-    QTest::newRow("44.5 rounds to 44") << kStartChoices << Profile({{1, QStringLiteral(u"44.5")}}) << 2;
-    QTest::newRow("45.5 rounds to 46") << kStartChoices << Profile({{1, QStringLiteral(u"45.5")}}) << 3;
-    QTest::newRow("44.6 rounds to 45") << kStartChoices << Profile({{1, QStringLiteral(u"44.6")}}) << 3;
+        << profile({{1, QStringLiteral(u"12")}, {2, QStringLiteral(u"0034")}, {6, QStringLiteral(u"5")}}) << 3;
+    QTest::newRow("empty profile") << kStartChoices << profile({}) << 0;
+    QTest::newRow("every choice of an empty profile") << QList<int>{2, 2, 2, 2} << profile({}) << 0;
+    QTest::newRow("sum 14 gives 0") << kStartChoices << profile({{1, QStringLiteral(u"14")}}) << 0;
+    QTest::newRow("sum 15 gives 1") << kStartChoices << profile({{1, QStringLiteral(u"15")}}) << 1;
+    QTest::newRow("44.5 rounds to 44") << kStartChoices << profile({{1, QStringLiteral(u"44.5")}}) << 2;
+    QTest::newRow("45.5 rounds to 46") << kStartChoices << profile({{1, QStringLiteral(u"45.5")}}) << 3;
+    QTest::newRow("44.6 rounds to 45") << kStartChoices << profile({{1, QStringLiteral(u"44.6")}}) << 3;
     QTest::newRow("halves from two groups: 22.25 + 22.25 = 44.5")
-        << kStartChoices << Profile({{1, QStringLiteral(u"22.25")}, {2, QStringLiteral(u"22.25")}}) << 2;
+        << kStartChoices << profile({{1, QStringLiteral(u"22.25")}, {2, QStringLiteral(u"22.25")}}) << 2;
     QTest::newRow("-44.5 rounds to -44, truncates to -2")
-        << kStartChoices << Profile({{1, QStringLiteral(u"-44.5")}}) << -2;
+        << kStartChoices << profile({{1, QStringLiteral(u"-44.5")}}) << -2;
     QTest::newRow("-45.5 rounds to -46, truncates to -3")
-        << kStartChoices << Profile({{1, QStringLiteral(u"-45.5")}}) << -3;
-    QTest::newRow("-14 truncates to 0") << kStartChoices << Profile({{1, QStringLiteral(u"-14")}}) << 0;
+        << kStartChoices << profile({{1, QStringLiteral(u"-45.5")}}) << -3;
+    QTest::newRow("-14 truncates to 0") << kStartChoices << profile({{1, QStringLiteral(u"-14")}}) << 0;
     QTest::newRow("birth year chosen by three groups")
-        << QList<int>{0, 0, 0, 0} << Profile({{1, QStringLiteral(u"10")}, {7, QStringLiteral(u"1")}}) << 2;
+        << QList<int>{0, 0, 0, 0} << profile({{1, QStringLiteral(u"10")}, {7, QStringLiteral(u"1")}}) << 2;
     QTest::newRow("blood type chosen by two groups")
-        << QList<int>{2, 2, 2, 1} << Profile({{3, QStringLiteral(u"1")}, {5, QStringLiteral(u"2")}, {4, QStringLiteral(u"111")}})
+        << QList<int>{2, 2, 2, 1} << profile({{3, QStringLiteral(u"1")}, {5, QStringLiteral(u"2")}, {4, QStringLiteral(u"111")}})
         << 15;
     QTest::newRow("last choices: anniversary, dear person, blood type, favourite")
         << QList<int>{2, 2, 2, 2}
-        << Profile({{3, QStringLiteral(u"1000")}, {5, QStringLiteral(u"200")}, {4, QStringLiteral(u"30")}, {8, QStringLiteral(u"7")}})
+        << profile({{3, QStringLiteral(u"1000")}, {5, QStringLiteral(u"200")}, {4, QStringLiteral(u"30")}, {8, QStringLiteral(u"7")}})
         << 82;
     // 2^57 absorbs each 15 in turn; added in another order the sum would be 30.
     QTest::newRow("added in group order, in double")
         << kStartChoices
-        << Profile({{1, QStringLiteral(u"144115188075855872")}, {2, QStringLiteral(u"15")},
+        << profile({{1, QStringLiteral(u"144115188075855872")}, {2, QStringLiteral(u"15")},
                     {6, QStringLiteral(u"15")}, {7, QStringLiteral(u"-144115188075855872")}})
         << 0;
-    QTest::newRow("largest 32-bit sum") << kStartChoices << Profile({{1, QStringLiteral(u"2147483647")}}) << 143165576;
+    QTest::newRow("largest 32-bit sum") << kStartChoices << profile({{1, QStringLiteral(u"2147483647")}}) << 143165576;
     QTest::newRow("just past the 32-bit range")
-        << kStartChoices << Profile({{1, QStringLiteral(u"2147483648")}}) << kSaturatedOffset;
+        << kStartChoices << profile({{1, QStringLiteral(u"2147483648")}}) << kSaturatedOffset;
     QTest::newRow("far past the 32-bit range")
-        << kStartChoices << Profile({{1, QStringLiteral(u"99999999999")}, {2, QStringLiteral(u"99999999999")}})
+        << kStartChoices << profile({{1, QStringLiteral(u"99999999999")}, {2, QStringLiteral(u"99999999999")}})
         << kSaturatedOffset;
     QTest::newRow("smallest 32-bit sum")
-        << kStartChoices << Profile({{1, QStringLiteral(u"-2147483648")}}) << kSaturatedNegativeOffset;
+        << kStartChoices << profile({{1, QStringLiteral(u"-2147483648")}}) << kSaturatedNegativeOffset;
     QTest::newRow("below the 32-bit range")
-        << kStartChoices << Profile({{1, QStringLiteral(u"-2147483649.5")}}) << kSaturatedNegativeOffset;
-    QTest::newRow("infinite sum") << kStartChoices << Profile({{1, nines}}) << kSaturatedOffset;
-    QTest::newRow("negative infinite sum") << kStartChoices << Profile({{2, u'-' + nines}}) << kSaturatedNegativeOffset;
-    QTest::newRow("infinity minus infinity") << kStartChoices << Profile({{1, nines}, {2, u'-' + nines}}) << 0;
+        << kStartChoices << profile({{1, QStringLiteral(u"-2147483649.5")}}) << kSaturatedNegativeOffset;
+    QTest::newRow("infinite sum") << kStartChoices << profile({{1, nines}}) << kSaturatedOffset;
+    QTest::newRow("negative infinite sum") << kStartChoices << profile({{2, u'-' + nines}}) << kSaturatedNegativeOffset;
+    QTest::newRow("infinity minus infinity") << kStartChoices << profile({{1, nines}, {2, u'-' + nines}}) << 0;
 }
 
 void TestDrawEngine::seedOffset()

@@ -58,15 +58,15 @@ struct Rig {
     }
 
     // Moves the clock to the run's next deadline and lets it work.
-    void Step()
+    void step()
     {
         clock.setMonotonicNs(run->nextDeadlineNs());
         run->advance();
     }
-    void RunToEnd()
+    void runToEnd()
     {
         for (int guard = 0; run->isRunning() && guard < 100000; ++guard)
-            Step();
+            step();
         QVERIFY(!run->isRunning());
     }
 
@@ -99,19 +99,19 @@ public:
     QList<SetMarks> sets;
     qsizetype lucky = 0;
 
-    void Prepare()
+    void prepare()
     {
         calls << BoardCall::lucky(QStringLiteral("00"));
         for (int box = 0; box < 3; ++box)
             calls << BoardCall::result(box, QStringLiteral("LOTO Number %1").arg(box + 1));
         calls << BoardCall::weights();
-        Lock();
+        lock();
         for (int d = 0; d < kDiscs; ++d)
-            calls << BoardCall::styles(d, 0, 1) << BoardCall::fill(d, kBlue) << BoardCall::border(d, kBlue);
+            calls << BoardCall::styles(d, FillStyle::Solid, BorderStyle::Solid) << BoardCall::fill(d, kBlue) << BoardCall::border(d, kBlue);
         calls << BoardCall::border(0, kRed) << BoardCall::repaint(0);
     }
 
-    void Chase()
+    void chase()
     {
         for (int lap = 0; lap < 3; ++lap) {
             for (int k = 0; k < kDiscs; ++k) {
@@ -125,10 +125,10 @@ public:
     }
 
     // One set whose flash phase runs `cycles` cycles.
-    void Set(int k, int cycles, bool automatic)
+    void set(int k, int cycles, bool automatic)
     {
         SetMarks marks;
-        Lock();
+        lock();
         marks.flashStart = calls.size();
         calls << BoardCall::mode(automatic);
         for (int c = 0; c < cycles; ++c) {
@@ -157,23 +157,23 @@ public:
         sets << marks;
     }
 
-    void Lucky(const Clock& clock)
+    void showLucky(const Clock& clock)
     {
         lucky = calls.size();
         calls << BoardCall::lucky(LuckyNumber(m_twin, clock).text);
     }
 
-    void Whole(const QList<int>& cycles, bool automatic, const Clock& clock)
+    void whole(const QList<int>& cycles, bool automatic, const Clock& clock)
     {
-        Prepare();
-        Chase();
+        prepare();
+        chase();
         for (int k = 1; k <= 3; ++k)
-            Set(k, cycles.at(k - 1), automatic);
-        Lucky(clock);
+            set(k, cycles.at(k - 1), automatic);
+        showLucky(clock);
     }
 
 private:
-    void Lock()
+    void lock()
     {
         for (Control c : {Control::comStart, Control::comStop, Control::comSet, Control::frWeit0, Control::frWeit1,
                           Control::frWeit2, Control::frWeit3, Control::Frame1})
@@ -184,7 +184,7 @@ private:
 };
 
 // The wall reading of `clock` at monotonic time `ns`.
-float SecondsAt(const FakeClock& clock, qint64 ns)
+float secondsAt(const FakeClock& clock, qint64 ns)
 {
     FakeClock probe = clock;
     probe.setMonotonicNs(ns);
@@ -198,7 +198,7 @@ struct Press {
     int cycle = 0;
 };
 
-bool Matches(const Press& p, const RouletteRun& run)
+bool matches(const Press& p, const RouletteRun& run)
 {
     if (p.set == 0)
         return run.state() == State::Chase;
@@ -235,23 +235,23 @@ private slots:
     void destroyedMidRun();
 
 private:
-    static void RunManual(Rig& rig, const QList<Press>& presses);
+    static void runManual(Rig& rig, const QList<Press>& presses);
 };
 
-void tst_RouletteRun::RunManual(Rig& rig, const QList<Press>& presses)
+void tst_RouletteRun::runManual(Rig& rig, const QList<Press>& presses)
 {
     QList<bool> done(presses.size(), false);
     rig.run->start();
     for (int guard = 0; rig.run->isRunning() && guard < 100000; ++guard) {
         for (qsizetype i = 0; i < presses.size(); ++i) {
-            if (!done[i] && Matches(presses[i], *rig.run)) {
+            if (!done[i] && matches(presses[i], *rig.run)) {
                 if (rig.run->state() == State::Flash)
-                    QVERIFY2(rig.board.enabled(Control::comStop), "Stop is usable in manual mode");
+                    QVERIFY2(rig.board.isEnabled(Control::comStop), "Stop is usable in manual mode");
                 rig.run->stop();
                 done[i] = true;
             }
         }
-        rig.Step();
+        rig.step();
     }
     QVERIFY(!rig.run->isRunning());
     QVERIFY(!done.contains(false));
@@ -274,10 +274,10 @@ void tst_RouletteRun::fullyAutomaticRun()
 
     const qint64 startNs = rig.clock.monotonicNs();
     rig.run->start();
-    rig.RunToEnd();
+    rig.runToEnd();
 
     ExpectedRun expected(rig.twin);
-    expected.Whole({kAutoCycles, kAutoCycles, kAutoCycles}, true, rig.clock);
+    expected.whole({kAutoCycles, kAutoCycles, kAutoCycles}, true, rig.clock);
     const QList<BoardCall>& record = rig.board.calls();
     QCOMPARE(record, expected.calls);
 
@@ -304,13 +304,13 @@ void tst_RouletteRun::fullyAutomaticRun()
             QCOMPARE(at(set.cycleStarts[c]), previousEnd);
             QVERIFY(waitedJustPast(at(set.cycleEnds[c]) - at(set.cycleStarts[c]), kHoldNs));
             previousEnd = at(set.cycleEnds[c]);
-            reseeds << SecondsAt(rig.clock, at(set.cycleStarts[c]));
+            reseeds << secondsAt(rig.clock, at(set.cycleStarts[c]));
         }
         // The phase ends with the first cycle whose end test comes more than 3 s after t0.
         QVERIFY(at(set.cycleEnds.last()) - t0 > kAutoFlashNs);
         QVERIFY(at(set.cycleEnds[set.cycleEnds.size() - 2]) - t0 <= kAutoFlashNs);
         QCOMPARE(at(set.revealed), previousEnd);
-        reseeds << SecondsAt(rig.clock, at(set.revealed)) + offset;
+        reseeds << secondsAt(rig.clock, at(set.revealed)) + offset;
         QVERIFY(waitedJustPast(at(set.unlocked) - at(set.revealed), kPauseNs));
         if (k < 2)
             QCOMPARE(at(expected.sets[k + 1].flashStart), at(set.unlocked));
@@ -338,10 +338,10 @@ void tst_RouletteRun::fullyAutomaticRun()
     QCOMPARE(rig.board.lucky(), record.last().text);
     QCOMPARE(record.last().kind, BoardCall::Kind::SetLuckyText);
     for (int c = 0; c < 8; ++c)
-        QVERIFY(rig.board.enabled(static_cast<Control>(c)));
+        QVERIFY(rig.board.isEnabled(static_cast<Control>(c)));
     QCOMPARE(rig.run->state(), State::Idle);
     QCOMPARE(rig.run->nextDeadlineNs(), -1);
-    QVERIFY(rig.run->stopFlag());
+    QVERIFY(rig.run->isStopFlagSet());
 
     QList<State> seen;
     for (const QList<QVariant>& args : states)
@@ -368,7 +368,7 @@ void tst_RouletteRun::chaseMovesBeforeItsFirstWait()
     QList<BoardCall> lastVisit;
     for (;;) {
         rig.board.clear();
-        rig.Step();
+        rig.step();
         if (rig.run->state() != State::Chase)
             break;
         ++moves;
@@ -401,7 +401,7 @@ void tst_RouletteRun::waitEndsOnlyPastItsLength()
         rig.run->advance();
         QCOMPARE(rig.board.calls().size(), before);
         QCOMPARE(rig.run->nextDeadlineNs(), due);
-        rig.Step();
+        rig.step();
         QVERIFY(rig.board.calls().size() > before);
         ++waits;
     }
@@ -417,7 +417,7 @@ void tst_RouletteRun::oneFramePerStep()
     rig.run->start();
     QVERIFY(rig.board.pendingFrame().discs.isEmpty());
     while (rig.run->isRunning()) {
-        rig.Step();
+        rig.step();
         QVERIFY(rig.board.pendingFrame().discs.isEmpty());
         QVERIFY(rig.board.pendingFrame().boxes.isEmpty());
     }
@@ -480,7 +480,7 @@ void tst_RouletteRun::drawingAFrameAddsNothingToItsWait()
         const qint64 waited = rig.run->nextDeadlineNs() - 1 - changedAt;
         QVERIFY2(stated.contains(waited), qPrintable(QStringLiteral("wait %1: %2 ns").arg(waits).arg(waited)));
         QCOMPARE(rig.clock.monotonicNs(), changedAt + kDrawingNs);
-        rig.Step();
+        rig.step();
         ++waits;
     }
     // The drawing of each cleared frame comes between two holds, so the phases run
@@ -494,18 +494,18 @@ void tst_RouletteRun::automaticPhaseEndsOnlyPastThreeSeconds()
     Rig rig;
     rig.run->start();
     while (rig.run->state() == State::Chase)
-        rig.Step();
+        rig.step();
     const qint64 t0 = rig.clock.monotonicNs();
     const qint64 threeSeconds = t0 + kAutoFlashNs;
     while (rig.run->nextDeadlineNs() + kHoldNs < threeSeconds)
-        rig.Step();
+        rig.step();
     QVERIFY(rig.run->nextDeadlineNs() <= threeSeconds);
     const int cycle = rig.run->flashCycle();
     rig.clock.setMonotonicNs(threeSeconds);  // woken a little late, exactly at t0 + 3 s
     rig.run->advance();
     QCOMPARE(rig.run->state(), State::Flash);
     QCOMPARE(rig.run->flashCycle(), cycle + 1);
-    rig.Step();
+    rig.step();
     QCOMPARE(rig.run->state(), State::Pause);
 }
 
@@ -533,14 +533,14 @@ void tst_RouletteRun::manualStop()
     QFETCH(QList<Press>, presses);
     QFETCH(QList<int>, cycles);
     Rig rig(12 * 60 * 60, false);
-    RunManual(rig, presses);
+    runManual(rig, presses);
     if (QTest::currentTestFailed())
         return;
 
     ExpectedRun expected(rig.twin);
-    expected.Whole(cycles, false, rig.clock);
+    expected.whole(cycles, false, rig.clock);
     QCOMPARE(rig.board.calls(), expected.calls);
-    QVERIFY(rig.run->stopFlag());
+    QVERIFY(rig.run->isStopFlagSet());
     // In manual mode a phase needs no minimum time: it ends right after the cycle.
     for (const ExpectedRun::SetMarks& set : expected.sets)
         QCOMPARE(rig.board.calls().at(set.revealed).atNs, rig.board.calls().at(set.cycleEnds.last()).atNs);
@@ -558,7 +558,7 @@ void tst_RouletteRun::stopWhileIdle()
     QFETCH(bool, afterRun);
     Rig rig(12 * 60 * 60, false);
     if (afterRun) {
-        RunManual(rig, {{1, 1}, {2, 1}, {3, 1}});
+        runManual(rig, {{1, 1}, {2, 1}, {3, 1}});
         if (QTest::currentTestFailed())
             return;
         rig.run->abort();  // harmless when idle
@@ -566,17 +566,17 @@ void tst_RouletteRun::stopWhileIdle()
     rig.board.clear();
 
     rig.run->stop();
-    QVERIFY(rig.run->stopFlag());
+    QVERIFY(rig.run->isStopFlagSet());
     QVERIFY(rig.board.calls().isEmpty());
     QCOMPARE(rig.run->state(), State::Idle);
 
     // The start of the next set's flash phase overwrites the flag: the flash phase goes on without a new press.
     rig.run->start();
     while (rig.run->state() == State::Chase)
-        rig.Step();
-    QVERIFY(!rig.run->stopFlag());
+        rig.step();
+    QVERIFY(!rig.run->isStopFlagSet());
     while (rig.run->flashCycle() < 10)
-        rig.Step();
+        rig.step();
     QCOMPARE(rig.run->state(), State::Flash);
     QCOMPARE(rig.run->currentSet(), 1);
 }
@@ -585,7 +585,7 @@ void tst_RouletteRun::startDuringRunIsIgnored()
 {
     Rig plain;
     plain.run->start();
-    plain.RunToEnd();
+    plain.runToEnd();
 
     Rig pressed;
     pressed.run->start();
@@ -593,7 +593,7 @@ void tst_RouletteRun::startDuringRunIsIgnored()
     while (pressed.run->isRunning()) {
         pressed.run->start();
         ++presses;
-        pressed.Step();
+        pressed.step();
     }
     QVERIFY(presses > 100);
     QCOMPARE(pressed.board.calls(), plain.board.calls());
@@ -610,13 +610,13 @@ void tst_RouletteRun::stateAfterRunAndNextStart()
 {
     Rig rig;
     rig.run->start();
-    rig.RunToEnd();
+    rig.runToEnd();
     QCOMPARE(rig.run->state(), State::Idle);
 
     rig.board.clear();
     rig.run->start();
     ExpectedRun expected(rig.twin);
-    expected.Prepare();
+    expected.prepare();
     expected.calls << BoardCall::readBorder(0, kRed) << BoardCall::border(1, kRed) << BoardCall::repaint(1)
                    << BoardCall::border(0, kBlue) << BoardCall::repaint(0);
     QCOMPARE(rig.board.calls(), expected.calls);
@@ -628,7 +628,7 @@ void tst_RouletteRun::stateAfterRunAndNextStart()
     for (int k = 0; k < 3; ++k)
         QCOMPARE(rig.board.result(k), QStringLiteral("LOTO Number %1").arg(k + 1));
     for (int c = 0; c < 8; ++c)
-        QVERIFY(!rig.board.enabled(static_cast<Control>(c)));
+        QVERIFY(!rig.board.isEnabled(static_cast<Control>(c)));
     QCOMPARE(rig.run->state(), State::Chase);
     QCOMPARE(rig.run->currentSet(), 1);
 }
@@ -641,27 +641,27 @@ void tst_RouletteRun::modeReadAgainInEveryCycle()
     Rig rig(12 * 60 * 60, false);
     rig.run->start();
     while (rig.run->flashCycle() < 2)
-        rig.Step();
-    QVERIFY(rig.board.enabled(Control::comStop));
+        rig.step();
+    QVERIFY(rig.board.isEnabled(Control::comStop));
     rig.board.setFullyAutomatic(true);
     while (rig.run->flashCycle() < 3)
-        rig.Step();
-    QVERIFY(!rig.board.enabled(Control::comStop));
+        rig.step();
+    QVERIFY(!rig.board.isEnabled(Control::comStop));
     while (rig.run->flashCycle() < 80)  // far past 3 s, yet Stop_Flag is still false
-        rig.Step();
+        rig.step();
     QCOMPARE(rig.run->currentSet(), 1);
-    QVERIFY(!rig.run->stopFlag());
+    QVERIFY(!rig.run->isStopFlagSet());
 
     rig.run->stop();
-    rig.Step();  // the click is taken at the next cycle's start
-    QVERIFY(rig.run->stopFlag());
+    rig.step();  // the click is taken at the next cycle's start
+    QVERIFY(rig.run->isStopFlagSet());
     while (rig.run->currentSet() == 1)
-        rig.Step();
+        rig.step();
     // Set 2 reads the mode anew when it begins: fully automatic, so it ends by itself.
     int cycles = 0;
     while (rig.run->currentSet() == 2 && rig.run->isRunning()) {
         cycles = std::max(cycles, rig.run->flashCycle());
-        rig.Step();
+        rig.step();
     }
     QCOMPARE(cycles, kAutoCycles);
 }
@@ -674,7 +674,7 @@ void tst_RouletteRun::weightsReadAtStartOnly()
     rig.run->start();
     rig.board.setWeights({0, 0, 2, 1});
     rig.profile = ProfileTexts{};
-    rig.RunToEnd();
+    rig.runToEnd();
 
     int reads = 0;
     for (const BoardCall& c : rig.board.calls())
@@ -687,7 +687,7 @@ void tst_RouletteRun::weightsReadAtStartOnly()
     QList<float> setReseeds;
     for (const BoardCall& c : rig.board.calls()) {
         if (c.kind == BoardCall::Kind::RepaintResult)
-            setReseeds << SecondsAt(rig.clock, c.atNs) + offset;
+            setReseeds << secondsAt(rig.clock, c.atNs) + offset;
     }
     QCOMPARE(setReseeds.size(), 3);
     for (int k = 1; k <= 3; ++k)
@@ -712,9 +712,9 @@ void tst_RouletteRun::abortTouchesNothingAfterwards()
     QSignalSpy finished(rig.run.get(), &RouletteRun::finished);
     rig.run->start();
     while (!(rig.run->state() == static_cast<State>(state) && rig.run->currentSet() == set))
-        rig.Step();
+        rig.step();
     for (int i = 0; i < 3 && rig.run->state() == State::Chase; ++i)
-        rig.Step();
+        rig.step();
 
     QSignalSpy states(rig.run.get(), &RouletteRun::stateChanged);
     rig.run->abort();
@@ -795,7 +795,7 @@ void tst_RouletteRun::destroyedMidRun()
         });
         rig.run->start();
         while (rig.run)
-            rig.Step();
+            rig.step();
         const qsizetype before = rig.board.calls().size();
         QVERIFY(rig.board.calls().last().kind != BoardCall::Kind::SetLuckyText);
         rig.clock.advanceMs(10000);

@@ -4,6 +4,7 @@
 #include "profile/ProfileStore.h"
 
 #include "ProfileExamples.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,16 +23,10 @@ const QStringList& kExampleValues = ProfileExamples::kValues;
 const QByteArray& kExampleLine = ProfileExamples::kLine;
 const QByteArray& kEmptyLine = ProfileExamples::kEmptyLine;
 
-bool WriteFile(const QString& path, const QByteArray& bytes)
+bool writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
 // While alive, files of this process cannot grow beyond `bytes`: a write stops
@@ -96,7 +91,7 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         for (const QString& name : files)
-            QVERIFY(WriteFile(dir.filePath(name), kExampleLine));
+            QVERIFY(writeFile(dir.filePath(name), kExampleLine));
         for (const QString& name : folders)
             QVERIFY(QDir(dir.path()).mkdir(name));
 
@@ -144,7 +139,7 @@ private slots:
         QFETCH(QStringList, values);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        QVERIFY(WriteFile(dir.filePath(QStringLiteral("Loto.dat")), bytes));
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("Loto.dat")), bytes));
         ModMain m;
         m.App_Path = dir.path();
         LoadProfile(m);
@@ -182,8 +177,8 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         // An older profile and another .dat file stand in the folder already.
-        QVERIFY(WriteFile(dir.filePath(QStringLiteral("Loto.dat")), "\"old\",\"old\",\"old\",\"old\",\"old\",\"old\",\"old\",\"old\"\r\n"));
-        QVERIFY(WriteFile(dir.filePath(QStringLiteral("A.dat")), "other"));
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("Loto.dat")), "\"old\",\"old\",\"old\",\"old\",\"old\",\"old\",\"old\",\"old\"\r\n"));
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("A.dat")), "other"));
 
         ModMain m;
         m.App_Path = dir.path();
@@ -193,7 +188,7 @@ private slots:
         QCOMPARE(list(m.Prof_Data), values);
         QVERIFY(m.File_Data == ProfileTexts{});  // saving leaves the start-up values alone
 
-        QCOMPARE(ReadFile(dir.filePath(QStringLiteral("Loto.dat"))), bytes);
+        QCOMPARE(readAll(dir.filePath(QStringLiteral("Loto.dat"))), bytes);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
                  (QStringList{QStringLiteral("A.dat"), QStringLiteral("Loto.dat")}));
 
@@ -207,14 +202,14 @@ private slots:
     {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        QVERIFY(WriteFile(dir.filePath(QStringLiteral("Loto.dat")), kEmptyLine));
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("Loto.dat")), kEmptyLine));
         ModMain m;
         m.App_Path = dir.path();
         LoadProfile(m);
         ApplyProfile(m, texts(kExampleValues));
         QCOMPARE(list(m.Prof_Data), kExampleValues);
         QVERIFY(m.File_Data == ProfileTexts{});
-        QCOMPARE(ReadFile(dir.filePath(QStringLiteral("Loto.dat"))), kEmptyLine);
+        QCOMPARE(readAll(dir.filePath(QStringLiteral("Loto.dat"))), kEmptyLine);
     }
 
     void failedSaveIsReportedAndStillApplies()
@@ -223,7 +218,7 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString blocker = dir.filePath(QStringLiteral("notAFolder"));
-        QVERIFY(WriteFile(blocker, kEmptyLine));
+        QVERIFY(writeFile(blocker, kEmptyLine));
 
         ModMain m;
         m.App_Path = blocker;
@@ -234,7 +229,7 @@ private slots:
         QVERIFY(result.path.endsWith(QStringLiteral("/notAFolder/Loto.dat")));
         QVERIFY(!result.reason.isEmpty());
         QCOMPARE(list(m.Prof_Data), kExampleValues);
-        QCOMPARE(ReadFile(blocker), kEmptyLine);
+        QCOMPARE(readAll(blocker), kEmptyLine);
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{QStringLiteral("notAFolder")});
     }
@@ -246,7 +241,7 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString path = dir.filePath(QStringLiteral("Loto.dat"));
-        QVERIFY(WriteFile(path, kEmptyLine));
+        QVERIFY(writeFile(path, kEmptyLine));
 
         SaveResult result;
         {
@@ -258,7 +253,7 @@ private slots:
         QVERIFY(!result.ok);
         QCOMPARE(result.path, path);
         QVERIFY(!result.reason.isEmpty());
-        QCOMPARE(ReadFile(path), kEmptyLine);
+        QCOMPARE(readAll(path), kEmptyLine);
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{QStringLiteral("Loto.dat")});
     }

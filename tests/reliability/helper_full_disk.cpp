@@ -8,7 +8,7 @@
 //   content <hex of Loto.dat after the failed save>
 //   entries <names in DIR but the fillers, sorted, joined by '/'>
 //   after_free_ok 0|1 / after_free_is_new 0|1   a save once room is made again
-#include "ProfileSamples.h"
+#include "ProfileExamples.h"
 
 #include "profile/ModMain.h"
 #include "profile/ProfileFormat.h"
@@ -86,7 +86,7 @@ int main(int argc, char* argv[])
     ModMain m;
     m.App_Path = dir.path();
 
-    const SaveResult first = SaveProfile(m, ProfileSamples::Old());
+    const SaveResult first = SaveProfile(m, ProfileExamples::exampleTexts());
     Print("old_save", first.ok ? QStringLiteral("1") : QStringLiteral("0"));
     if (!first.ok)
         return 3;
@@ -104,11 +104,11 @@ int main(int argc, char* argv[])
         }
     }
 
-    const SaveResult r = SaveProfile(m, ProfileSamples::New());
+    const SaveResult r = SaveProfile(m, ProfileExamples::longTexts());
     Print("save_ok", r.ok ? QStringLiteral("1") : QStringLiteral("0"));
     Print("save_path", r.path);
     Print("save_reason", r.reason);
-    Print("prof_data_is_new", m.Prof_Data == ProfileSamples::New() ? QStringLiteral("1") : QStringLiteral("0"));
+    Print("prof_data_is_new", m.Prof_Data == ProfileExamples::longTexts() ? QStringLiteral("1") : QStringLiteral("0"));
 
     QFile file(dir.filePath(QStringLiteral("Loto.dat")));
     Print("content", file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll().toHex()) : QStringLiteral("unreadable"));
@@ -126,10 +126,10 @@ int main(int argc, char* argv[])
         if (IsFiller(name))
             QFile::remove(dir.filePath(name));
     }
-    const SaveResult again = SaveProfile(m, ProfileSamples::New());
+    const SaveResult again = SaveProfile(m, ProfileExamples::longTexts());
     Print("after_free_ok", again.ok ? QStringLiteral("1") : QStringLiteral("0"));
     QFile back(dir.filePath(QStringLiteral("Loto.dat")));
-    const bool isNew = back.open(QIODevice::ReadOnly) && back.readAll() == ProfileFormat::format(ProfileSamples::New());
+    const bool isNew = back.open(QIODevice::ReadOnly) && back.readAll() == ProfileFormat::format(ProfileExamples::longTexts());
     Print("after_free_is_new", isNew ? QStringLiteral("1") : QStringLiteral("0"));
     std::fflush(stdout);
     return 0;

@@ -1,7 +1,7 @@
 // Saves the two sample profiles over each other in DIR/Loto.dat, forever, until killed.
 // Prints "ready" once the first save is complete.
 //   helper_save_loop DIR
-#include "ProfileSamples.h"
+#include "ProfileExamples.h"
 
 #include "profile/ModMain.h"
 #include "profile/ProfileStore.h"
@@ -19,7 +19,7 @@ int main(int argc, char* argv[])
     }
     ModMain m;
     m.App_Path = QString::fromLocal8Bit(argv[1]);
-    const ProfileTexts samples[2] = {ProfileSamples::New(), ProfileSamples::Old()};
+    const ProfileTexts samples[2] = {ProfileExamples::longTexts(), ProfileExamples::exampleTexts()};
     for (unsigned long i = 0;; ++i) {
         const SaveResult r = SaveProfile(m, samples[i % 2]);
         if (!r.ok) {

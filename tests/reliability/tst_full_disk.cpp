@@ -3,7 +3,7 @@
 // works once there is room again. The disk is a tiny tmpfs mounted in a private mount
 // namespace (unshare -m, or unshare -r -m where only user namespaces are allowed), so
 // nothing outside the test sees it. Where the kernel refuses both, the test skips.
-#include "ProfileSamples.h"
+#include "ProfileExamples.h"
 
 #include "profile/ProfileFormat.h"
 
@@ -106,7 +106,7 @@ void tst_full_disk::saveOnFullDisk()
     // The working values change all the same.
     QCOMPARE(report.value(QStringLiteral("prof_data_is_new")), QStringLiteral("1"));
     // The old file is whole, and nothing else is left in the folder.
-    QCOMPARE(report.value(QStringLiteral("content")), QString::fromLatin1(ProfileFormat::format(ProfileSamples::Old()).toHex()));
+    QCOMPARE(report.value(QStringLiteral("content")), QString::fromLatin1(ProfileFormat::format(ProfileExamples::exampleTexts()).toHex()));
     QCOMPARE(report.value(QStringLiteral("entries")), QStringLiteral("Loto.dat"));
     // A failed save leaves nothing that stops the next one.
     QCOMPARE(report.value(QStringLiteral("after_free_ok")), QStringLiteral("1"));

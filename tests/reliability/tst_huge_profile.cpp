@@ -3,7 +3,7 @@
 // to its bound: it finishes in the time of a normal load, with a peak memory that does
 // not grow with the file, and never hangs. A helper does the load as start-up does,
 // under /usr/bin/time -v, which gives the peak.
-#include "ProfileSamples.h"
+#include "ProfileExamples.h"
 
 #include "profile/ProfileFormat.h"
 #include "profile/ProfileStore.h"
@@ -138,7 +138,7 @@ void tst_huge_profile::initTestCase()
         QSKIP("/usr/bin/time is missing (Debian: time): the peak memory cannot be measured");
     QVERIFY2(QFileInfo(Helper()).isExecutable(), qPrintable(Helper()));
     QTemporaryDir dir;
-    QVERIFY(writeProfileFile(QDir(dir.path()).filePath(QStringLiteral("Loto.dat")), ProfileSamples::Old()).ok);
+    QVERIFY(writeProfileFile(QDir(dir.path()).filePath(QStringLiteral("Loto.dat")), ProfileExamples::exampleTexts()).ok);
     QString error;
     QVERIFY2(RunLoad(dir.path(), m_normal, error), qPrintable(error));
     qInfo("normal 66-byte Loto.dat: peak %lld KiB, %.2f s wall, LoadProfile %lld ms",
@@ -173,7 +173,7 @@ void tst_huge_profile::loadReadsTheFirstLineOnly()
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
         if (kind == Kind::ProfileThenHole)
-            QVERIFY(f.write(ProfileFormat::format(ProfileSamples::Old())) > 0);
+            QVERIFY(f.write(ProfileFormat::format(ProfileExamples::exampleTexts())) > 0);
         QVERIFY(f.resize(kHugeBytes));
         break;
     }
@@ -218,7 +218,7 @@ void tst_huge_profile::loadReadsTheFirstLineOnly()
             QCOMPARE(length, 0);
             break;
         case Expect::OldValues:
-            QCOMPARE(m.heads[k], QString::fromLatin1(ProfileSamples::Old()[static_cast<std::size_t>(k)].toUtf8().toHex()));
+            QCOMPARE(m.heads[k], QString::fromLatin1(ProfileExamples::exampleTexts()[static_cast<std::size_t>(k)].toUtf8().toHex()));
             break;
         case Expect::Bounded:
             // Decoding can turn one invalid byte into one replacement character, no more.

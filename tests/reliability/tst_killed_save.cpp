@@ -1,7 +1,7 @@
 // A save killed at any moment: a helper saves two profiles over each other in a loop,
 // and the test kills it with SIGKILL at a random moment, again and again. After every
 // kill Loto.dat holds one of the two profiles, whole.
-#include "ProfileSamples.h"
+#include "ProfileExamples.h"
 
 #include "profile/ProfileFormat.h"
 #include "profile/ProfileStore.h"
@@ -48,9 +48,9 @@ void tst_killed_save::killedAtRandomMoments()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = QDir(dir.path()).filePath(QStringLiteral("Loto.dat"));
-    QVERIFY(writeProfileFile(path, ProfileSamples::Old()).ok);
-    const QByteArray oldBytes = ProfileFormat::format(ProfileSamples::Old());
-    const QByteArray newBytes = ProfileFormat::format(ProfileSamples::New());
+    QVERIFY(writeProfileFile(path, ProfileExamples::exampleTexts()).ok);
+    const QByteArray oldBytes = ProfileFormat::format(ProfileExamples::exampleTexts());
+    const QByteArray newBytes = ProfileFormat::format(ProfileExamples::longTexts());
 
     const quint32 seed = QRandomGenerator::global()->generate();
     qInfo("kill moments from seed %u", seed);
@@ -76,7 +76,7 @@ void tst_killed_save::killedAtRandomMoments()
         QVERIFY2(bytes == oldBytes || bytes == newBytes,
                  qPrintable(QStringLiteral("kill %1: Loto.dat holds %2 bytes that are neither profile").arg(i + 1).arg(bytes.size())));
         const ProfileTexts values = readProfileFile(path);
-        QVERIFY(values == (bytes == oldBytes ? ProfileSamples::Old() : ProfileSamples::New()));
+        QVERIFY(values == (bytes == oldBytes ? ProfileExamples::exampleTexts() : ProfileExamples::longTexts()));
         heldNew += bytes == newBytes ? 1 : 0;
 
         // A kill between the creation of the temporary file and its rename leaves that

@@ -18,7 +18,7 @@ namespace {
 const QByteArray& kExampleLine = ProfileExamples::kLine;
 
 // The main window may be built behind the maxim box, but never shown before it closed.
-bool AnyVisibleMainWindow()
+bool anyVisibleMainWindow()
 {
     const QWidgetList windows = QApplication::topLevelWidgets();
     return std::any_of(windows.begin(), windows.end(),
@@ -93,7 +93,7 @@ private slots:
         bool mainWindowDuringBox = true;
         QString profileDuringBox;
         toolkit.onMessageBox = [&](const RecordingToolkit::Box&) {
-            mainWindowDuringBox = AnyVisibleMainWindow();
+            mainWindowDuringBox = anyVisibleMainWindow();
             profileDuringBox = m_modMain.Prof_Data[1];
         };
 

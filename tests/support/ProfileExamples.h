@@ -5,8 +5,8 @@
 #include <QByteArray>
 #include <QStringList>
 
-// The profile file's two worked examples, and conversions between the eight
-// values and a list that QCOMPARE can print.
+// The profile file's two worked examples, a long set of values, and conversions
+// between the eight values and a list that QCOMPARE can print.
 namespace ProfileExamples {
 
 inline const QStringList kValues{
@@ -27,5 +27,19 @@ inline ProfileTexts texts(const QStringList& list)
 }
 
 inline QStringList list(const ProfileTexts& texts) { return QStringList(texts.begin(), texts.end()); }
+
+// The example values as the eight texts.
+inline ProfileTexts exampleTexts() { return texts(kValues); }
+
+// Values that differ from the example in every field and in length (about 6 KiB
+// on disk against 66 bytes), so that any mix or truncation of a save of one over
+// the other is told apart from either one whole.
+inline ProfileTexts longTexts()
+{
+    ProfileTexts values;
+    for (int k = 0; k < kProfileValueCount; ++k)
+        values[static_cast<std::size_t>(k)] = QString(750, QChar(u'1' + k)) + QStringLiteral(".5");
+    return values;
+}
 
 }  // namespace ProfileExamples

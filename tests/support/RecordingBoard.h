@@ -48,7 +48,10 @@ struct BoardCall {
     static BoardCall readBorder(int disc, quint32 color) { return make(Kind::ReadBorder, disc, color); }
     static BoardCall border(int disc, quint32 color) { return make(Kind::SetBorder, disc, color); }
     static BoardCall fill(int disc, quint32 color) { return make(Kind::SetFill, disc, color); }
-    static BoardCall styles(int disc, int fill, int border) { return make(Kind::SetStyles, disc, fill, border); }
+    static BoardCall styles(int disc, FillStyle fill, BorderStyle border)
+    {
+        return make(Kind::SetStyles, disc, static_cast<int>(fill), static_cast<int>(border));
+    }
     static BoardCall repaint(int disc) { return make(Kind::RepaintDisc, disc); }
     static BoardCall result(int box, const QString& text) { return make(Kind::SetResultText, box, 0, 0, text); }
     static BoardCall repaintBox(int box) { return make(Kind::RepaintResult, box); }
@@ -110,7 +113,7 @@ public:
         m_fill.fill(kBlue);
         m_enabled.fill(true);
         for (int box = 0; box < kResultBoxes; ++box)
-            m_results[static_cast<std::size_t>(box)] = QStringLiteral("LOTO Number %1").arg(box + 1);
+            m_results[static_cast<std::size_t>(box)] = resultStartText(box);
     }
 
     quint32 discBorderColor(int disc) const override
@@ -129,7 +132,7 @@ public:
         m_fill.at(slotOf(disc)) = color;
         record(BoardCall::fill(disc, color));
     }
-    void setDiscStyles(int disc, int fillStyle, int borderStyle) override
+    void setDiscStyles(int disc, FillStyle fillStyle, BorderStyle borderStyle) override
     {
         record(BoardCall::styles(disc, fillStyle, borderStyle));
     }
@@ -190,7 +193,7 @@ public:
     quint32 fill(int disc) const { return m_fill.at(slotOf(disc)); }
     QString result(int box) const { return m_results.at(static_cast<std::size_t>(box)); }
     QString lucky() const { return m_lucky; }
-    bool enabled(Control control) const { return m_enabled.at(static_cast<std::size_t>(control)); }
+    bool isEnabled(Control control) const { return m_enabled.at(static_cast<std::size_t>(control)); }
     const QList<BoardCall>& calls() const { return m_calls; }
     const QList<BoardFrame>& frames() const { return m_frames; }
     // Repaints asked for since the last frame.
@@ -219,7 +222,7 @@ private:
     std::array<quint32, kDiscCount> m_border{};
     std::array<quint32, kDiscCount> m_fill{};
     std::array<QString, kResultBoxes> m_results{};
-    QString m_lucky = QStringLiteral("00");
+    QString m_lucky = QString::fromUtf16(kLuckyStartText);
     std::array<bool, kControls> m_enabled{};
     bool m_automatic = false;  // the window starts in manual mode
     WeightChoices m_weights{0, 1, 1, 0};  // the window's start selections

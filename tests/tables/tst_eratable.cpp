@@ -7,9 +7,9 @@
 namespace {
 
 // n ideographic spaces / n ASCII spaces.
-QString I(int n) { return QString(n, QChar(u'\u3000')); }
-QString S(int n) { return QString(n, QChar(u' ')); }
-QString T(const char16_t* s) { return QString::fromUtf16(s); }
+QString ideographic(int n) { return QString(n, QChar(u'\u3000')); }
+QString spaces(int n) { return QString(n, QChar(u' ')); }
+QString utf16(const char16_t* s) { return QString::fromUtf16(s); }
 
 }  // namespace
 
@@ -35,23 +35,23 @@ void tst_EraTable::row_data()
     QTest::newRow("row 1, plain: Meiji 35 and Showa 28")
         << 1 << QStringLiteral(u"　　　　３５　　　　　　　 １９０２　　　　　　　　　 ２８　　　　　　　 １９５３");
     QTest::newRow("row 3, its own right gap")
-        << 3 << I(4) + T(u"３７") + I(7) + S(1) + T(u"１９０４") + I(8) + S(1) + I(1) + T(u"３０") + I(7) + S(1) + T(u"１９５５");
+        << 3 << ideographic(4) + utf16(u"３７") + ideographic(7) + spaces(1) + utf16(u"１９０４") + ideographic(8) + spaces(1) + ideographic(1) + utf16(u"３０") + ideographic(7) + spaces(1) + utf16(u"１９５５");
     QTest::newRow("row 12, last Meiji year 44")
-        << 12 << I(3) + S(2) + T(u"４４") + I(7) + S(1) + T(u"１９１１") + I(9) + S(1) + T(u"３７") + I(7) + S(1) + T(u"１９６２");
+        << 12 << ideographic(3) + spaces(2) + utf16(u"４４") + ideographic(7) + spaces(1) + utf16(u"１９１１") + ideographic(9) + spaces(1) + utf16(u"３７") + ideographic(7) + spaces(1) + utf16(u"１９６２");
     QTest::newRow("row 13, Taisho begins")
         << 13 << QStringLiteral(u"大正　　元年 　　　 　 １９１２年　　　　　　　　３８　　　　　　　 １９６３");
     QTest::newRow("row 14, Taisho 2, one digit")
-        << 14 << I(5) + T(u"２") + I(5) + S(3) + I(1) + T(u"１９１３") + I(9) + S(1) + T(u"３９") + I(7) + S(1) + T(u"１９６４");
+        << 14 << ideographic(5) + utf16(u"２") + ideographic(5) + spaces(3) + ideographic(1) + utf16(u"１９１３") + ideographic(9) + spaces(1) + utf16(u"３９") + ideographic(7) + spaces(1) + utf16(u"１９６４");
     QTest::newRow("row 30, Showa begins")
         << 30 << QStringLiteral(u"昭和　　元年　　　　　 １９２６年　　　　　　　  ５２　　　　　　   １９７７");
     QTest::newRow("row 43, last Showa year 63 on the right")
-        << 43 << I(4) + T(u"１２") + I(7) + S(1) + T(u"１９３７") + I(9) + S(1) + T(u"６３") + I(7) + S(1) + T(u"１９８８");
+        << 43 << ideographic(4) + utf16(u"１２") + ideographic(7) + spaces(1) + utf16(u"１９３７") + ideographic(9) + spaces(1) + utf16(u"６３") + ideographic(7) + spaces(1) + utf16(u"１９８８");
     QTest::newRow("row 44, Heisei begins on the right")
         << 44 << QStringLiteral(u"　　　　１３　　　　　　　 １９３８　　　　　 平成　　元年　　　　　 １９８９年");
     QTest::newRow("row 45, Heisei 2")
-        << 45 << I(4) + T(u"１４") + I(7) + S(1) + T(u"１９３９") + I(10) + S(1) + T(u"２") + I(5) + S(5) + T(u"１９９０");
+        << 45 << ideographic(4) + utf16(u"１４") + ideographic(7) + spaces(1) + utf16(u"１９３９") + ideographic(10) + spaces(1) + utf16(u"２") + ideographic(5) + spaces(5) + utf16(u"１９９０");
     QTest::newRow("row 60, last: Showa 26 and Heisei 14")
-        << 60 << I(4) + T(u"２６") + I(7) + S(1) + T(u"１９５１") + I(9) + S(1) + T(u"１４") + I(7) + S(1) + T(u"２００２");
+        << 60 << ideographic(4) + utf16(u"２６") + ideographic(7) + spaces(1) + utf16(u"１９５１") + ideographic(9) + spaces(1) + utf16(u"１４") + ideographic(7) + spaces(1) + utf16(u"２００２");
 }
 
 void tst_EraTable::row()
@@ -124,11 +124,11 @@ void tst_EraTable::expandGap_data()
 {
     QTest::addColumn<QString>("tokens");
     QTest::addColumn<QString>("gap");
-    QTest::newRow("4I") << QStringLiteral("4I") << I(4);
-    QTest::newRow("7I s") << QStringLiteral("7I s") << I(7) + S(1);
-    QTest::newRow("5I 3s I") << QStringLiteral("5I 3s I") << I(5) + S(3) + I(1);
-    QTest::newRow("10I s") << QStringLiteral("10I s") << I(10) + S(1);
-    QTest::newRow("5I s 2I") << QStringLiteral("5I s 2I") << I(5) + S(1) + I(2);
+    QTest::newRow("4I") << QStringLiteral("4I") << ideographic(4);
+    QTest::newRow("7I s") << QStringLiteral("7I s") << ideographic(7) + spaces(1);
+    QTest::newRow("5I 3s I") << QStringLiteral("5I 3s I") << ideographic(5) + spaces(3) + ideographic(1);
+    QTest::newRow("10I s") << QStringLiteral("10I s") << ideographic(10) + spaces(1);
+    QTest::newRow("5I s 2I") << QStringLiteral("5I s 2I") << ideographic(5) + spaces(1) + ideographic(2);
 }
 
 void tst_EraTable::expandGap()

@@ -44,13 +44,13 @@ private slots:
     void cleanupTestCase();
 
 private:
-    std::unique_ptr<frmLOTO> NewWindow();
-    void StartRun(frmLOTO& w, Mode mode);
+    std::unique_ptr<frmLOTO> newWindow();
+    void startRun(frmLOTO& w, Mode mode);
     // One step: the clock moves to the run's next deadline and the run does its work.
     // In manual mode Stop is clicked once the set's flash phase has run `stopCycle` cycles.
-    void Step(frmLOTO& w, Mode mode, int stopCycle);
-    int StepsOfWholeRun(Mode mode);
-    QStringList Board(frmLOTO& w) const;
+    void step(frmLOTO& w, Mode mode, int stopCycle);
+    int stepsOfWholeRun(Mode mode);
+    QStringList boardOf(frmLOTO& w) const;
 
     RecordingToolkit m_toolkit;
     FakeClock m_clock;
@@ -62,21 +62,21 @@ private:
     int m_closes = 0;
 };
 
-std::unique_ptr<frmLOTO> tst_close_during_run::NewWindow()
+std::unique_ptr<frmLOTO> tst_close_during_run::newWindow()
 {
     auto w = std::make_unique<frmLOTO>(AppServices{m_toolkit, m_clock, m_random, m_modMain}, nullptr, RouletteRun::Drive::Manual);
     w->show();
     return w;
 }
 
-void tst_close_during_run::StartRun(frmLOTO& w, Mode mode)
+void tst_close_during_run::startRun(frmLOTO& w, Mode mode)
 {
     if (mode == Mode::FullyAutomatic)
         w.findChild<QRadioButton*>(QStringLiteral(u"Option2(0)"))->click();
     w.findChild<QPushButton*>(QStringLiteral(u"comStart"))->click();
 }
 
-void tst_close_during_run::Step(frmLOTO& w, Mode mode, int stopCycle)
+void tst_close_during_run::step(frmLOTO& w, Mode mode, int stopCycle)
 {
     RouletteRun& run = w.run();
     if (mode == Mode::Manual && run.state() == RouletteRun::State::Flash && run.flashCycle() >= stopCycle) {
@@ -88,19 +88,19 @@ void tst_close_during_run::Step(frmLOTO& w, Mode mode, int stopCycle)
     run.advance();
 }
 
-int tst_close_during_run::StepsOfWholeRun(Mode mode)
+int tst_close_during_run::stepsOfWholeRun(Mode mode)
 {
-    auto w = NewWindow();
-    StartRun(*w, mode);
+    auto w = newWindow();
+    startRun(*w, mode);
     int steps = 0;
     while (w->run().isRunning() && steps < 100000) {
-        Step(*w, mode, kLatestStopCycle);
+        step(*w, mode, kLatestStopCycle);
         ++steps;
     }
     return w->run().isRunning() ? -1 : steps;
 }
 
-QStringList tst_close_during_run::Board(frmLOTO& w) const
+QStringList tst_close_during_run::boardOf(frmLOTO& w) const
 {
     QStringList board;
     for (int disc = 0; disc < RouletteBoard::kDiscCount; ++disc)
@@ -119,7 +119,7 @@ void tst_close_during_run::initTestCase()
     m_rng.seed(seed);
     for (Mode mode : {Mode::FullyAutomatic, Mode::Manual}) {
         m_modMain = ModMain{};
-        const int steps = StepsOfWholeRun(mode);
+        const int steps = stepsOfWholeRun(mode);
         QVERIFY2(steps > 0, "a run does not end");
         m_runSteps.insert(mode, steps);
     }
@@ -150,9 +150,9 @@ void tst_close_during_run::closeAtRandomSteps()
     const int runSteps = m_runSteps.value(mode);
 
     for (int i = 0; i < kClosesPerRow; ++i) {
-        auto w = NewWindow();
+        auto w = newWindow();
         const int stopCycle = 1 + static_cast<int>(m_rng.bounded(kLatestStopCycle));
-        StartRun(*w, mode);
+        startRun(*w, mode);
         QVERIFY(w->run().isRunning());
 
         QString closedIn;
@@ -168,7 +168,7 @@ void tst_close_during_run::closeAtRandomSteps()
                 }
             });
             for (int steps = 0; w->run().isRunning() && closedIn.isEmpty() && steps < 100000; ++steps)
-                Step(*w, mode, stopCycle);
+                step(*w, mode, stopCycle);
             if (closedIn.isEmpty()) {
                 closedIn = QStringLiteral("Idle");
                 w->close();
@@ -176,7 +176,7 @@ void tst_close_during_run::closeAtRandomSteps()
         } else {
             const int target = static_cast<int>(m_rng.bounded(static_cast<quint32>(runSteps)));
             for (int steps = 0; steps < target && w->run().isRunning(); ++steps)
-                Step(*w, mode, stopCycle);
+                step(*w, mode, stopCycle);
             closedIn = QString::fromLatin1(QMetaEnum::fromType<RouletteRun::State>().valueToKey(static_cast<int>(w->run().state())));
             switch (by) {
             case CloseBy::CloseBox:
@@ -200,11 +200,11 @@ void tst_close_during_run::closeAtRandomSteps()
             QVERIFY(!w->isVisible());
             QVERIFY(!w->run().isRunning());
             QCOMPARE(w->run().nextDeadlineNs(), qint64{-1});
-            const QStringList board = Board(*w);
+            const QStringList board = boardOf(*w);
             m_clock.advanceMs(60000);
             w->run().advance();
             QCoreApplication::processEvents();
-            QCOMPARE(Board(*w), board);
+            QCOMPARE(boardOf(*w), board);
             w.reset();
         }
         m_clock.advanceMs(60000);

@@ -4,6 +4,7 @@
 
 #include "profile/ModMain.h"
 #include "toolkit/AppServices.h"
+#include "ui/BgrColor.h"
 #include "ui/DiscLabel.h"
 #include "ui/DiscShape.h"
 #include "ui/Fonts.h"
@@ -32,6 +33,8 @@
 
 using Control = RouletteBoard::Control;
 Q_DECLARE_METATYPE(Control)
+Q_DECLARE_METATYPE(FillStyle)
+Q_DECLARE_METATYPE(BorderStyle)
 
 namespace {
 
@@ -68,11 +71,6 @@ protected:
         return false;
     }
 };
-
-QColor Bgr(quint32 bgr)
-{
-    return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF), static_cast<int>((bgr >> 16) & 0xFF));
-}
 
 }  // namespace
 
@@ -203,8 +201,8 @@ private slots:
             QCOMPARE(disc->borderColor(), kBlue);
             QCOMPARE(disc->fillColor(), kBlue);
             QCOMPARE(disc->borderWidth(), 3);
-            QCOMPARE(disc->fillStyle(), DiscShape::kFillTransparent);
-            QCOMPARE(disc->borderStyle(), DiscShape::kBorderSolid);
+            QCOMPARE(disc->fillStyle(), FillStyle::Transparent);
+            QCOMPARE(disc->borderStyle(), BorderStyle::Solid);
             QCOMPARE(Window().discBorderColor(i), kBlue);
         }
     }
@@ -301,7 +299,7 @@ private slots:
         for (int i = 0; i < 3; ++i) {
             auto* label = Find<QLabel>(QStringLiteral(u"lbansbox(%1)").arg(i));
             QCOMPARE(label->text(), QStringLiteral(u"LOTO Number %1").arg(i + 1));
-            QCOMPARE(label->palette().color(QPalette::WindowText), Bgr(boxText[static_cast<std::size_t>(i)]));
+            QCOMPARE(label->palette().color(QPalette::WindowText), colorFromBgr(boxText[static_cast<std::size_t>(i)]));
             QCOMPARE(label->palette().color(QPalette::Window), QColor(Qt::white));
             QVERIFY(label->autoFillBackground());
         }
@@ -314,7 +312,7 @@ private slots:
     void framesAndOptionsTakeBackColor()
     {
         Window();
-        const QColor back = Bgr(m_modMain.Back_Color);
+        const QColor back = colorFromBgr(m_modMain.Back_Color);
         QStringList names{u"Frame1"_qs, u"Option2(0)"_qs, u"Option2(1)"_qs};
         for (int g = 0; g < 4; ++g) {
             names << QStringLiteral(u"frWeit(%1)").arg(g);
@@ -397,11 +395,11 @@ private slots:
         QCOMPARE(Find<QLabel>(QStringLiteral(u"Label6"))->text(), QStringLiteral(u"5"));
         QCOMPARE(Find<QLabel>(QStringLiteral(u"Label6"))->accessibleName(), QStringLiteral(u"5"));
 
-        w.setDiscStyles(4, DiscShape::kFillSolid, DiscShape::kBorderSolid);
+        w.setDiscStyles(4, FillStyle::Solid, BorderStyle::Solid);
         w.setDiscFillColor(4, kRed);
         w.setDiscBorderColor(4, kRed);
         auto* disc = Find<DiscShape>(QStringLiteral(u"shLOTO_No(4)"));
-        QCOMPARE(disc->fillStyle(), DiscShape::kFillSolid);
+        QCOMPARE(disc->fillStyle(), FillStyle::Solid);
         QCOMPARE(disc->fillColor(), kRed);
         QCOMPARE(w.discBorderColor(4), kRed);
         QCOMPARE(w.discBorderColor(3), kBlue);
@@ -619,7 +617,7 @@ private slots:
             auto* disc = Find<DiscShape>(QStringLiteral(u"shLOTO_No(%1)").arg(i));
             const bool lit = lastSet.contains(i + 1);
             QCOMPARE(disc->borderColor(), lit ? kRed : kBlue);
-            QCOMPARE(disc->fillStyle(), DiscShape::kFillSolid);
+            QCOMPARE(disc->fillStyle(), FillStyle::Solid);
             QCOMPARE(disc->accessibleDescription(), lit ? DiscShape::litDescription() : DiscShape::restDescription());
         }
         const QString lucky = Find<QLabel>(QStringLiteral(u"Label6"))->text();
@@ -802,13 +800,18 @@ private slots:
         disc.setBorderColor(0x123456);
         disc.setBorderWidth(5);
         disc.setFillColor(0x00FF00);
-        disc.setFillStyle(0);
-        disc.setBorderStyle(1);
+        disc.setFillStyle(FillStyle::Solid);
+        disc.setBorderStyle(BorderStyle::Solid);
         QCOMPARE(disc.borderColor(), quint32{0x123456});
         QCOMPARE(disc.borderWidth(), 5);
         QCOMPARE(disc.fillColor(), quint32{0x00FF00});
-        QCOMPARE(disc.fillStyle(), 0);
-        QCOMPARE(disc.borderStyle(), 1);
+        QCOMPARE(disc.fillStyle(), FillStyle::Solid);
+        QCOMPARE(disc.borderStyle(), BorderStyle::Solid);
+        // The styles keep the numbers of the window design.
+        QCOMPARE(static_cast<int>(FillStyle::Solid), 0);
+        QCOMPARE(static_cast<int>(FillStyle::Transparent), 1);
+        QCOMPARE(static_cast<int>(BorderStyle::Transparent), 0);
+        QCOMPARE(static_cast<int>(BorderStyle::Solid), 1);
     }
 
     void repaintsWhenAValueChanges()
@@ -831,7 +834,7 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(counter.count, 1);
         disc->setFillColor(kBlue);
-        disc->setFillStyle(DiscShape::kFillSolid);
+        disc->setFillStyle(FillStyle::Solid);
         QCoreApplication::processEvents();
         QCOMPARE(counter.count, 2);  // changes coalesce into one paint
         disc->repaintNow();
@@ -840,19 +843,19 @@ private slots:
 
     void paintsFillAndBorder_data()
     {
-        QTest::addColumn<int>("fillStyle");
-        QTest::addColumn<int>("borderStyle");
+        QTest::addColumn<FillStyle>("fillStyle");
+        QTest::addColumn<BorderStyle>("borderStyle");
         QTest::addColumn<QColor>("centre");
         QTest::addColumn<QColor>("edge");
         const QColor back(Qt::white);
-        QTest::newRow("open disc: background inside") << 1 << 1 << back << QColor(Qt::red);
-        QTest::newRow("solid fill") << 0 << 1 << QColor(Qt::blue) << QColor(Qt::red);
-        QTest::newRow("no outline") << 0 << 0 << QColor(Qt::blue) << QColor(Qt::blue);
+        QTest::newRow("open disc: background inside") << FillStyle::Transparent << BorderStyle::Solid << back << QColor(Qt::red);
+        QTest::newRow("solid fill") << FillStyle::Solid << BorderStyle::Solid << QColor(Qt::blue) << QColor(Qt::red);
+        QTest::newRow("no outline") << FillStyle::Solid << BorderStyle::Transparent << QColor(Qt::blue) << QColor(Qt::blue);
     }
     void paintsFillAndBorder()
     {
-        QFETCH(int, fillStyle);
-        QFETCH(int, borderStyle);
+        QFETCH(FillStyle, fillStyle);
+        QFETCH(BorderStyle, borderStyle);
         QFETCH(QColor, centre);
         QFETCH(QColor, edge);
         DiscShape disc;
@@ -895,9 +898,9 @@ private slots:
         second.setBorderColor(kRed);
         QCOMPARE(edgeOf(first), QColor(Qt::blue));
         QCOMPARE(edgeOf(second), QColor(Qt::red));
-        first.setBorderStyle(DiscShape::kBorderTransparent);
+        first.setBorderStyle(BorderStyle::Transparent);
         QCOMPARE(edgeOf(first), QColor(Qt::white));
-        first.setBorderStyle(DiscShape::kBorderSolid);
+        first.setBorderStyle(BorderStyle::Solid);
         QCOMPARE(edgeOf(first), QColor(Qt::blue));
 
         DiscShape larger;

@@ -5,7 +5,9 @@
 #include "ModalDriver.h"
 #include "RecordingToolkit.h"
 #include "ScriptedRandom.h"
+#include "TestFiles.h"
 #include "ui/BgrColor.h"
+#include "ui/ControlDesign.h"
 #include "ui/frmBrad.h"
 #include "ui/frmSetting.h"
 #include "ui/frmgokan.h"
@@ -29,12 +31,7 @@
 
 namespace {
 
-QString Name(const char* base, int index)
-{
-    return QString::fromLatin1(base) + u'(' + QString::number(index) + u')';
-}
-
-ProfileTexts Values(std::initializer_list<const char*> texts)
+ProfileTexts values(std::initializer_list<const char*> texts)
 {
     ProfileTexts values;
     std::size_t k = 0;
@@ -45,7 +42,7 @@ ProfileTexts Values(std::initializer_list<const char*> texts)
 
 // Types `text` one key at a time; characters without a key of their own come as
 // key events that carry only their text, as an input method without preedit sends them.
-void Type(QWidget* widget, const QString& text)
+void typeText(QWidget* widget, const QString& text)
 {
     for (QChar c : text) {
         if (c.unicode() < 0x80) {
@@ -57,12 +54,6 @@ void Type(QWidget* widget, const QString& text)
         QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
         QApplication::sendEvent(widget, &release);
     }
-}
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
 }  // namespace
@@ -104,7 +95,7 @@ private slots:
 
 private:
     std::unique_ptr<frmSetting> open();
-    QLineEdit* field(int i) const { return m_window->findChild<QLineEdit*>(Name("txtIn", i)); }
+    QLineEdit* field(int i) const { return m_window->findChild<QLineEdit*>(indexedName(u"txtIn", i)); }
     void showActive();
 
     RecordingToolkit m_toolkit;
@@ -123,7 +114,7 @@ void tst_frmSetting::init()
     QVERIFY(m_dir->isValid());
     m_modMain.App_Path = m_dir->path();
     m_modMain.Back_Color = 0x80C0FF;
-    m_modMain.Prof_Data = Values({"1999", "0930", "19910812", "242", "19981231", "0216", "19990912", "07"});
+    m_modMain.Prof_Data = values({"1999", "0930", "19910812", "242", "19981231", "0216", "19990912", "07"});
     m_toolkit = RecordingToolkit{};
     m_window = open();
 }
@@ -211,9 +202,9 @@ void tst_frmSetting::rowsPlacedByLoad()
     QFETCH(QString, example);
     QFETCH(uint, color);
 
-    auto* lbkou = m_window->findChild<QLabel*>(Name("lbkou", row));
+    auto* lbkou = m_window->findChild<QLabel*>(indexedName(u"lbkou", row));
     auto* txtIn = field(row);
-    auto* label1 = m_window->findChild<QLabel*>(Name("Label1", row));
+    auto* label1 = m_window->findChild<QLabel*>(indexedName(u"Label1", row));
     QVERIFY(lbkou && txtIn && label1);
     QCOMPARE(lbkou->geometry(), twipsRect(450, 630 + 500 * row, 1900, 225));
     QCOMPARE(txtIn->geometry(), twipsRect(2560, 495 + 500 * row, 1230, 420));
@@ -303,7 +294,7 @@ void tst_frmSetting::typing()
     QFETCH(QString, shown);
     showActive();
     field(5)->setFocus();
-    Type(field(5), typed);
+    typeText(field(5), typed);
     QCOMPARE(field(5)->text(), shown);
     QCOMPARE(QApplication::focusWidget(), field(5));
 }
@@ -447,9 +438,9 @@ void tst_frmSetting::completeAppliesAndLeavesFile()
     else
         m_window->findChild<QAction*>(trigger)->trigger();
 
-    ProfileTexts expected = Values({"1985", "0930", "19910812", "242", "19981231", "0216", "19990912", ""});
+    ProfileTexts expected = values({"1985", "0930", "19910812", "242", "19981231", "0216", "19990912", ""});
     QCOMPARE(m_modMain.Prof_Data, expected);
-    QCOMPARE(ReadAll(path), old);
+    QCOMPARE(readAll(path), old);
     QVERIFY(m_window->isVisible());
     QCOMPARE(m_window->fieldTexts(), expected);
     QVERIFY(m_toolkit.boxes.isEmpty());
@@ -458,14 +449,14 @@ void tst_frmSetting::completeAppliesAndLeavesFile()
 void tst_frmSetting::saveWritesFileByteForByte()
 {
     showActive();
-    const ProfileTexts typed = Values({"1999", "0930", "12345678", "242", "19981231", "0216", "19990406", "23"});
+    const ProfileTexts typed = values({"1999", "0930", "12345678", "242", "19981231", "0216", "19990406", "23"});
     for (int i = 0; i < 8; ++i)
         field(i)->setText(typed[static_cast<std::size_t>(i)]);
     m_window->findChild<QAction*>(QStringLiteral("mnu2_save"))->trigger();
 
     const QByteArray expected("\"1999\",\"0930\",\"12345678\",\"242\",\"19981231\",\"0216\",\"19990406\",\"23\"\r\n");
     QCOMPARE(expected.size(), 66);
-    QCOMPARE(ReadAll(QDir(m_dir->path()).filePath(QStringLiteral("Loto.dat"))), expected);
+    QCOMPARE(readAll(QDir(m_dir->path()).filePath(QStringLiteral("Loto.dat"))), expected);
     QCOMPARE(m_modMain.Prof_Data, typed);
     QCOMPARE(m_toolkit.processEventsCalls, 1);
     QVERIFY(m_toolkit.boxes.isEmpty());
@@ -475,7 +466,7 @@ void tst_frmSetting::saveWritesFileByteForByte()
     for (int i = 0; i < 8; ++i)
         field(i)->clear();
     m_window->findChild<QAction*>(QStringLiteral("mnu2_save"))->trigger();
-    QCOMPARE(ReadAll(QDir(m_dir->path()).filePath(QStringLiteral("Loto.dat"))),
+    QCOMPARE(readAll(QDir(m_dir->path()).filePath(QStringLiteral("Loto.dat"))),
              QByteArray("\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"));
 }
 
@@ -504,7 +495,7 @@ void tst_frmSetting::saveFailureIsReported()
     // The values still apply to the next draw.
     QCOMPARE(m_modMain.Prof_Data[3], QStringLiteral("308"));
     QVERIFY(m_window->isVisible());
-    QCOMPARE(ReadAll(regular), QByteArray("x"));
+    QCOMPARE(readAll(regular), QByteArray("x"));
 }
 
 void tst_frmSetting::closeDropsEdits_data()

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "toolkit/Toolkit.h"
+#include "toolkit/Twips.h"
+#include "toolkit/WindowPlacement.h"
 
 #include <QList>
 #include <QSize>
@@ -35,10 +37,7 @@ public:
     void centreWindow(QWidget& window) override
     {
         centred.append(&window);
-        const QSize outer = window.frameGeometry().size() * 15;
-        const int top = screenTwips.height() / 2 - outer.height() / 2;
-        const int left = screenTwips.width() / 2 - outer.width() / 2;
-        window.move(left / 15, top / 15);
+        placeCentred(window, screenTwips);
     }
     void processEvents() override { ++processEventsCalls; }
 
@@ -46,7 +45,7 @@ public:
     QList<ClipboardOp> clipboard;
     QList<QWidget*> centred;
     QString registeredHelpFile;
-    QSize screenTwips{1920 * 15, 1080 * 15};
+    QSize screenTwips{pxToTwips(1920), pxToTwips(1080)};
     int processEventsCalls = 0;
     std::function<void(const Box&)> onMessageBox;
 };
