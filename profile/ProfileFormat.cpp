@@ -1,5 +1,7 @@
 #include "profile/ProfileFormat.h"
 
+#include <QStringDecoder>
+
 namespace ProfileFormat {
 
 namespace {
@@ -8,6 +10,27 @@ constexpr char kComma = ',';
 constexpr char kCr = '\r';
 constexpr char kLf = '\n';
 constexpr QByteArrayView kLineEnd("\r\n");
+constexpr QByteArrayView kByteOrderMark("\xEF\xBB\xBF");
+
+// UTF-8 to text, keeping a U+FEFF at the start of a value (QString::fromUtf8 drops it).
+QString decodeUtf8(QByteArrayView bytes)
+{
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
+    return decoder.decode(bytes);
+}
+
+// Outside quotes NUL counts as a blank: a file whose end the system filled with zero
+// bytes (after a crash) holds no value there.
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\0'; }
+
+QByteArrayView trimBlanks(QByteArrayView text)
+{
+    while (!text.isEmpty() && isBlank(text.front()))
+        text = text.sliced(1);
+    while (!text.isEmpty() && isBlank(text.back()))
+        text.chop(1);
+    return text;
+}
 }  // namespace
 
 QByteArray format(const ProfileTexts& values)
@@ -34,26 +57,33 @@ ParseResult parse(QByteArrayView bytes)
             break;
         }
     }
+    if (line.startsWith(kByteOrderMark))
+        line = line.sliced(kByteOrderMark.size());
 
-    // Each field is a double quote, the value, a double quote; a comma separates
-    // fields. Anything else ends reading with the fields read so far; whatever
-    // follows field 8 is not read.
     ParseResult result;
+    if (line.isEmpty())
+        return result;
+    // `pos` stands at the start of a field: the line's start or just after a comma.
     qsizetype pos = 0;
     for (std::size_t k = 0; k < result.values.size(); ++k) {
-        if (k > 0) {
-            if (pos >= line.size() || line[pos] != kComma)
-                break;
+        while (pos < line.size() && isBlank(line[pos]))
             ++pos;
+        qsizetype next;  // the comma after the field, or -1 at the line end
+        if (pos < line.size() && line[pos] == kQuote) {
+            const qsizetype close = line.indexOf(kQuote, pos + 1);
+            if (close < 0)
+                break;
+            result.values[k] = decodeUtf8(line.sliced(pos + 1, close - pos - 1));
+            next = line.indexOf(kComma, close + 1);
+        } else {
+            next = line.indexOf(kComma, pos);
+            const qsizetype end = next < 0 ? line.size() : next;
+            result.values[k] = decodeUtf8(trimBlanks(line.sliced(pos, end - pos)));
         }
-        if (pos >= line.size() || line[pos] != kQuote)
-            break;
-        const qsizetype close = line.indexOf(kQuote, pos + 1);
-        if (close < 0)
-            break;
-        result.values[k] = QString::fromUtf8(line.sliced(pos + 1, close - pos - 1));
         result.fieldsRead = static_cast<int>(k) + 1;
-        pos = close + 1;
+        if (next < 0)
+            break;
+        pos = next + 1;
     }
     return result;
 }

@@ -1,21 +1,51 @@
 #include "profile/ProfileLocation.h"
 
+#include "base/AppId.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 
-#ifdef Q_OS_UNIX
-#include <cerrno>
-#include <cstdlib>
-#include <unistd.h>
-#endif
+#include <algorithm>
+#include <iterator>
 
 namespace {
+
+// The folders of an install tree that hold programs.
+constexpr QStringView kBinFolderNames[] = {u"bin", u"games"};
 
 QString profilePathIn(const QString& folder)
 {
     return QDir(folder).filePath(QString::fromUtf16(kProfileFileName));
+}
+
+#ifdef Q_OS_UNIX
+// An environment variable that holds an absolute path; XDG treats a relative one as unset.
+QString absolutePathFrom(const char* variable)
+{
+    const QString value = qEnvironmentVariable(variable);
+    if (!value.startsWith(u'/'))
+        return QString();
+    return QDir::cleanPath(value);
+}
+#endif
+
+// The per-user data folder, or an empty text when the environment names none.
+QString perUserDataFolder()
+{
+#ifdef Q_OS_UNIX
+    // QStandardPaths puts "/" in place of a missing HOME, which would give
+    // "//.local/share" and a profile nobody looks for.
+    const QString dataHome = absolutePathFrom("XDG_DATA_HOME");
+    if (!dataHome.isEmpty())
+        return dataHome;
+    const QString home = absolutePathFrom("HOME");
+    if (home.isEmpty())
+        return QString();
+    return QDir::cleanPath(home + QStringLiteral("/.local/share"));
+#else
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+#endif
 }
 
 }  // namespace
@@ -27,56 +57,38 @@ QString appFolderPath(const QString& appPath)
     return appPath;
 }
 
-FolderAccess probeFolderAccess(const QString& folder)
+CopyKind copyKindOf(const QString& appFolder)
 {
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        return FolderAccess::NoFolder;
-    // A hidden name that no "*.dat" listing can pick up, unique per process,
-    // created exclusively and removed again.
-    const QString pattern = QDir(folder).filePath(QStringLiteral(".soruveka-write-test-XXXXXX"));
-#ifdef Q_OS_UNIX
-    // Only a refusal of the right to write makes an installed copy. A folder
-    // that is full (no block, no inode, quota) or failing is still the user's
-    // own: its profile stays there, and a save meets and reports the failure
-    // instead of going elsewhere unseen.
-    QByteArray name = QFile::encodeName(pattern);
-    const int fd = ::mkstemp(name.data());
-    if (fd >= 0) {
-        ::close(fd);
-        ::unlink(name.constData());
-        return FolderAccess::Writable;
-    }
-    return (errno == EACCES || errno == EPERM || errno == EROFS) ? FolderAccess::NotWritable
-                                                                 : FolderAccess::Writable;
-#else
-    QTemporaryFile probe(pattern);
-    return probe.open() ? FolderAccess::Writable : FolderAccess::NotWritable;
-#endif
+    const QFileInfo folder(QDir::cleanPath(appFolder));
+    const QString name = folder.fileName();
+    if (std::find(std::begin(kBinFolderNames), std::end(kBinFolderNames), name) == std::end(kBinFolderNames))
+        return CopyKind::Portable;
+    const QString entry = QDir(folder.filePath())
+                              .filePath(QStringLiteral("../share/applications/") + QString::fromUtf16(kDesktopEntryFileName));
+    return QFileInfo(QDir::cleanPath(entry)).isFile() ? CopyKind::Installed : CopyKind::Portable;
 }
 
 QString perUserProfileFolder()
 {
-    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    const QString base = perUserDataFolder();
     if (base.isEmpty())
         return QString();
     return QDir(base).filePath(QString::fromUtf16(kPerUserFolderName));
 }
 
-ProfileLocation resolveProfileLocation(const QString& appPath, FolderAccess access, const QString& perUserFolder)
+ProfileLocation resolveProfileLocation(const QString& appPath, CopyKind kind, const QString& perUserFolder)
 {
     const QString appFolder = appFolderPath(appPath);
-    if (access != FolderAccess::NotWritable || perUserFolder.isEmpty())
-        return ProfileLocation{QStringList{appFolder}, profilePathIn(appFolder)};
-    return ProfileLocation{QStringList{perUserFolder, appFolder}, profilePathIn(perUserFolder)};
+    if (kind == CopyKind::Portable)
+        return ProfileLocation{QStringList{appFolder}, profilePathIn(appFolder), ProfileLocation::Folder::Existing};
+    if (perUserFolder.isEmpty())
+        return ProfileLocation{QStringList{appFolder}, QString(), ProfileLocation::Folder::CreatedOnSave};
+    return ProfileLocation{QStringList{perUserFolder, appFolder}, profilePathIn(perUserFolder),
+                           ProfileLocation::Folder::CreatedOnSave};
 }
 
 ProfileLocation resolveProfileLocation(const QString& appPath)
 {
-    const FolderAccess access = probeFolderAccess(appFolderPath(appPath));
-    if (access != FolderAccess::NotWritable)
-        return resolveProfileLocation(appPath, access, QString());
-    const QString perUser = perUserProfileFolder();
-    if (!perUser.isEmpty())
-        QDir().mkpath(perUser);
-    return resolveProfileLocation(appPath, access, perUser);
+    const CopyKind kind = copyKindOf(appFolderPath(appPath));
+    return resolveProfileLocation(appPath, kind, kind == CopyKind::Installed ? perUserProfileFolder() : QString());
 }

@@ -3,6 +3,7 @@
 #include "toolkit/Twips.h"
 #include "toolkit/WindowPlacement.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QEvent>
@@ -125,4 +126,9 @@ void QtToolkit::centreWindow(QWidget& window)
 void QtToolkit::processEvents()
 {
     QCoreApplication::processEvents();
+}
+
+void QtToolkit::beep()
+{
+    QApplication::beep();
 }

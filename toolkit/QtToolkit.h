@@ -12,6 +12,7 @@ public:
     QSize screenSizeTwips() const override;
     void centreWindow(QWidget& window) override;
     void processEvents() override;
+    void beep() override;
 
 private:
     QString m_helpFile;

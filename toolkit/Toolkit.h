@@ -32,4 +32,7 @@ public:
     virtual void centreWindow(QWidget& window) = 0;
 
     virtual void processEvents() = 0;
+
+    // The system's warning sound, for input that is refused.
+    virtual void beep() = 0;
 };

@@ -13,13 +13,42 @@
 #include <QMenu>
 #include <QMimeData>
 
-DigitLineEdit::DigitLineEdit(QWidget* parent) : QLineEdit(parent) {}
+#include <algorithm>
+
+DigitLineEdit::DigitLineEdit(QWidget* parent) : QLineEdit(parent)
+{
+    m_inputLimit = maxLength();
+}
+
+void DigitLineEdit::setInputLimit(int limit)
+{
+    m_inputLimit = limit;
+    setMaxLength(std::max(limit, static_cast<int>(text().size())));
+}
+
+void DigitLineEdit::setTextUncut(const QString& text)
+{
+    // QLineEdit cuts any text at its maximum length, that of setText() too.
+    setMaxLength(std::max(m_inputLimit, static_cast<int>(text.size())));
+    setText(text);
+}
+
+bool DigitLineEdit::fitsInPlaceOfSelection(qsizetype count) const
+{
+    return text().size() - selectedText().size() + count <= maxLength();
+}
 
 void DigitLineEdit::insertFiltered(const QString& text)
 {
     const QString kept = KeyRule::filter(text);
-    if (!kept.isEmpty())
-        insert(kept);
+    if (kept.isEmpty())
+        return;
+    // QLineEdit would insert as much as fits and drop the rest without a word.
+    if (!fitsInPlaceOfSelection(kept.size())) {
+        emit inputRefused();
+        return;
+    }
+    insert(kept);
 }
 
 void DigitLineEdit::pasteFiltered()
@@ -53,6 +82,10 @@ void DigitLineEdit::keyPressEvent(QKeyEvent* event)
     if (text.size() == 1) {
         switch (KeyRule::forChar(text.front().unicode())) {
         case KeyRule::Action::Pass:
+            if (text.front().unicode() != KeyRule::kBackspace && !fitsInPlaceOfSelection(1)) {
+                emit inputRefused();
+                return;
+            }
             QLineEdit::keyPressEvent(event);
             return;
         case KeyRule::Action::DiscardAndNext:
@@ -69,19 +102,25 @@ void DigitLineEdit::keyPressEvent(QKeyEvent* event)
         if (KeyRule::forChar(c.unicode()) == KeyRule::Action::Pass && c.unicode() != KeyRule::kBackspace)
             kept.append(c);
     }
-    if (!kept.isEmpty())
-        insert(kept);
+    insertFiltered(kept);
 }
 
 void DigitLineEdit::inputMethodEvent(QInputMethodEvent* event)
 {
-    const QString kept = KeyRule::filter(event->commitString());
-    if (kept == event->commitString()) {
+    QString kept = KeyRule::filter(event->commitString());
+    const qsizetype growth = kept.size() - event->replacementLength();
+    const bool fits = growth <= 0 || fitsInPlaceOfSelection(growth);
+    if (kept == event->commitString() && fits) {
         QLineEdit::inputMethodEvent(event);
         return;
     }
+    if (!fits) {
+        emit inputRefused();
+        kept.clear();
+    }
     QInputMethodEvent filtered(event->preeditString(), event->attributes());
-    filtered.setCommitString(kept, event->replacementStart(), event->replacementLength());
+    filtered.setCommitString(kept, kept.isEmpty() ? 0 : event->replacementStart(),
+                             kept.isEmpty() ? 0 : event->replacementLength());
     QLineEdit::inputMethodEvent(&filtered);
     event->accept();
 }
@@ -127,6 +166,14 @@ void DigitLineEdit::dropEvent(QDropEvent* event)
     }
     const QString kept = KeyRule::filter(source->text());
     if (kept.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    // A drop inserts at the drop point and replaces nothing; moving text within the
+    // field does not lengthen it.
+    const bool moveWithin = event->source() == this && event->proposedAction() == Qt::MoveAction;
+    if (!moveWithin && text().size() + kept.size() > maxLength()) {
+        emit inputRefused();
         event->ignore();
         return;
     }

@@ -7,15 +7,24 @@ class QMimeData;
 // A one-line field that takes in only ASCII digits and the full stop, by every way
 // text can arrive: typing (KeyRule decides per character), the paste shortcut, the
 // context menu, the X11 middle-button selection, drag and drop and input methods.
-// Other characters are dropped one by one; what is left goes in. Text set by code
-// is kept as given. Gaining the focus from another control selects the whole text, a
-// mouse click too; coming back from the menu bar, a menu or another window does not.
+// Other characters are dropped one by one; what is left goes in, unless it would take
+// the text past the input limit: then all of it is refused (never cut) and
+// inputRefused() is emitted. Text set by code is kept as given, however long.
+// Gaining the focus from another control selects the whole text, a mouse click too;
+// coming back from the menu bar, a menu or another window does not.
 class DigitLineEdit : public QLineEdit {
     Q_OBJECT
 public:
     explicit DigitLineEdit(QWidget* parent = nullptr);
 
-    // Inserts the admitted characters of `text` at the cursor, as a paste would.
+    // The most characters that typing, pasting or dropping may bring the text to.
+    // A longer text set by setTextUncut() stays whole; it can then only shrink.
+    void setInputLimit(int limit);
+    // Sets the text as given, however long: the field holds it whole.
+    void setTextUncut(const QString& text);
+
+    // Inserts the admitted characters of `text` at the cursor, as a paste would,
+    // or refuses them all when they do not fit.
     void insertFiltered(const QString& text);
     // Pastes the admitted characters of the clipboard.
     void pasteFiltered();
@@ -23,6 +32,8 @@ public:
 signals:
     // Enter was typed: the field keeps nothing of it and the focus should move on.
     void nextFieldRequested();
+    // Typed, pasted or dropped text was refused whole because it would not fit.
+    void inputRefused();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -34,5 +45,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // Whether replacing the selection with `count` characters stays within the limit.
+    bool fitsInPlaceOfSelection(qsizetype count) const;
+
+    int m_inputLimit = 0;  // QLineEdit's own maximum until set
     bool m_selectAllOnRelease = false;
 };

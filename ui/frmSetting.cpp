@@ -1,6 +1,7 @@
 #include "ui/frmSetting.h"
 
 #include "profile/ModMain.h"
+#include "profile/ProfileFormat.h"
 #include "profile/ProfileStore.h"
 #include "toolkit/Toolkit.h"
 #include "toolkit/Twips.h"
@@ -166,7 +167,9 @@ void frmSetting::buildControls()
         QPalette palette = field->palette();
         palette.setColor(QPalette::Text, colorFromBgr(row.textColor));
         field->setPalette(palette);
+        field->setInputLimit(static_cast<int>(ProfileFormat::kMaxValueLength));
         connect(field, &DigitLineEdit::nextFieldRequested, this, [this, i] { txtIn_Next(i); });
+        connect(field, &DigitLineEdit::inputRefused, this, [this] { m_services.toolkit.beep(); });
         lbkou->setBuddy(field);
         m_txtIn[static_cast<std::size_t>(i)] = field;
 
@@ -204,7 +207,8 @@ void frmSetting::Form_Load()
         const auto k = static_cast<std::size_t>(i);
         m_lbkou[k]->setGeometry(twipsRect(kCaptionLeft, kCaptionTop + kRowPitch * i, kCaptionWidth, kCaptionHeight));
         m_txtIn[k]->setGeometry(twipsRect(kFieldLeft, kFieldTop + kRowPitch * i, kFieldWidth, kFieldHeight));
-        m_txtIn[k]->setText(values[k]);
+        // Whatever start-up read is shown whole, so that a save writes it back whole.
+        m_txtIn[k]->setTextUncut(values[k]);
         m_Label1[k]->move(twipsToPx(kExampleLeft), twipsToPx(kCaptionTop + kRowPitch * i));
         m_Label1[k]->adjustSize();
     }
@@ -256,7 +260,9 @@ void frmSetting::mnu2_save_Click()
     if (result.ok)
         return;
     // Unlike Complete, a save that did not reach the disk must not pass unnoticed.
-    QString text = QStringLiteral(u"プロフィールを保存できませんでした。\r\n\r\n") + QDir::toNativeSeparators(result.path);
+    QString text = QStringLiteral(u"プロフィールを保存できませんでした。\r\n");
+    if (!result.path.isEmpty())
+        text += QStringLiteral("\r\n") + QDir::toNativeSeparators(result.path);
     if (!result.reason.isEmpty())
         text += QStringLiteral("\r\n") + result.reason;
     text += QStringLiteral(u"\r\n\r\n入力した値はこのまま次の抽選に使われます。");

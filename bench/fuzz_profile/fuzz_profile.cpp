@@ -5,8 +5,11 @@
 //  2. as the same bytes on disk, read by the profile store's bounded first-line read;
 //  3. as eight values (split at U+001F), formatted the way a save writes them and read back.
 // The contract checked: never more than eight fields; the read stops at the line bound;
-// the store's file read gives what Parse gives; and a line the program wrote, from any
-// values the format can carry, reads back as exactly those values.
+// whatever a strict reader of the written form reads, Parse reads alike (the forms of
+// hand-edited files change nothing for written ones); the store's file read gives what
+// Parse gives; a line the program wrote, from any values the format can carry, reads
+// back as exactly those values; and values within the field limit always fit the bound,
+// so the longest lines the settings window can write are covered too.
 
 #include "profile/ProfileFormat.h"
 #include "profile/ProfileStore.h"
@@ -14,8 +17,11 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFileInfo>
+#include <QList>
 #include <QString>
+#include <QStringDecoder>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -36,23 +42,64 @@ void check(bool ok, const char* what)
         Broken(what);
 }
 
-// Values the one-line format can carry: no double quote (it is not escaped) and no
-// line break; the whole line within the reader's bound.
-bool carriable(const ProfileTexts& values)
+// Characters the one-line format can carry: no double quote (it is not escaped) and
+// no line break.
+bool carriableCharacters(const ProfileTexts& values)
 {
     for (const QString& v : values) {
         if (v.contains(u'"') || v.contains(u'\r') || v.contains(u'\n'))
             return false;
     }
-    return ProfileFormat::format(values).size() <= ProfileFormat::kMaxLineBytes;
+    return true;
+}
+
+bool withinFieldLimit(const ProfileTexts& values)
+{
+    for (const QString& v : values) {
+        if (v.size() > ProfileFormat::kMaxValueLength)
+            return false;
+    }
+    return true;
+}
+
+// The reader of the written form alone: a quoted field, a comma, the next quoted field;
+// anything else ends it. Gives the values it read.
+QList<QString> strictRead(QByteArrayView bytes)
+{
+    QByteArrayView line = bytes.first(std::min(bytes.size(), ProfileFormat::kMaxLineBytes));
+    const qsizetype end = std::min(line.indexOf('\r') < 0 ? line.size() : line.indexOf('\r'),
+                                   line.indexOf('\n') < 0 ? line.size() : line.indexOf('\n'));
+    line = line.first(end);
+    QList<QString> values;
+    qsizetype pos = 0;
+    while (values.size() < kProfileValueCount) {
+        if (!values.isEmpty()) {
+            if (pos >= line.size() || line[pos] != ',')
+                break;
+            ++pos;
+        }
+        if (pos >= line.size() || line[pos] != '"')
+            break;
+        const qsizetype close = line.indexOf('"', pos + 1);
+        if (close < 0)
+            break;
+        QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
+        values.append(decoder.decode(line.sliced(pos + 1, close - pos - 1)));
+        pos = close + 1;
+    }
+    return values;
 }
 
 // Written and read back, the values must come back exactly, all eight fields read.
 void checkRoundTrip(const ProfileTexts& values, const char* what)
 {
-    if (!carriable(values))
+    if (!carriableCharacters(values))
         return;
     const QByteArray line = ProfileFormat::format(values);
+    if (withinFieldLimit(values))
+        check(line.size() <= ProfileFormat::kMaxLineBytes, "values within the field limit fit the line bound");
+    else if (line.size() > ProfileFormat::kMaxLineBytes)
+        return;
     check(line.endsWith("\r\n"), "a written line ends in CR LF");
     const ProfileFormat::ParseResult back = ProfileFormat::parse(line);
     check(back.fieldsRead == kProfileValueCount, what);
@@ -119,6 +166,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(head.fieldsRead == parsed.fieldsRead && head.values == parsed.values,
               "nothing past the line bound changes what is read");
     }
+
+    // A file in the written form reads as it always did.
+    const QList<QString> strict = strictRead(bytes);
+    check(parsed.fieldsRead >= strict.size(), "every field of the written form is read");
+    for (qsizetype k = 0; k < strict.size(); ++k)
+        check(parsed.values[static_cast<std::size_t>(k)] == strict[k], "the written form reads as before");
 
     // What was read, written again, reads back exactly.
     checkRoundTrip(parsed.values, "a line written from parsed values reads back exactly");

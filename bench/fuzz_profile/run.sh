@@ -17,30 +17,61 @@ if ! command -v clang++ >/dev/null; then
 fi
 
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --target fuzz_profile -j 8 >/dev/null
+cmake --build "$build" --target fuzz_profile fuzz_profile_limits -j 8 >/dev/null
 exe=$build/fuzz_profile
 
+# The program's own numbers: the most characters a settings field takes, and the
+# reader's line bound derived from it.
+limits=$(timeout 10 "$build/fuzz_profile_limits")
+limit=$(sed -n 's/^max_value_length //p' <<<"$limits")
+bound=$(sed -n 's/^max_line_bytes //p' <<<"$limits")
+[ -n "$limit" ] && [ -n "$bound" ] || { echo "fuzz_profile: no limits from fuzz_profile_limits" >&2; exit 2; }
+
+# repeat COUNT TEXT: TEXT, COUNT times, on stdout.
+repeat() { local i; for ((i = 0; i < $1; i++)); do printf '%s' "$2"; done; }
+
 # Inputs of two sizes, fuzzed in two phases: short ones (up to 4 KiB, five sixths of
-# the time), and ones that cross the reader's bound of 64 KiB (up to 70000 bytes), which
-# run a hundred times slower. The 1 MiB inputs are generated here rather than committed
-# and run once each, in full: a 1 MiB line of one field, a 1 MiB line of eight quoted
-# fields with a huge last one, and 1 MiB of commas.
+# the time), and ones up to a little past the reader's bound ($bound bytes), which run
+# far slower. The long seeds are the longest lines the settings window can write (every
+# field full, of digits or of three-byte characters, and full fields mixed with short
+# ones), their eight values as a save gets them (split at U+001F), and lines one field
+# past the bound. The 1 MiB inputs are generated here rather than committed and run once
+# each, in full: a 1 MiB line of one field, a 1 MiB line of eight quoted fields with a
+# huge last one, and 1 MiB of commas.
 work=$build/run
 rm -rf "$work"
 mkdir -p "$work/short" "$work/long" "$work/big" "$work/artifacts"
 cp "$here"/corpus/* "$work/short/"
 cp "$here"/corpus/written_* "$work/long/"
-{ printf '"'; head -c 65540 /dev/zero | tr '\0' '7'; printf '"\r\n'; } > "$work/long/over_bound_field"
-{ printf '"1","2","3","4","5","6","7","'; head -c 65520 /dev/zero | tr '\0' '8'; printf '"\r\n'; } > "$work/long/over_bound_last_field"
+digits=$(head -c "$limit" /dev/zero | tr '\0' '9')
+wide=$(repeat "$limit" 'あ')
+field_line() {  # field_line VALUE...: the line a save writes
+  local first=1 v
+  for v in "$@"; do
+    [ $first -eq 1 ] || printf ','
+    first=0
+    printf '"%s"' "$v"
+  done
+  printf '\r\n'
+}
+field_line "$digits" "$digits" "$digits" "$digits" "$digits" "$digits" "$digits" "$digits" > "$work/long/longest_digits"
+field_line "$wide" "$wide" "$wide" "$wide" "$wide" "$wide" "$wide" "$wide" > "$work/long/longest_wide"
+field_line "$digits" "" "0930" "$wide" "7" "$digits" "" "$wide" > "$work/long/longest_mixed"
+sep=$(printf '\x1f')
+printf '%s' "$wide$sep$digits$sep$sep$wide$sep""242$sep$digits$sep$wide$sep$wide" > "$work/long/longest_values_split"
+{ printf '"'; head -c $((bound + 4)) /dev/zero | tr '\0' '7'; printf '"\r\n'; } > "$work/long/over_bound_field"
+{ printf '"1","2","3","4","5","6","7","'; head -c "$bound" /dev/zero | tr '\0' '8'; printf '"\r\n'; } > "$work/long/over_bound_last_field"
 { printf '"'; head -c 1048576 /dev/zero | tr '\0' '7'; printf '"\r\n'; } > "$work/big/big_field_1MiB"
 { printf '"1","2","3","4","5","6","7","'; head -c 1048576 /dev/zero | tr '\0' '8'; printf '",'; } > "$work/big/big_last_field_1MiB"
 head -c 1048576 /dev/zero | tr '\0' ',' > "$work/big/big_commas_1MiB"
+[ "$(stat -c %s "$work/long/longest_wide")" -eq "$bound" ] ||
+  { echo "fuzz_profile: the longest line of three-byte characters is not $bound bytes" >&2; exit 2; }
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-# Every seed once as it is, the 1 MiB ones in full.
-"$exe" -artifact_prefix="$work/artifacts/" "$work"/short/* "$work"/long/* "$work"/big/* > "$work/seeds.log" 2>&1 || true
+# Every seed once as it is, the long and 1 MiB ones in full.
+timeout 600 "$exe" -artifact_prefix="$work/artifacts/" "$work"/short/* "$work"/long/* "$work"/big/* > "$work/seeds.log" 2>&1 || true
 crashes=0
 if grep -q 'ERROR: \|contract broken' "$work/seeds.log"; then
   crashes=1
@@ -57,11 +88,11 @@ phase() {
               -artifact_prefix="$work/artifacts/" -print_final_stats=1)
   set +e
   if [ "$jobs" -le 1 ]; then
-    "$exe" "${args[@]}" "$work/$name" > "$log" 2>&1
+    timeout $((time + 300)) "$exe" "${args[@]}" "$work/$name" > "$log" 2>&1
     status=$?
     n=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n1)
   else
-    "$exe" "${args[@]}" -fork="$jobs" -ignore_crashes=1 "$work/$name" > "$log" 2>&1
+    timeout $((time + 300)) "$exe" "${args[@]}" -fork="$jobs" -ignore_crashes=1 "$work/$name" > "$log" 2>&1
     status=$?
     n=$(grep -oE '^#[0-9]+' "$log" | tail -n1 | tr -d '#')
   fi
@@ -74,7 +105,7 @@ phase() {
 }
 long_seconds=$(( seconds / 6 > 0 ? seconds / 6 : 1 ))
 phase short $(( seconds - long_seconds > 0 ? seconds - long_seconds : 1 )) 4096
-phase long "$long_seconds" 70000
+phase long "$long_seconds" $((bound + 64))
 
 crashes=$((crashes + $(find "$work/artifacts" -type f \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' -o -name 'oom-*' \) | wc -l)))
 echo "fuzz_profile: ${seconds} s, ${jobs} process(es): executions ${runs}, crashes ${crashes}"

@@ -2,6 +2,9 @@
 // must run it inside a folder the user cannot write:
 //   profile_roundtrip <app folder> load            prints the eight values, one a line
 //   profile_roundtrip <app folder> save v1 ... v8  saves them; prints the path written
+//                                                  (empty when there was none); on a
+//                                                  failure the reason and "errno <n>"
+//                                                  go to the standard error
 // Exit status 0 on success, 1 when the save failed, 2 on wrong use.
 #include "profile/ModMain.h"
 #include "profile/ProfileStore.h"
@@ -31,7 +34,7 @@ int main(int argc, char* argv[])
         const SaveResult result = SaveProfile(m, values);
         std::printf("%s\n", result.path.toUtf8().constData());
         if (!result.ok)
-            std::fprintf(stderr, "%s\n", result.reason.toUtf8().constData());
+            std::fprintf(stderr, "%s\nerrno %d\n", result.reason.toUtf8().constData(), result.systemError);
         return result.ok ? 0 : 1;
     }
     return 2;

@@ -4,7 +4,7 @@
 # accept both files, both named by the id the program announces; the
 # package depends on the Qt runtime, the platform plugin and the two fonts.
 set -euo pipefail
-: "${SORUVEKA_SOURCE_DIR:?}" "${SORUVEKA_BINARY_DIR:?}" "${SORUVEKA_APP_ID:?}"
+: "${SORUVEKA_SOURCE_DIR:?}" "${SORUVEKA_BINARY_DIR:?}" "${SORUVEKA_APP_ID:?}" "${SORUVEKA_EXE:?}"
 for tool in desktop-file-validate appstreamcli file dpkg-deb cpack; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing" >&2; exit 77; }
 done
@@ -13,8 +13,12 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 
-# The id the program hands to QGuiApplication::setDesktopFileName (from CMake).
+# The id the build gives the program (for QGuiApplication::setDesktopFileName and to
+# recognise its install tree, from CMake); the executable must carry it.
 id=$SORUVEKA_APP_ID
+if command -v strings >/dev/null; then
+    strings -el "$SORUVEKA_EXE" | grep -qx "$id" || fail "the executable does not carry the id $id"
+fi
 
 check_tree() {  # <root> <prefix within the root>
     local root=$1 share=$1$2/share

@@ -72,27 +72,76 @@ private slots:
             << QStringList{QStringLiteral("1999"), QStringLiteral("0930"), QStringLiteral("12345678"), QString(),
                            QString(), QString(), QString(), QString()}
             << 3;
-        QTest::newRow("line ends after a comma")
+        QTest::newRow("line ends after a comma: an empty second field")
             << QByteArray("\"1999\",\r\n")
             << QStringList{QStringLiteral("1999"), QString(), QString(), QString(), QString(), QString(), QString(), QString()}
-            << 1;
+            << 2;
         QTest::newRow("unclosed quote")
             << QByteArray("\"1999\",\"0930\r\n\",\"x\"")
             << QStringList{QStringLiteral("1999"), QString(), QString(), QString(), QString(), QString(), QString(), QString()}
             << 1;
-        QTest::newRow("unquoted field stops reading")
-            << QByteArray("\"1999\",0930,\"12345678\"\r\n")
+        QTest::newRow("binary bytes: one unquoted field")
+            << QByteArray("\x00\xff\xfe\"\x01", 5)
+            << QStringList{QString::fromUtf16(u"\uFFFD\uFFFD\"\u0001", 4), QString(), QString(), QString(), QString(),
+                           QString(), QString(), QString()}
+            << 1;
+        QTest::newRow("zero bytes around unquoted fields are blanks")
+            << QByteArray("1999\x00,\x00\x00" "0930\x00\x00\x00", 15)
+            << QStringList{QStringLiteral("1999"), QStringLiteral("0930"), QString(), QString(), QString(), QString(), QString(), QString()}
+            << 2;
+        QTest::newRow("a line of zero bytes holds no value") << QByteArray(4096, '\0') << empty << 1;
+
+        // Forms a hand-edited file takes: read as the person who typed them meant.
+        const QByteArray bom("\xEF\xBB\xBF");
+        QTest::newRow("byte-order mark before the written form") << bom + kExampleLine << kExampleValues << 8;
+        QTest::newRow("byte-order mark before unquoted fields")
+            << bom + "1999,0930,12345678,242,19981231,0216,19990406,23\r\n" << kExampleValues << 8;
+        QTest::newRow("byte-order mark alone") << bom + "\r\n" << empty << 0;
+        QTest::newRow("blanks after the commas")
+            << QByteArray("\"1999\", \"0930\", \"12345678\", \"242\", \"19981231\", \"0216\", \"19990406\", \"23\"\r\n")
+            << kExampleValues << 8;
+        QTest::newRow("blanks and tabs on both sides of every field")
+            << QByteArray(" \"1999\" ,\t\"0930\"\t, \"12345678\" , \"242\",\"19981231\" , \"0216\",\"19990406\"  ,  \"23\"  \r\n")
+            << kExampleValues << 8;
+        QTest::newRow("no quotes at all") << QByteArray("1999,0930,12345678,242,19981231,0216,19990406,23\r\n") << kExampleValues << 8;
+        QTest::newRow("no quotes, blanks around")
+            << QByteArray("  1999 ,0930\t, 12345678,242 ,\t19981231\t,0216,   19990406,23   \r\n") << kExampleValues << 8;
+        QTest::newRow("no quotes, last field without a line end")
+            << QByteArray("1999,0930,12345678,242,19981231,0216,19990406,23") << kExampleValues << 8;
+        QTest::newRow("quoted and unquoted mixed")
+            << QByteArray("\"1999\",0930,\"12345678\",242,\"19981231\",0216,\"19990406\",23\r\n") << kExampleValues << 8;
+        QTest::newRow("text between a closing quote and the comma")
+            << QByteArray("\"1999\"x,\"0930\" note,\"12345678\"\"\",\"242\"\t;,\"19981231\",\"0216\",\"19990406\",\"23\"\r\n")
+            << kExampleValues << 8;
+        QTest::newRow("text after the closing quote of field 8") << kExampleLine.chopped(2) + " # mine\r\n" << kExampleValues << 8;
+        QTest::newRow("empty unquoted fields")
+            << QByteArray("1999,,12345678, ,19981231,,,23\r\n")
+            << QStringList{QStringLiteral("1999"), QString(), QStringLiteral("12345678"), QString(), QStringLiteral("19981231"),
+                           QString(), QString(), QStringLiteral("23")}
+            << 8;
+        QTest::newRow("unquoted field 8 ends at the next comma")
+            << QByteArray("1999,0930,12345678,242,19981231,0216,19990406,23,99\r\n") << kExampleValues << 8;
+        QTest::newRow("blanks inside quotes are part of the value")
+            << QByteArray("\" 1999 \",\"\t\"\r\n")
+            << QStringList{QStringLiteral(" 1999 "), QStringLiteral("\t"), QString(), QString(), QString(), QString(), QString(), QString()}
+            << 2;
+        QTest::newRow("blanks inside an unquoted value stay")
+            << QByteArray(" 19 99 \r\n")
+            << QStringList{QStringLiteral("19 99"), QString(), QString(), QString(), QString(), QString(), QString(), QString()}
+            << 1;
+        QTest::newRow("a quote inside an unquoted value stays")
+            << QByteArray("19\"99,0930\r\n")
+            << QStringList{QStringLiteral("19\"99"), QStringLiteral("0930"), QString(), QString(), QString(), QString(), QString(), QString()}
+            << 2;
+        QTest::newRow("a quote left open after blanks")
+            << QByteArray("\"1999\",  \"0930\r\n")
             << QStringList{QStringLiteral("1999"), QString(), QString(), QString(), QString(), QString(), QString(), QString()}
             << 1;
-        QTest::newRow("text between quote and comma stops reading")
-            << QByteArray("\"1999\"x,\"0930\"\r\n")
-            << QStringList{QStringLiteral("1999"), QString(), QString(), QString(), QString(), QString(), QString(), QString()}
-            << 1;
-        QTest::newRow("blank before a field stops reading")
-            << QByteArray("\"1999\", \"0930\"\r\n")
-            << QStringList{QStringLiteral("1999"), QString(), QString(), QString(), QString(), QString(), QString(), QString()}
-            << 1;
-        QTest::newRow("binary bytes") << QByteArray("\x00\xff\xfe\"\x01", 5) << empty << 0;
+        QTest::newRow("a byte-order mark after the start is a character")
+            << QByteArray("1999,") + bom + "0930\r\n"
+            << QStringList{QStringLiteral("1999"), QStringLiteral(u"\uFEFF0930"), QString(), QString(), QString(), QString(), QString(), QString()}
+            << 2;
+        QTest::newRow("blanks only") << QByteArray(" \t \r\n") << empty << 1;
         QTest::newRow("NUL inside a value")
             << QByteArray("\"a\x00" "b\"", 5)
             << QStringList{QString::fromUtf16(u"a\u0000b", 3), QString(), QString(), QString(), QString(), QString(), QString(), QString()}
@@ -134,6 +183,43 @@ private slots:
         QCOMPARE(result.values[7].size(), longValue.size());
     }
 
+    // The longest lines a save can make from values within the field limit read
+    // back whole: the read bound follows from the limit.
+    void longestLinesReadWhole_data()
+    {
+        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<qsizetype>("bytes");
+
+        constexpr qsizetype limit = ProfileFormat::kMaxValueLength;
+        const QString digits(limit, u'9');
+        const QString wide(limit, u'あ');  // three bytes each
+        QTest::newRow("eight fields full of digits") << QStringList(8, digits) << 8 * limit + 25;
+        QTest::newRow("full fields mixed with short and empty ones")
+            << QStringList{digits, QString(), QStringLiteral("7"), digits, QStringLiteral("0930"), digits, QString(), digits}
+            << 4 * limit + 1 + 4 + 25;
+        QTest::newRow("eight fields full of three-byte characters") << QStringList(8, wide) << ProfileFormat::kMaxLineBytes;
+        QString pairs;
+        for (qsizetype i = 0; i < limit / 2; ++i)
+            pairs += QStringLiteral(u"\U0001F600");
+        QTest::newRow("characters beyond the basic plane, mixed")
+            << QStringList{pairs, wide, QStringLiteral("1"), digits, wide, QString(), pairs, wide}
+            << 2 * (limit / 2) * 4 + 3 * limit * 3 + 1 + limit + 25;
+    }
+    void longestLinesReadWhole()
+    {
+        QFETCH(QStringList, values);
+        QFETCH(qsizetype, bytes);
+        for (const QString& value : values)
+            QVERIFY(value.size() <= ProfileFormat::kMaxValueLength);
+        const QByteArray line = ProfileFormat::format(texts(values));
+        QCOMPARE(line.size(), bytes);
+        QVERIFY(line.size() <= ProfileFormat::kMaxLineBytes);
+        // Whatever follows the line is not read.
+        const ProfileFormat::ParseResult result = ProfileFormat::parse(line + QByteArray(1 << 16, '8'));
+        QCOMPARE(result.fieldsRead, 8);
+        QVERIFY(list(result.values) == values);
+    }
+
     void roundTrip_data()
     {
         QTest::addColumn<QStringList>("values");
@@ -143,6 +229,9 @@ private slots:
             << QStringList{QString(), QStringLiteral("0930"), QString(), QStringLiteral("242"), QString(), QString(),
                            QString(), QStringLiteral("07")};
         QTest::newRow("non-ASCII") << QStringList(8, QStringLiteral(u"１２．５"));
+        QTest::newRow("a value that begins with U+FEFF")
+            << QStringList{QStringLiteral(u"\uFEFF1999"), QStringLiteral(u"\uFEFF"), QString(), QString(), QString(), QString(),
+                           QString(), QString()};
     }
     void roundTrip()
     {

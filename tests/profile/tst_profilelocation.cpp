@@ -1,10 +1,30 @@
+#include "base/AppId.h"
 #include "profile/ProfileLocation.h"
+
+#include "EnvironmentScope.h"
+#include "FolderState.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+
+Q_DECLARE_METATYPE(CopyKind)
+Q_DECLARE_METATYPE(ProfileLocation::Folder)
+
+namespace {
+
+bool makeFile(const QString& path)
+{
+    if (!QDir().mkpath(QFileInfo(path).path()))
+        return false;
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly);
+}
+
+}  // namespace
 
 // Runs without a QCoreApplication (QTEST_APPLESS_MAIN): the profile location
 // must not depend on one.
@@ -14,115 +34,156 @@ class tst_ProfileLocation : public QObject {
 private slots:
     void resolvesFromFacts_data();
     void resolvesFromFacts();
-    void probeFindsWritableFolder();
-    void probeTellsMissingFolders_data();
-    void probeTellsMissingFolders();
-    void writableFolderStaysPortable();
+    void recognisesInstallTrees_data();
+    void recognisesInstallTrees();
+    void perUserFolderFollowsTheEnvironment_data();
+    void perUserFolderFollowsTheEnvironment();
     void perUserFolderIgnoresApplicationName();
-    void readOnlyFolderRedirectsToPerUserFolder();
+    void resolvingWritesNothing_data();
+    void resolvingWritesNothing();
 };
 
 void tst_ProfileLocation::resolvesFromFacts_data()
 {
     QTest::addColumn<QString>("appPath");
-    QTest::addColumn<FolderAccess>("access");
+    QTest::addColumn<CopyKind>("kind");
     QTest::addColumn<QString>("perUser");
     QTest::addColumn<QStringList>("readFolders");
     QTest::addColumn<QString>("writePath");
+    QTest::addColumn<ProfileLocation::Folder>("folder");
 
     const QString user = QStringLiteral("/home/u/.local/share/soruveka");
+    using F = ProfileLocation::Folder;
     QTest::newRow("portable copy keeps everything beside the executable")
-        << QStringLiteral("/opt/app") << FolderAccess::Writable << user
-        << QStringList{QStringLiteral("/opt/app")} << QStringLiteral("/opt/app/Loto.dat");
+        << QStringLiteral("/opt/app") << CopyKind::Portable << user
+        << QStringList{QStringLiteral("/opt/app")} << QStringLiteral("/opt/app/Loto.dat") << F::Existing;
     QTest::newRow("installed copy prefers the per-user file, then the shipped one, and saves per user")
-        << QStringLiteral("/usr/bin") << FolderAccess::NotWritable << user
-        << QStringList{user, QStringLiteral("/usr/bin")} << user + QStringLiteral("/Loto.dat");
-    QTest::newRow("installed copy without a per-user folder stays in its folder")
-        << QStringLiteral("/usr/bin") << FolderAccess::NotWritable << QString()
-        << QStringList{QStringLiteral("/usr/bin")} << QStringLiteral("/usr/bin/Loto.dat");
+        << QStringLiteral("/usr/bin") << CopyKind::Installed << user
+        << QStringList{user, QStringLiteral("/usr/bin")} << user + QStringLiteral("/Loto.dat") << F::CreatedOnSave;
+    QTest::newRow("installed copy without a home folder reads the shipped file and has nowhere to save")
+        << QStringLiteral("/usr/bin") << CopyKind::Installed << QString()
+        << QStringList{QStringLiteral("/usr/bin")} << QString() << F::CreatedOnSave;
+    QTest::newRow("portable copy without a home folder is not affected")
+        << QStringLiteral("/opt/app") << CopyKind::Portable << QString()
+        << QStringList{QStringLiteral("/opt/app")} << QStringLiteral("/opt/app/Loto.dat") << F::Existing;
     QTest::newRow("portable copy in the root folder")
-        << QString() << FolderAccess::Writable << user
-        << QStringList{QStringLiteral("/")} << QStringLiteral("/Loto.dat");
+        << QString() << CopyKind::Portable << user
+        << QStringList{QStringLiteral("/")} << QStringLiteral("/Loto.dat") << F::Existing;
     QTest::newRow("portable copy in a drive's root folder")
-        << QStringLiteral("C:") << FolderAccess::Writable << user
-        << QStringList{QStringLiteral("C:/")} << QStringLiteral("C:/Loto.dat");
-    QTest::newRow("missing folder is no installed copy")
-        << QStringLiteral("/gone") << FolderAccess::NoFolder << user
-        << QStringList{QStringLiteral("/gone")} << QStringLiteral("/gone/Loto.dat");
-    QTest::newRow("installed copy in the root folder")
-        << QString() << FolderAccess::NotWritable << user
-        << QStringList{user, QStringLiteral("/")} << user + QStringLiteral("/Loto.dat");
+        << QStringLiteral("C:") << CopyKind::Portable << user
+        << QStringList{QStringLiteral("C:/")} << QStringLiteral("C:/Loto.dat") << F::Existing;
 }
 
 void tst_ProfileLocation::resolvesFromFacts()
 {
     QFETCH(QString, appPath);
-    QFETCH(FolderAccess, access);
+    QFETCH(CopyKind, kind);
     QFETCH(QString, perUser);
     QFETCH(QStringList, readFolders);
     QFETCH(QString, writePath);
+    QFETCH(ProfileLocation::Folder, folder);
 
-    const ProfileLocation location = resolveProfileLocation(appPath, access, perUser);
+    const ProfileLocation location = resolveProfileLocation(appPath, kind, perUser);
     QCOMPARE(location.readFolders, readFolders);
     QCOMPARE(location.writePath, writePath);
+    QCOMPARE(location.folder, folder);
 }
 
-void tst_ProfileLocation::probeFindsWritableFolder()
+void tst_ProfileLocation::recognisesInstallTrees_data()
 {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    QCOMPARE(probeFolderAccess(dir.path()), FolderAccess::Writable);
-    // The probe leaves nothing behind, hidden files included.
-    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-             QStringList{});
+    QTest::addColumn<QString>("appFolder");  // within the tree
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("folders");
+    QTest::addColumn<CopyKind>("kind");
+
+    const QString entry = QStringLiteral("share/applications/") + QString::fromUtf16(kDesktopEntryFileName);
+    const QString prefixed = QStringLiteral("usr/") + entry;
+    QTest::newRow("bin beside the desktop entry") << QStringLiteral("bin") << QStringList{entry} << QStringList{} << CopyKind::Installed;
+    QTest::newRow("games beside the desktop entry") << QStringLiteral("games") << QStringList{entry} << QStringList{} << CopyKind::Installed;
+    QTest::newRow("a deeper prefix") << QStringLiteral("usr/bin") << QStringList{prefixed} << QStringList{} << CopyKind::Installed;
+    QTest::newRow("bin without a desktop entry") << QStringLiteral("bin") << QStringList{} << QStringList{QStringLiteral("share/applications")} << CopyKind::Portable;
+    QTest::newRow("another program's desktop entry")
+        << QStringLiteral("bin") << QStringList{QStringLiteral("share/applications/org.example.other.desktop")} << QStringList{}
+        << CopyKind::Portable;
+    QTest::newRow("a folder in place of the desktop entry") << QStringLiteral("bin") << QStringList{} << QStringList{entry} << CopyKind::Portable;
+    QTest::newRow("a folder of another name") << QStringLiteral("libexec") << QStringList{entry} << QStringList{} << CopyKind::Portable;
+    QTest::newRow("a build folder") << QStringLiteral("build/dev") << QStringList{entry} << QStringList{} << CopyKind::Portable;
+    QTest::newRow("bin of another tree") << QStringLiteral("opt/bin") << QStringList{entry} << QStringList{} << CopyKind::Portable;
+    QTest::newRow("name differs in case") << QStringLiteral("Bin") << QStringList{entry} << QStringList{} << CopyKind::Portable;
 }
 
-void tst_ProfileLocation::probeTellsMissingFolders_data()
+void tst_ProfileLocation::recognisesInstallTrees()
 {
-    QTest::addColumn<QString>("relative");
-    // Both hold even for root, who ignores permission bits.
-    QTest::newRow("missing folder") << QStringLiteral("gone/away");
-    QTest::newRow("regular file in place of the folder") << QStringLiteral("plain");
+    QFETCH(QString, appFolder);
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, folders);
+    QFETCH(CopyKind, kind);
+    QTemporaryDir tree;
+    QVERIFY(tree.isValid());
+    QVERIFY(QDir(tree.path()).mkpath(appFolder));
+    for (const QString& file : files)
+        QVERIFY(makeFile(tree.filePath(file)));
+    for (const QString& folder : folders)
+        QVERIFY(QDir(tree.path()).mkpath(folder));
+
+    const QString app = tree.filePath(appFolder);
+    QCOMPARE(copyKindOf(app), kind);
+    QCOMPARE(copyKindOf(app + u'/'), kind);
+
+    EnvironmentScope environment;
+    environment.set("XDG_DATA_HOME", tree.filePath(QStringLiteral("data")));
+    const ProfileLocation location = resolveProfileLocation(app);
+    const QString perUser = tree.filePath(QStringLiteral("data/soruveka"));
+    if (kind == CopyKind::Installed) {
+        QCOMPARE(location.readFolders, (QStringList{perUser, app}));
+        QCOMPARE(location.writePath, perUser + QStringLiteral("/Loto.dat"));
+    } else {
+        QCOMPARE(location.readFolders, QStringList{app});
+        QCOMPARE(location.writePath, app + QStringLiteral("/Loto.dat"));
+    }
 }
 
-void tst_ProfileLocation::probeTellsMissingFolders()
+void tst_ProfileLocation::perUserFolderFollowsTheEnvironment_data()
 {
-    QFETCH(QString, relative);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    QFile plain(dir.filePath(QStringLiteral("plain")));
-    QVERIFY(plain.open(QIODevice::WriteOnly));
-    plain.close();
-    QCOMPARE(probeFolderAccess(dir.filePath(relative)), FolderAccess::NoFolder);
-    // No folder is no installed copy: the profile stays where the save will fail.
-    QTemporaryDir home;
-    QVERIFY(home.isValid());
-    qputenv("XDG_DATA_HOME", home.path().toUtf8());
-    QCOMPARE(resolveProfileLocation(dir.filePath(relative)).writePath, dir.filePath(relative) + QStringLiteral("/Loto.dat"));
-    QVERIFY(!QFileInfo::exists(home.filePath(QStringLiteral("soruveka"))));
-    qunsetenv("XDG_DATA_HOME");
+    QTest::addColumn<QString>("dataHome");  // a null text: unset
+    QTest::addColumn<QString>("home");
+    QTest::addColumn<QString>("expected");
+
+    const QString unset;
+    QTest::newRow("XDG_DATA_HOME first") << QStringLiteral("/data") << QStringLiteral("/home/u") << QStringLiteral("/data/soruveka");
+    QTest::newRow("XDG_DATA_HOME with a trailing separator")
+        << QStringLiteral("/data/") << QStringLiteral("/home/u") << QStringLiteral("/data/soruveka");
+    QTest::newRow("HOME when XDG_DATA_HOME is unset")
+        << unset << QStringLiteral("/home/u") << QStringLiteral("/home/u/.local/share/soruveka");
+    QTest::newRow("HOME when XDG_DATA_HOME is empty")
+        << QStringLiteral("") << QStringLiteral("/home/u") << QStringLiteral("/home/u/.local/share/soruveka");
+    QTest::newRow("a relative XDG_DATA_HOME counts as unset")
+        << QStringLiteral("rel/data") << QStringLiteral("/home/u") << QStringLiteral("/home/u/.local/share/soruveka");
+    QTest::newRow("XDG_DATA_HOME without HOME") << QStringLiteral("/data") << unset << QStringLiteral("/data/soruveka");
+    QTest::newRow("home in the root folder") << unset << QStringLiteral("/") << QStringLiteral("/.local/share/soruveka");
+    QTest::newRow("no HOME: no folder") << unset << unset << QString();
+    QTest::newRow("empty HOME: no folder") << unset << QStringLiteral("") << QString();
+    QTest::newRow("relative HOME: no folder") << unset << QStringLiteral("home/u") << QString();
 }
 
-void tst_ProfileLocation::writableFolderStaysPortable()
+void tst_ProfileLocation::perUserFolderFollowsTheEnvironment()
 {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    QTemporaryDir home;
-    QVERIFY(home.isValid());
-    qputenv("XDG_DATA_HOME", home.path().toUtf8());
-    const ProfileLocation location = resolveProfileLocation(dir.path());
-    QCOMPARE(location.readFolders, QStringList{dir.path()});
-    QCOMPARE(location.writePath, dir.filePath(QStringLiteral("Loto.dat")));
-    // A portable copy leaves the per-user data folder alone.
-    QVERIFY(!QFileInfo::exists(home.filePath(QStringLiteral("soruveka"))));
-    qunsetenv("XDG_DATA_HOME");
+    QFETCH(QString, dataHome);
+    QFETCH(QString, home);
+    QFETCH(QString, expected);
+    EnvironmentScope environment;
+    environment.set("XDG_DATA_HOME", dataHome);
+    environment.set("HOME", home);
+    QCOMPARE(perUserProfileFolder(), expected);
+    QVERIFY(!perUserProfileFolder().startsWith(QStringLiteral("//")));
 }
 
 void tst_ProfileLocation::perUserFolderIgnoresApplicationName()
 {
     QTemporaryDir home;
     QVERIFY(home.isValid());
-    qputenv("XDG_DATA_HOME", home.path().toUtf8());
+    EnvironmentScope environment;
+    environment.set("XDG_DATA_HOME", home.path());
     const QString expected = home.filePath(QStringLiteral("soruveka"));
     QCOMPARE(perUserProfileFolder(), expected);
     QCoreApplication::setOrganizationName(QStringLiteral("SomeMaker"));
@@ -130,29 +191,42 @@ void tst_ProfileLocation::perUserFolderIgnoresApplicationName()
     QCOMPARE(perUserProfileFolder(), expected);
     QCoreApplication::setOrganizationName(QString());
     QCoreApplication::setApplicationName(QString());
-    qunsetenv("XDG_DATA_HOME");
 }
 
-// A real folder the user cannot write, named by SORUVEKA_READONLY_FOLDER; the
-// packaging tests run this function inside a read-only bind mount or as an
-// unprivileged user, since as root every ordinary folder is writable.
-void tst_ProfileLocation::readOnlyFolderRedirectsToPerUserFolder()
+void tst_ProfileLocation::resolvingWritesNothing_data()
 {
-    const QString folder = qEnvironmentVariable("SORUVEKA_READONLY_FOLDER");
-    if (folder.isEmpty())
-        QSKIP("SORUVEKA_READONLY_FOLDER not set (set by the packaging tests)");
-    QTemporaryDir home;
-    QVERIFY(home.isValid());
-    qputenv("XDG_DATA_HOME", home.path().toUtf8());
+    QTest::addColumn<CopyKind>("kind");
+    QTest::newRow("portable copy") << CopyKind::Portable;
+    QTest::newRow("installed copy") << CopyKind::Installed;
+}
 
-    QCOMPARE(probeFolderAccess(folder), FolderAccess::NotWritable);
-    const ProfileLocation location = resolveProfileLocation(folder);
-    const QString perUser = home.filePath(QStringLiteral("soruveka"));
-    QCOMPARE(location.readFolders, (QStringList{perUser, folder}));
-    QCOMPARE(location.writePath, perUser + QStringLiteral("/Loto.dat"));
-    // The per-user folder is made ready for a save.
-    QVERIFY(QFileInfo(perUser).isDir());
-    qunsetenv("XDG_DATA_HOME");
+void tst_ProfileLocation::resolvingWritesNothing()
+{
+    // Neither the program's folder nor the per-user folder changes, not even for a
+    // moment: the location is decided without trying to write anywhere.
+    QFETCH(CopyKind, kind);
+    QTemporaryDir tree;
+    QVERIFY(tree.isValid());
+    const QString bin = tree.filePath(QStringLiteral("bin"));
+    QVERIFY(QDir(tree.path()).mkdir(QStringLiteral("bin")));
+    if (kind == CopyKind::Installed)
+        QVERIFY(makeFile(tree.filePath(QStringLiteral("share/applications/") + QString::fromUtf16(kDesktopEntryFileName))));
+    QVERIFY(makeFile(bin + QStringLiteral("/soruveka")));
+    QVERIFY(dateBack(bin));
+    QVERIFY(dateBack(tree.path()));
+    const FolderState binBefore = stateOf(bin);
+    const FolderState treeBefore = stateOf(tree.path());
+
+    EnvironmentScope environment;
+    environment.set("XDG_DATA_HOME", tree.filePath(QStringLiteral("data")));
+    const ProfileLocation location = resolveProfileLocation(bin);
+    QCOMPARE(copyKindOf(bin), kind);
+    QVERIFY(!location.writePath.isEmpty());
+
+    QCOMPARE(stateOf(bin).entries, binBefore.entries);
+    QCOMPARE(stateOf(bin).mtimeNs, binBefore.mtimeNs);
+    QCOMPARE(stateOf(tree.path()).entries, treeBefore.entries);  // no per-user folder yet either
+    QCOMPARE(stateOf(tree.path()).mtimeNs, treeBefore.mtimeNs);
 }
 
 QTEST_APPLESS_MAIN(tst_ProfileLocation)

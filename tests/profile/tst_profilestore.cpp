@@ -3,6 +3,10 @@
 #include "profile/ProfileLocation.h"
 #include "profile/ProfileStore.h"
 
+#include "base/AppId.h"
+
+#include "EnvironmentScope.h"
+#include "FolderState.h"
 #include "ProfileExamples.h"
 #include "TestFiles.h"
 
@@ -11,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -56,7 +61,45 @@ private:
     bool m_active = false;
 };
 
+int modeOf(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+// An install tree in `root`: the program's folder bin/ beside the desktop entry.
+QString makeInstallTree(const QString& root)
+{
+    const QDir tree(root);
+    if (!tree.mkpath(QStringLiteral("bin")) || !tree.mkpath(QStringLiteral("share/applications")))
+        return QString();
+    if (!writeFile(tree.filePath(QStringLiteral("share/applications/") + QString::fromUtf16(kDesktopEntryFileName)), "[Desktop Entry]\n"))
+        return QString();
+    return tree.filePath(QStringLiteral("bin"));
+}
+
+// The longest values a settings field takes, mixed with short and empty ones.
+QStringList longestMixedValues()
+{
+    const QString full(ProfileFormat::kMaxValueLength, u'3');
+    return QStringList{full, QStringLiteral("0930"), full, QString(), full, QStringLiteral("7"), QString(), full};
+}
+
+// While alive, new files get the mode bits 0666 less `mask`.
+class UmaskScope {
+public:
+    explicit UmaskScope(mode_t mask) : m_saved(::umask(mask)) {}
+    ~UmaskScope() { ::umask(m_saved); }
+    UmaskScope(const UmaskScope&) = delete;
+    UmaskScope& operator=(const UmaskScope&) = delete;
+
+private:
+    mode_t m_saved = 0;
+};
+
 }  // namespace
+
+Q_DECLARE_METATYPE(mode_t)
 
 class TestProfileStore : public QObject {
     Q_OBJECT
@@ -132,6 +175,10 @@ private slots:
         QTest::newRow("empty file") << QByteArray() << QStringList(8, QString());
         QTest::newRow("8 MiB without a line end") << QByteArray(8 << 20, '"') << QStringList(8, QString());
         QTest::newRow("8 MiB after a good line") << kExampleLine.chopped(2) + QByteArray(8 << 20, 'x') << kExampleValues;
+        QTest::newRow("the longest values mixed with short ones")
+            << ProfileFormat::format(texts(longestMixedValues())) << longestMixedValues();
+        QTest::newRow("hand-edited: byte-order mark, blanks, no quotes")
+            << QByteArray("\xEF\xBB\xBF" "1999, \"0930\" ,12345678 ,242,\"19981231\"x,0216,19990406,23\r\n") << kExampleValues;
     }
     void loadReadsTheFirstLineOnly()
     {
@@ -151,12 +198,31 @@ private slots:
     {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
+        QVERIFY(dateBack(dir.path()));
+        const FolderState before = stateOf(dir.path());
         ModMain m;
         m.App_Path = dir.path();
         m.Prof_Data[0] = QStringLiteral("stale");
         LoadProfile(m);
         QCOMPARE(list(m.Prof_Data), QStringList(8, QString()));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), QStringList{});
+        QCOMPARE(stateOf(dir.path()).entries, QStringList{});
+        QCOMPARE(stateOf(dir.path()).mtimeNs, before.mtimeNs);
+    }
+
+    void loadLeavesTheFolderAsItWas()
+    {
+        // Reading the profile writes nothing beside it, not even for a moment.
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("Loto.dat")), kExampleLine));
+        QVERIFY(dateBack(dir.path()));
+        const FolderState before = stateOf(dir.path());
+        ModMain m;
+        m.App_Path = dir.path();
+        LoadProfile(m);
+        QCOMPARE(list(m.Prof_Data), kExampleValues);
+        QCOMPARE(stateOf(dir.path()).entries, before.entries);
+        QCOMPARE(stateOf(dir.path()).mtimeNs, before.mtimeNs);
     }
 
     void saveWritesExactBytesAndReadsBack_data()
@@ -227,7 +293,8 @@ private slots:
         QVERIFY(!result.ok);
         QCOMPARE(result.path, resolveProfileLocation(blocker).writePath);
         QVERIFY(result.path.endsWith(QStringLiteral("/notAFolder/Loto.dat")));
-        QVERIFY(!result.reason.isEmpty());
+        QCOMPARE(result.systemError, ENOTDIR);
+        QCOMPARE(result.reason, qt_error_string(ENOTDIR));
         QCOMPARE(list(m.Prof_Data), kExampleValues);
         QCOMPARE(readAll(blocker), kEmptyLine);
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -252,10 +319,207 @@ private slots:
         }
         QVERIFY(!result.ok);
         QCOMPARE(result.path, path);
-        QVERIFY(!result.reason.isEmpty());
+        QCOMPARE(result.systemError, EFBIG);
+        QCOMPARE(result.reason, qt_error_string(EFBIG));
         QCOMPARE(readAll(path), kEmptyLine);
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{QStringLiteral("Loto.dat")});
+    }
+
+    void aLineTooLongToReadBackIsNotWritten()
+    {
+        // Values longer than a field takes come only from a hand-made file; lengthened
+        // further they would make a line that the next start could not read whole.
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("Loto.dat"));
+        QVERIFY(writeFile(path, kExampleLine));
+        ProfileTexts values;
+        values[0] = QString(ProfileFormat::kMaxLineBytes - 25, u'1');
+        QCOMPARE(ProfileFormat::format(values).size(), ProfileFormat::kMaxLineBytes);
+        QVERIFY(writeProfileFile(path, values).ok);
+        QCOMPARE(readProfileFile(path), values);
+
+        values[7] = QStringLiteral("2");
+        ModMain m;
+        m.App_Path = dir.path();
+        const SaveResult result = SaveProfile(m, values);
+        QVERIFY(!result.ok);
+        QCOMPARE(result.systemError, EFBIG);
+        QCOMPARE(result.reason, qt_error_string(EFBIG));
+        QCOMPARE(m.Prof_Data, values);  // applied all the same
+        QCOMPARE(readAll(path).size(), ProfileFormat::kMaxLineBytes);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("Loto.dat")});
+    }
+
+    void saveKeepsTheModeBits_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("read-only for all: 0444") << 0444;
+        QTest::newRow("owner only: 0600") << 0600;
+        QTest::newRow("group may read: 0640") << 0640;
+        QTest::newRow("executable: 0755") << 0755;
+        QTest::newRow("nobody: 0000") << 0000;
+        QTest::newRow("set-group-id: 02664") << 02664;
+    }
+    void saveKeepsTheModeBits()
+    {
+        QFETCH(int, mode);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("Loto.dat"));
+        QVERIFY(writeFile(path, kEmptyLine));
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
+        QCOMPARE(modeOf(path), mode);
+
+        ModMain m;
+        m.App_Path = dir.path();
+        const SaveResult result = SaveProfile(m, texts(kExampleValues));
+        QVERIFY2(result.ok, qPrintable(result.reason));
+        QCOMPARE(readAll(path), kExampleLine);
+        QCOMPARE(modeOf(path), mode);
+    }
+
+    void newFileFollowsTheUmask_data()
+    {
+        QTest::addColumn<mode_t>("mask");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("022") << mode_t(022) << 0644;
+        QTest::newRow("077") << mode_t(077) << 0600;
+        QTest::newRow("002") << mode_t(002) << 0664;
+    }
+    void newFileFollowsTheUmask()
+    {
+        QFETCH(mode_t, mask);
+        QFETCH(int, mode);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        SaveResult result;
+        {
+            const UmaskScope umask(mask);
+            result = writeProfileFile(dir.filePath(QStringLiteral("Loto.dat")), texts(kExampleValues));
+        }
+        QVERIFY2(result.ok, qPrintable(result.reason));
+        QCOMPARE(modeOf(dir.filePath(QStringLiteral("Loto.dat"))), mode);
+    }
+
+    void saveThroughALinkReplacesItsTarget()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString target = dir.filePath(QStringLiteral("kept/profile.txt"));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("kept")));
+        QVERIFY(writeFile(target, kEmptyLine));
+        QVERIFY(QFile::link(target, dir.filePath(QStringLiteral("Loto.dat"))));
+        ModMain m;
+        m.App_Path = dir.path();
+        QVERIFY(SaveProfile(m, texts(kExampleValues)).ok);
+        QVERIFY(QFileInfo(dir.filePath(QStringLiteral("Loto.dat"))).isSymLink());
+        QCOMPARE(readAll(target), kExampleLine);
+        QCOMPARE(QDir(dir.filePath(QStringLiteral("kept"))).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("profile.txt")});
+    }
+
+    // An installed copy reads a shipped Loto.dat until its first save, which makes the
+    // per-user folder and file; from then on the per-user file wins. The program's
+    // folder stays as it was throughout.
+    void installedCopyKeepsOutOfItsFolder()
+    {
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        const QString bin = makeInstallTree(root.path());
+        QVERIFY(!bin.isEmpty());
+        const QByteArray shipped("\"1961\",\"0101\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n");
+        QVERIFY(writeFile(QDir(bin).filePath(QStringLiteral("Loto.dat")), shipped));
+        QVERIFY(dateBack(bin));
+        const FolderState binBefore = stateOf(bin);
+        EnvironmentScope environment;
+        const QString data = root.filePath(QStringLiteral("home/.local/share"));
+        environment.set("XDG_DATA_HOME", QString());
+        environment.set("HOME", root.filePath(QStringLiteral("home")));
+        const QString perUser = data + QStringLiteral("/soruveka");
+
+        ModMain m;
+        m.App_Path = bin;
+        LoadProfile(m);
+        QCOMPARE(m.Prof_Data[0], QStringLiteral("1961"));
+        QVERIFY(!QFileInfo::exists(root.filePath(QStringLiteral("home"))));  // nothing made at start-up
+
+        const SaveResult result = SaveProfile(m, texts(kExampleValues));
+        QVERIFY2(result.ok, qPrintable(result.reason));
+        QCOMPARE(result.path, perUser + QStringLiteral("/Loto.dat"));
+        QCOMPARE(readAll(result.path), kExampleLine);
+        QCOMPARE(modeOf(perUser), 0700);
+        QCOMPARE(stateOf(bin).entries, binBefore.entries);
+        QCOMPARE(stateOf(bin).mtimeNs, binBefore.mtimeNs);
+        QCOMPARE(readAll(QDir(bin).filePath(QStringLiteral("Loto.dat"))), shipped);
+
+        ModMain next;
+        next.App_Path = bin;
+        LoadProfile(next);
+        QCOMPARE(list(next.Prof_Data), kExampleValues);
+    }
+
+    // A save that cannot make the per-user folder says which folder and why; the
+    // working values change all the same and nothing is left behind.
+    void folderThatCannotBeMadeIsNamed_data()
+    {
+        QTest::addColumn<QString>("dataHome");  // in the temporary folder; null: unset
+        QTest::addColumn<QString>("home");      // likewise
+        QTest::addColumn<QString>("plainFile"); // a regular file made first
+        QTest::addColumn<QString>("failing");   // the folder named in the reason; null: none
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("path");      // the file to be written; null: none
+
+        const QString unset;
+        QTest::newRow("a regular file in place of a parent folder")
+            << QStringLiteral("plain/share") << unset << QStringLiteral("plain") << QStringLiteral("plain") << int(ENOTDIR)
+            << QStringLiteral("plain/share/soruveka/Loto.dat");
+        QTest::newRow("a regular file in place of the per-user folder")
+            << QStringLiteral("data") << unset << QStringLiteral("data/soruveka") << QStringLiteral("data/soruveka")
+            << int(ENOTDIR) << QStringLiteral("data/soruveka/Loto.dat");
+        QTest::newRow("a regular file as HOME")
+            << unset << QStringLiteral("plain") << QStringLiteral("plain") << QStringLiteral("plain") << int(ENOTDIR)
+            << QStringLiteral("plain/.local/share/soruveka/Loto.dat");
+        QTest::newRow("no home folder at all") << unset << unset << QString() << unset << int(ENOENT) << unset;
+    }
+    void folderThatCannotBeMadeIsNamed()
+    {
+        QFETCH(QString, dataHome);
+        QFETCH(QString, home);
+        QFETCH(QString, plainFile);
+        QFETCH(QString, failing);
+        QFETCH(int, error);
+        QFETCH(QString, path);
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        const QString bin = makeInstallTree(root.filePath(QStringLiteral("prefix")));
+        QVERIFY(!bin.isEmpty());
+        if (!plainFile.isEmpty()) {
+            QVERIFY(QDir(root.path()).mkpath(QFileInfo(root.filePath(plainFile)).path()));
+            QVERIFY(writeFile(root.filePath(plainFile), "x"));
+        }
+        const auto inRoot = [&](const QString& relative) { return relative.isNull() ? QString() : root.filePath(relative); };
+        EnvironmentScope environment;
+        environment.set("XDG_DATA_HOME", inRoot(dataHome));
+        environment.set("HOME", inRoot(home));
+        QVERIFY(dateBack(root.path()));
+        const FolderState before = stateOf(root.path());
+
+        ModMain m;
+        m.App_Path = bin;
+        const SaveResult result = SaveProfile(m, texts(kExampleValues));
+        QVERIFY(!result.ok);
+        QCOMPARE(result.systemError, error);
+        QCOMPARE(result.path, inRoot(path));
+        if (!failing.isNull())
+            QCOMPARE(result.reason, inRoot(failing) + QStringLiteral(": ") + qt_error_string(error));
+        else
+            QVERIFY2(result.reason.contains(qt_error_string(error)), qPrintable(result.reason));
+        QVERIFY2(!result.reason.contains(QStringLiteral("//")), qPrintable(result.reason));
+        QCOMPARE(list(m.Prof_Data), kExampleValues);
+        QCOMPARE(stateOf(root.path()).entries, before.entries);
+        QCOMPARE(stateOf(root.path()).mtimeNs, before.mtimeNs);
+        QCOMPARE(stateOf(bin).entries, QStringList{});
     }
 };
 

@@ -3,7 +3,7 @@
 //   helper_full_disk DIR no-space|partial|no-inode
 // Output, one "key value" per line:
 //   old_save 1                     the first save, on the empty disk, worked
-//   save_ok 0|1 / save_path / save_reason
+//   save_ok 0|1 / save_path / save_reason / save_errno
 //   prof_data_is_new 0|1           the working values changed all the same
 //   content <hex of Loto.dat after the failed save>
 //   entries <names in DIR but the fillers, sorted, joined by '/'>
@@ -108,6 +108,7 @@ int main(int argc, char* argv[])
     Print("save_ok", r.ok ? QStringLiteral("1") : QStringLiteral("0"));
     Print("save_path", r.path);
     Print("save_reason", r.reason);
+    Print("save_errno", QString::number(r.systemError));
     Print("prof_data_is_new", m.Prof_Data == ProfileExamples::longTexts() ? QStringLiteral("1") : QStringLiteral("0"));
 
     QFile file(dir.filePath(QStringLiteral("Loto.dat")));

@@ -103,6 +103,7 @@ void tst_full_disk::saveOnFullDisk()
     QCOMPARE(report.value(QStringLiteral("save_ok")), QStringLiteral("0"));
     QCOMPARE(report.value(QStringLiteral("save_path")), QDir(mountPoint.path()).filePath(QStringLiteral("Loto.dat")));
     QCOMPARE(report.value(QStringLiteral("save_reason")), qt_error_string(ENOSPC));
+    QCOMPARE(report.value(QStringLiteral("save_errno")), QString::number(ENOSPC));
     // The working values change all the same.
     QCOMPARE(report.value(QStringLiteral("prof_data_is_new")), QStringLiteral("1"));
     // The old file is whole, and nothing else is left in the folder.

@@ -4,8 +4,12 @@
 #include "FakeClock.h"
 #include "ModalDriver.h"
 #include "RecordingToolkit.h"
+#include "EnvironmentScope.h"
 #include "ScriptedRandom.h"
 #include "TestFiles.h"
+#include "base/AppId.h"
+#include "profile/ProfileFormat.h"
+#include "profile/ProfileStore.h"
 #include "ui/BgrColor.h"
 #include "ui/ControlDesign.h"
 #include "ui/frmBrad.h"
@@ -27,6 +31,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
 #include <memory>
 
 namespace {
@@ -81,11 +86,18 @@ private slots:
     void dropFilters();
     void inputMethodFilters();
     void escapeDoesNotClose();
+    void inputPastTheLimitIsRefusedWhole_data();
+    void inputPastTheLimitIsRefusedWhole();
+    void loadedValuesAreNeverCut_data();
+    void loadedValuesAreNeverCut();
+    void largestFileTheWindowCanWriteReadsBack();
 
     void completeAppliesAndLeavesFile_data();
     void completeAppliesAndLeavesFile();
     void saveWritesFileByteForByte();
     void saveFailureIsReported();
+    void installedCopySaveFailureNamesTheFolder_data();
+    void installedCopySaveFailureNamesTheFolder();
     void closeDropsEdits_data();
     void closeDropsEdits();
 
@@ -219,7 +231,9 @@ void tst_frmSetting::rowsPlacedByLoad()
     QVERIFY(txtIn->font().bold());
     QCOMPARE(txtIn->font().pointSizeF(), 12.0);
     QCOMPARE(lbkou->font().pointSizeF(), 9.0);
-    QCOMPARE(txtIn->maxLength(), QLineEdit().maxLength());
+    // The fields take at least as much as a plain field does.
+    QCOMPARE(txtIn->maxLength(), int(ProfileFormat::kMaxValueLength));
+    QVERIFY(txtIn->maxLength() >= 32767);
 }
 
 void tst_frmSetting::menu()
@@ -413,6 +427,187 @@ void tst_frmSetting::escapeDoesNotClose()
     QVERIFY(m_window->isVisible());
 }
 
+namespace {
+
+// The ways text other than single typed characters reaches a field.
+enum class Way { PasteShortcut, ContextMenu, Drop, InputMethod, Typing };
+
+void bringIn(QLineEdit* field, Way way, const QString& text)
+{
+    switch (way) {
+    case Way::PasteShortcut:
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        break;
+    case Way::ContextMenu: {
+        QGuiApplication::clipboard()->setText(text);
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5), field->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(field, &event);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        menu->findChild<QAction*>(QStringLiteral("edit-paste"))->trigger();
+        menu->close();
+        break;
+    }
+    case Way::Drop: {
+        QMimeData data;
+        data.setText(text);
+        const QPointF at(field->width() - 3, field->height() / 2);
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(field, &enter);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(field, &drop);
+        break;
+    }
+    case Way::InputMethod: {
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QApplication::sendEvent(field, &commit);
+        break;
+    }
+    case Way::Typing:
+        QTest::keyClicks(field, text);
+        break;
+    }
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Way)
+
+void tst_frmSetting::inputPastTheLimitIsRefusedWhole_data()
+{
+    QTest::addColumn<Way>("way");
+    QTest::addColumn<int>("room");       // characters that still fit
+    QTest::addColumn<QString>("brought"); // what the user brings in
+    QTest::addColumn<bool>("taken");
+
+    QTest::newRow("paste one too many") << Way::PasteShortcut << 2 << QStringLiteral("123") << false;
+    QTest::newRow("paste that just fits, refused characters aside") << Way::PasteShortcut << 2 << QStringLiteral("1-2") << true;
+    QTest::newRow("context menu paste one too many") << Way::ContextMenu << 4 << QStringLiteral("12345") << false;
+    QTest::newRow("context menu paste that fits") << Way::ContextMenu << 5 << QStringLiteral("12345") << true;
+    QTest::newRow("drop one too many") << Way::Drop << 0 << QStringLiteral("7") << false;
+    QTest::newRow("drop that fits") << Way::Drop << 8 << QStringLiteral("19991231") << true;
+    QTest::newRow("input method one too many") << Way::InputMethod << 1 << QStringLiteral("12") << false;
+    QTest::newRow("input method that fits") << Way::InputMethod << 2 << QStringLiteral(u"1２2") << true;
+    QTest::newRow("typing at the limit") << Way::Typing << 0 << QStringLiteral("5") << false;
+}
+
+void tst_frmSetting::inputPastTheLimitIsRefusedWhole()
+{
+    QFETCH(Way, way);
+    QFETCH(int, room);
+    QFETCH(QString, brought);
+    QFETCH(bool, taken);
+    showActive();
+    const QString before(int(ProfileFormat::kMaxValueLength) - room, u'0');
+    field(5)->setFocus();
+    field(5)->setText(before);
+    field(5)->end(false);
+    m_toolkit.beeps = 0;
+
+    bringIn(field(5), way, brought);
+    if (taken) {
+        QCOMPARE(field(5)->text().size(), ProfileFormat::kMaxValueLength);
+        QCOMPARE(field(5)->text().count(u'0'), before.size());
+        QCOMPARE(m_toolkit.beeps, 0);
+    } else {
+        // Nothing of it goes in, and the user hears why.
+        QCOMPARE(field(5)->text(), before);
+        QCOMPARE(m_toolkit.beeps, 1);
+    }
+    QVERIFY(m_toolkit.boxes.isEmpty());
+
+    // What is selected makes room: the same text in place of a selection fits.
+    if (!taken && way != Way::Drop) {
+        field(5)->setSelection(0, int(brought.size()));
+        bringIn(field(5), way, brought);
+        QCOMPARE(m_toolkit.beeps, 1);
+        QCOMPARE(field(5)->text().size(), before.size());
+        QVERIFY(field(5)->text().startsWith(brought));
+    }
+}
+
+void tst_frmSetting::loadedValuesAreNeverCut_data()
+{
+    QTest::addColumn<QStringList>("values");
+    const qsizetype limit = ProfileFormat::kMaxValueLength;
+    QTest::newRow("values at the limit") << QStringList(8, QString(limit, u'8'));
+    QTest::newRow("a value far past the limit among short ones")
+        << QStringList{QStringLiteral("1999"), QString(100000, u'5'), QString(), QStringLiteral("242"), QString(limit + 1, u'6'),
+                       QStringLiteral("0216"), QString(), QStringLiteral("07")};
+    QTest::newRow("characters typing refuses, past the limit")
+        << QStringList{QString(limit + 10, u'あ'), QStringLiteral(u"１９９９"), QStringLiteral("a-b"), QString(), QString(),
+                       QString(), QString(), QStringLiteral(u"😀")};
+}
+
+void tst_frmSetting::loadedValuesAreNeverCut()
+{
+    // What start-up read is shown whole, and a save writes it back byte for byte.
+    QFETCH(QStringList, values);
+    ProfileTexts texts;
+    for (std::size_t k = 0; k < texts.size(); ++k)
+        texts[k] = values[qsizetype(k)];
+    const QString path = QDir(m_dir->path()).filePath(QStringLiteral("Loto.dat"));
+    QVERIFY(writeProfileFile(path, texts).ok);
+    const QByteArray written = readAll(path);
+    LoadProfile(m_modMain);
+    QCOMPARE(m_modMain.Prof_Data, texts);
+
+    m_window = open();
+    showActive();
+    for (int i = 0; i < 8; ++i)
+        QCOMPARE(field(i)->text().size(), values[i].size());
+    QCOMPARE(m_window->fieldTexts(), texts);
+    m_window->findChild<QAction*>(QStringLiteral("mnu2_save"))->trigger();
+    QVERIFY(m_toolkit.boxes.isEmpty());
+    QCOMPARE(readAll(path), written);
+
+    // A field that holds more than the limit takes nothing more, but still gives up text.
+    field(1)->setFocus();
+    field(1)->end(false);
+    m_toolkit.beeps = 0;
+    const QString held = field(1)->text();
+    QGuiApplication::clipboard()->setText(QString(qMax(qsizetype(1), ProfileFormat::kMaxValueLength - held.size() + 1), u'1'));
+    QTest::keyClick(field(1), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(field(1)->text(), held);
+    QCOMPARE(m_toolkit.beeps, 1);
+}
+
+void tst_frmSetting::largestFileTheWindowCanWriteReadsBack()
+{
+    // The longest values the fields take, pasted in, mixed with short and empty ones:
+    // saved, they all come back at the next start, to the last digit.
+    showActive();
+    const QString full(ProfileFormat::kMaxValueLength, u'9');
+    QGuiApplication::clipboard()->setText(full);
+    for (int i : {0, 2, 3, 7}) {
+        field(i)->setFocus();
+        field(i)->selectAll();
+        QTest::keyClick(field(i), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(field(i)->text(), full);
+    }
+    field(1)->clear();
+    field(5)->setFocus();
+    field(5)->selectAll();
+    QTest::keyClicks(field(5), QStringLiteral("0.5"));
+    QCOMPARE(m_toolkit.beeps, 0);
+    const ProfileTexts saved = m_window->fieldTexts();
+    m_window->findChild<QAction*>(QStringLiteral("mnu2_save"))->trigger();
+    QVERIFY(m_toolkit.boxes.isEmpty());
+    const QString path = QDir(m_dir->path()).filePath(QStringLiteral("Loto.dat"));
+    QCOMPARE(readAll(path).size(), 4 * ProfileFormat::kMaxValueLength + 8 + 3 + 8 + 25);
+    QVERIFY(readAll(path).size() > 64 * 1024);
+
+    m_window.reset();
+    m_modMain = ModMain{};
+    m_modMain.App_Path = m_dir->path();
+    LoadProfile(m_modMain);
+    QCOMPARE(m_modMain.Prof_Data, saved);
+    m_window = open();
+    QCOMPARE(m_window->fieldTexts(), saved);
+}
+
 void tst_frmSetting::completeAppliesAndLeavesFile_data()
 {
     QTest::addColumn<QString>("trigger");
@@ -496,6 +691,50 @@ void tst_frmSetting::saveFailureIsReported()
     QCOMPARE(m_modMain.Prof_Data[3], QStringLiteral("308"));
     QVERIFY(m_window->isVisible());
     QCOMPARE(readAll(regular), QByteArray("x"));
+}
+
+void tst_frmSetting::installedCopySaveFailureNamesTheFolder_data()
+{
+    QTest::addColumn<bool>("withHome");
+    QTest::newRow("a regular file where the per-user folder's parent should be") << true;
+    QTest::newRow("no home folder at all") << false;
+}
+
+void tst_frmSetting::installedCopySaveFailureNamesTheFolder()
+{
+    // An installed copy: the program's folder is bin/ beside its desktop entry.
+    QFETCH(bool, withHome);
+    const QDir root(m_dir->path());
+    QVERIFY(root.mkpath(QStringLiteral("prefix/bin")) && root.mkpath(QStringLiteral("prefix/share/applications")));
+    for (const QString& name : {QStringLiteral("prefix/share/applications/") + QString::fromUtf16(kDesktopEntryFileName),
+                                QStringLiteral("plain")}) {
+        QFile file(root.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    EnvironmentScope environment;
+    environment.set("XDG_DATA_HOME", withHome ? root.filePath(QStringLiteral("plain/share")) : QString());
+    environment.set("HOME", withHome ? root.filePath(QStringLiteral("home")) : QString());
+    m_modMain.App_Path = root.filePath(QStringLiteral("prefix/bin"));
+    m_window = open();
+    showActive();
+    m_window->findChild<QAction*>(QStringLiteral("mnu2_save"))->trigger();
+
+    QCOMPARE(m_toolkit.boxes.size(), 1);
+    const QString text = m_toolkit.boxes.first().text;
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    if (withHome) {
+        QVERIFY2(lines.contains(QDir::toNativeSeparators(root.filePath(QStringLiteral("plain/share/soruveka/Loto.dat")))), qPrintable(text));
+        QVERIFY2(lines.contains(QDir::toNativeSeparators(root.filePath(QStringLiteral("plain"))) + QStringLiteral(": ")
+                                + qt_error_string(ENOTDIR)),
+                 qPrintable(text));
+    } else {
+        QVERIFY2(!text.contains(QStringLiteral("//")), qPrintable(text));
+        QVERIFY2(lines.contains(QStringLiteral("HOME: ") + qt_error_string(ENOENT)), qPrintable(text));
+        QCOMPARE(lines.count(QString()), 2);  // one blank line before the reason, one before the closing note
+    }
+    QCOMPARE(root.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+             (QStringList{QStringLiteral("plain"), QStringLiteral("prefix")}));
+    QCOMPARE(QDir(m_modMain.App_Path).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
 }
 
 void tst_frmSetting::closeDropsEdits_data()

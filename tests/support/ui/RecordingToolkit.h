@@ -10,7 +10,7 @@
 #include <QWidget>
 #include <functional>
 
-// A toolkit layer that shows nothing: message boxes and clipboard writes are recorded.
+// A toolkit layer that shows nothing: message boxes, clipboard writes and beeps are recorded.
 class RecordingToolkit final : public Toolkit {
 public:
     struct Box {
@@ -40,6 +40,7 @@ public:
         placeCentred(window, screenTwips);
     }
     void processEvents() override { ++processEventsCalls; }
+    void beep() override { ++beeps; }
 
     QList<Box> boxes;
     QList<ClipboardOp> clipboard;
@@ -47,5 +48,6 @@ public:
     QString registeredHelpFile;
     QSize screenTwips{pxToTwips(1920), pxToTwips(1080)};
     int processEventsCalls = 0;
+    int beeps = 0;
     std::function<void(const Box&)> onMessageBox;
 };
