@@ -6,37 +6,38 @@
 # (~/.local/share/soruveka/Loto.dat) and nothing beside /usr/bin/soruveka.
 # The package is removed again at the end, also when a check fails.
 #
+# Every command has a bound, and the installed program is closed as a user closes it:
+# 閉じる in the settings window, then 終了 in the main window, by their access keys; it
+# must end with status 0.
+#
 #   bash scripts/test-deb.sh          needs root or sudo; Debian 12
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root=$(pwd)
 . tests/x11/x11_lib.sh
 
-maxim_title='今回の格言'
-main_title='ぽるかな　－SORUVEKA当選番号予想ソフト－'
-settings_title='設定'
-save_box_title='設定保存'
 # The desktop entry's id, as the top-level CMakeLists.txt defines it.
 app_id=$(sed -n 's/^set(SORUVEKA_APP_ID "\(.*\)")$/\1/p' CMakeLists.txt)
-[ -n "$app_id" ] || { echo "FAIL: CMakeLists.txt defines no SORUVEKA_APP_ID" >&2; exit 1; }
-timeout_s=20
+[ -n "$app_id" ] || fail "CMakeLists.txt defines no SORUVEKA_APP_ID"
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 
-bash scripts/setup.sh
+step "set up"
+bounded 1800 bash scripts/setup.sh || fail "scripts/setup.sh"
 
-# Build and package.
+step "build and package"
 build=build/deb
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSORUVEKA_BUILD_TESTS=OFF -DSORUVEKA_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build"
+bounded 600 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSORUVEKA_BUILD_TESTS=OFF -DSORUVEKA_BUILD_BENCH=OFF >/dev/null ||
+    fail "cmake configure"
+bounded 1800 cmake --build "$build" || fail "cmake --build"
 rm -f "$build"/soruveka_*.deb
-(cd "$build" && cpack -G DEB >/dev/null)
+(cd "$build" && bounded 600 cpack -G DEB >/dev/null) || fail "cpack"
 deb=$(readlink -f "$build"/soruveka_*.deb)
 echo "package: $deb"
-dpkg-deb -f "$deb" Package Version Depends
+bounded 60 dpkg-deb -f "$deb" Package Version Depends || fail "dpkg-deb cannot read $deb"
 
-if dpkg-query -W -f='${Status}' soruveka 2>/dev/null | grep -q 'install ok installed'; then
+installed_already() { [[ "$(bounded 60 dpkg-query -W -f='${Status}' soruveka 2>/dev/null)" == *'install ok installed'* ]]; }
+if installed_already; then
     fail "a soruveka package is installed already; remove it first (apt-get remove soruveka)"
 fi
 
@@ -47,8 +48,8 @@ installed=""
 cleanup() {
     stop_started
     if [ -n "$installed" ]; then
-        DEBIAN_FRONTEND=noninteractive $sudo apt-get purge -y -q soruveka >/dev/null
-        if dpkg-query -W -f='${Status}' soruveka 2>/dev/null | grep -q 'install ok installed'; then
+        DEBIAN_FRONTEND=noninteractive bounded 600 $sudo apt-get purge -y -q soruveka >/dev/null || true
+        if installed_already; then
             echo "FAIL: the package could not be removed" >&2
         else
             echo "package removed"
@@ -58,81 +59,74 @@ cleanup() {
 }
 trap cleanup EXIT
 
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "$deb" >"$work/apt.log" 2>&1 ||
+step "install the package"
+DEBIAN_FRONTEND=noninteractive bounded 600 $sudo apt-get install -y -q --no-install-recommends "$deb" >"$work/apt.log" 2>&1 ||
     { cat "$work/apt.log"; fail "apt-get install"; }
 installed=yes
 echo "package installed"
 
-# What the package put in place.
+step "check what the package put in place"
 exe=/usr/bin/soruveka
 [ -x "$exe" ] || fail "no $exe"
 for f in /usr/share/applications/$app_id.desktop /usr/share/metainfo/$app_id.metainfo.xml \
          /usr/share/icons/hicolor/{16x16,32x32,48x48,256x256}/apps/$app_id.png; do
     [ -f "$f" ] || fail "the package did not install $f"
 done
-desktop-file-validate /usr/share/applications/$app_id.desktop || fail "desktop-file-validate"
-appstreamcli validate --no-net /usr/share/metainfo/$app_id.metainfo.xml >/dev/null || fail "appstreamcli validate"
+bounded 60 desktop-file-validate /usr/share/applications/$app_id.desktop || fail "desktop-file-validate"
+bounded 60 appstreamcli validate --no-net /usr/share/metainfo/$app_id.metainfo.xml >/dev/null || fail "appstreamcli validate"
 
 # The user: never root, for whom /usr/bin would be writable.
 home="$work/home"
 runtime="$work/runtime"
 mkdir "$home"
+as_user=()
 if [ "$(id -u)" -eq 0 ]; then
     chown 65534:65534 "$home" "$runtime"
-    as_user() { setpriv --reuid=65534 --regid=65534 --clear-groups "$@"; }
-else
-    as_user() { "$@"; }
+    as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
 fi
-as_user touch /usr/bin/.soruveka-test 2>/dev/null && { rm -f /usr/bin/.soruveka-test; fail "the test user can write /usr/bin"; }
+bounded 10 "${as_user[@]}" touch /usr/bin/.soruveka-test 2>/dev/null && { rm -f /usr/bin/.soruveka-test; fail "the test user can write /usr/bin"; }
 
-# A private X server on a free display.
+step "start a private X server"
 start_xvfb "$timeout_s" fail
 
 press() {  # <window> <keys...>
     local w=$1
     shift
     focus_window "$w"
-    xdotool key --delay 50 "$@"
+    keys "$@"
 }
 
-# The installed program, found on PATH as a menu entry would start it.
+step "start the installed program, found on PATH as a menu entry would start it"
 cd "$work"
-as_user env -i PATH=/usr/bin:/bin HOME="$home" XDG_RUNTIME_DIR="$runtime" DISPLAY="$DISPLAY" \
+"${as_user[@]}" env -i PATH=/usr/bin:/bin HOME="$home" XDG_RUNTIME_DIR="$runtime" DISPLAY="$DISPLAY" \
     QT_QPA_PLATFORM=xcb LANG=C.UTF-8 soruveka >"$work/program.log" 2>&1 &
 program_pid=$!
 track "$program_pid"
 
-await_window "$maxim_title" "$program_pid"
-maxim=$window
-press "$maxim" Return
-await_window "$main_title" "$program_pid"
-main=$window
+pass_maxim "$program_pid"
 echo "main window shown"
 
+step "save a profile through the settings window"
 # The Settings button has the focus when the main window opens: Space presses it.
 press "$main" space
 await_window "$settings_title" "$program_pid"
 settings=$window
 # The first field opens focused with its text selected; typing replaces it.
 press "$settings" 1 9 9 9
-press "$settings" alt+f
-sleep 0.3
-xdotool key s
+choose_menu "$settings" f s
 
 profile="$home/.local/share/soruveka/Loto.dat"
 wait_file "$profile" || fail "Save wrote no $profile"
 head -c 7 "$profile" | grep -qx '"1999",' || fail "the saved profile does not hold the typed value: $(cat -A "$profile")"
-[ "$(stat -c %u "$profile")" -eq "$(as_user id -u)" ] || fail "the profile does not belong to the user"
+[ "$(stat -c %u "$profile")" -eq "$(bounded 10 "${as_user[@]}" id -u)" ] || fail "the profile does not belong to the user"
 [ ! -e /usr/bin/Loto.dat ] || fail "a profile appeared in /usr/bin"
 echo "profile saved in the per-user folder: $(cat "$profile" | tr -d '\r')"
 
-# A box may confirm the save; close it, the settings window and the program.
-box=$(windows_named "$save_box_title" | head -n1)
-[ -n "$box" ] && press "$box" Return
-sleep 0.3
-press "$settings" Escape
-sleep 0.3
-kill "$program_pid" 2>/dev/null || true
-wait "$program_pid" 2>/dev/null || true
-untrack "$program_pid"
+step "close the settings window and exit, as a user does"
+choose_menu "$settings" f x
+await_gone "$settings_title"
+choose_menu "$main" f x
+wait_exit "$program_pid" "$timeout_s" || fail "the installed program still runs ${timeout_s}s after Exit"
+[ "$exit_status" -eq 0 ] || fail "the installed program ended with status $exit_status"
+echo "the installed program ended with status 0"
 echo "PASS"

@@ -11,14 +11,13 @@ cmake --build build/test -j "$jobs"
 ctest --test-dir build/test --output-on-failure -j "$jobs"
 
 # Second pass: the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer,
-# with leak detection on. Leaks inside Qt and the system libraries are suppressed by
-# name in tests/lsan.supp; nothing of the program's own is.
+# with leak detection, stack-use-after-return and initialisation-order checks on (the
+# options are set for every test in tests/CMakeLists.txt; the sanitizer_* tests fail
+# without them). Leaks inside Qt and the system libraries are suppressed by name in
+# tests/lsan.supp; nothing of the program's own is.
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=g++ \
   -DSORUVEKA_SANITIZE=ON -DSORUVEKA_BUILD_BENCH=OFF
 cmake --build build/asan -j "$jobs"
-export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1
-export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build/asan --output-on-failure -j "$jobs"
 
 # The profile reader under libFuzzer for a minute (clang).

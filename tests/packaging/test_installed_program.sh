@@ -11,10 +11,6 @@
 # - a portable copy (the executable alone in a folder) leaves its folder as it was too.
 set -uo pipefail
 
-maxim_title='今回の格言'
-main_title='ぽるかな　－SORUVEKA当選番号予想ソフト－'
-settings_title='設定'
-save_box_title='設定保存'
 timeout_s=20
 
 . "${SORUVEKA_SOURCE_DIR:?}/tests/x11/x11_lib.sh"
@@ -46,11 +42,11 @@ per_user=$HOME/.local/share/soruveka
 focus() { focus_window "$1"; sleep 0.2; }
 # Copies the focused field's text and prints what the clipboard then holds.
 copy_focused() {
-    printf 'stale' | xclip -selection clipboard -i
-    xdotool key ctrl+a ctrl+c
+    clipboard_set stale
+    xdo key ctrl+a ctrl+c
     local i got=stale
     for ((i = 0; i < 20; i++)); do
-        got=$(timeout 5 xclip -o -selection clipboard 2>/dev/null)
+        got=$(clipboard_get)
         [ "$got" != stale ] && break
         sleep 0.1
     done

@@ -1,14 +1,66 @@
 // Loads the profile of DIR as start-up does and prints what it found:
-//   ms <milliseconds LoadProfile took>
+//   read <bytes that the load read, from any file>
+//   peak <the peak resident memory of the program so far, KiB>
 //   field<k> <length> <the first 16 bytes, UTF-8 as hex>
 //   helper_load_profile DIR
 #include "profile/ModMain.h"
 #include "profile/ProfileStore.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+std::string ReadProcFile(const char* path)
+{
+    std::string text;
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return text;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return text;
+}
+
+// The number after `key` in a text of "key: value" lines; -1 when it is missing.
+long long ValueOf(const std::string& text, const char* key)
+{
+    const std::size_t at = text.find(key);
+    if (at == std::string::npos)
+        return -1;
+    return std::atoll(text.c_str() + at + std::strlen(key));
+}
+
+// The bytes this process has read so far (rchar of /proc/self/io), and in `textBytes`
+// the size of that report, which the reading of it adds to the next count.
+long long BytesReadSoFar(long long& textBytes)
+{
+    const std::string text = ReadProcFile("/proc/self/io");
+    textBytes = static_cast<long long>(text.size());
+    return ValueOf(text, "rchar:");
+}
+
+// The peak resident memory of this program in KiB. Unlike getrusage, whose peak keeps
+// that of the process this one was forked from, it starts afresh at exec.
+long long PeakKiB()
+{
+    return ValueOf(ReadProcFile("/proc/self/status"), "VmHWM:");
+}
+
+}  // namespace
 
 int main(int argc, char* argv[])
 {
@@ -19,11 +71,17 @@ int main(int argc, char* argv[])
     }
     ModMain m;
     m.App_Path = QString::fromLocal8Bit(argv[1]);
-    QElapsedTimer timer;
-    timer.start();
+    long long reportBytes = 0;
+    long long unused = 0;
+    const long long before = BytesReadSoFar(reportBytes);
     LoadProfile(m);
-    const qint64 ms = timer.elapsed();
-    std::printf("ms %lld\n", static_cast<long long>(ms));
+    const long long after = BytesReadSoFar(unused);
+    if (before < 0 || after < 0) {
+        std::fprintf(stderr, "helper_load_profile: /proc/self/io gives no rchar\n");
+        return 1;
+    }
+    std::printf("read %lld\n", after - before - reportBytes);
+    std::printf("peak %lld\n", PeakKiB());
     for (int k = 0; k < kProfileValueCount; ++k) {
         const QString& v = m.Prof_Data[static_cast<std::size_t>(k)];
         std::printf("field%d %lld %s\n", k + 1, static_cast<long long>(v.size()),

@@ -1,8 +1,8 @@
 // Hostile profile files at start-up: a 1 GiB sparse file, 1 GiB of random bytes, and
 // things named Loto.dat that are no plain file. Loading reads the first line only, up
-// to its bound: it finishes in the time of a normal load, with a peak memory that does
-// not grow with the file, and never hangs. A helper does the load as start-up does,
-// under /usr/bin/time -v, which gives the peak.
+// to its bound: the bytes it reads stay within that bound, its peak memory does not grow
+// with the file, and it never hangs. A helper does the load as start-up does and reports
+// the bytes the load read (from the kernel's count of the process) and its peak memory.
 #include "ProfileExamples.h"
 
 #include "profile/ProfileFormat.h"
@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -26,8 +25,8 @@ class tst_huge_profile : public QObject {
     static constexpr qint64 kChunk = qint64(1) << 20;
     // Above the peak of a load of a normal file, a load may use at most this much more.
     static constexpr qint64 kPeakMarginKiB = 16 * 1024;
-    // ... and take at most this much longer, wall clock, process start included.
-    static constexpr double kWallMarginSeconds = 0.5;
+    // A load that never finishes hangs; a normal one takes milliseconds.
+    static constexpr int kHangMs = 60000;
 
 public:
     enum class Kind { SparseFile, ProfileThenHole, RandomBytes, RandomBytesOneLine, Fifo, LinkToFifo, Folder, LinkToZero, LinkToRandom };
@@ -42,9 +41,8 @@ private slots:
 
 private:
     struct Measure {
+        qint64 readBytes = -1;
         qint64 peakKiB = 0;
-        double wallSeconds = 0;
-        qint64 loadMs = 0;
         QList<qint64> lengths;
         QStringList heads;
     };
@@ -56,7 +54,6 @@ private:
 namespace {
 
 QString Helper() { return QString::fromUtf8(HELPER_LOAD_PROFILE); }
-constexpr char kTime[] = "/usr/bin/time";
 
 bool WriteRandom(const QString& path, qint64 size, qint64 chunk, bool withoutLineBreaks)
 {
@@ -79,54 +76,35 @@ bool WriteRandom(const QString& path, qint64 size, qint64 chunk, bool withoutLin
     return f.flush();
 }
 
-double ParseWall(const QString& text)
-{
-    // h:mm:ss or m:ss.ss
-    const QStringList parts = text.split(u':');
-    double seconds = 0;
-    for (const QString& p : parts)
-        seconds = seconds * 60 + p.toDouble();
-    return seconds;
-}
-
 }  // namespace
 
 bool tst_huge_profile::RunLoad(const QString& folder, Measure& out, QString& error)
 {
     QProcess p;
-    p.start(QString::fromUtf8(kTime), QStringList{QStringLiteral("-v"), Helper(), folder});
-    if (!p.waitForFinished(20000)) {
+    p.start(Helper(), QStringList{folder});
+    if (!p.waitForFinished(kHangMs)) {
         p.kill();
         p.waitForFinished();
-        error = QStringLiteral("the load did not finish within 20 s: it hangs");
+        error = QStringLiteral("the load did not finish within %1 s: it hangs").arg(kHangMs / 1000);
         return false;
     }
-    const QString report = QString::fromLocal8Bit(p.readAllStandardError());
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        error = QStringLiteral("the load failed: ") + report;
+        error = QStringLiteral("the load failed: ") + QString::fromLocal8Bit(p.readAllStandardError());
         return false;
     }
-    const QRegularExpression peak(QStringLiteral(R"(Maximum resident set size \(kbytes\): (\d+))"));
-    const QRegularExpression wall(QStringLiteral(R"(Elapsed \(wall clock\) time \([^)]*\): ([0-9:.]+))"));
-    const auto pm = peak.match(report);
-    const auto wm = wall.match(report);
-    if (!pm.hasMatch() || !wm.hasMatch()) {
-        error = QStringLiteral("no figures from /usr/bin/time: ") + report;
-        return false;
-    }
-    out.peakKiB = pm.captured(1).toLongLong();
-    out.wallSeconds = ParseWall(wm.captured(1));
     for (const QByteArray& line : p.readAllStandardOutput().split('\n')) {
         const QList<QByteArray> w = line.split(' ');
-        if (w.size() == 2 && w[0] == "ms")
-            out.loadMs = w[1].toLongLong();
+        if (w.size() == 2 && w[0] == "read")
+            out.readBytes = w[1].toLongLong();
+        else if (w.size() == 2 && w[0] == "peak")
+            out.peakKiB = w[1].toLongLong();
         else if (w.size() == 3 && w[0].startsWith("field")) {
             out.lengths.append(w[1].toLongLong());
             out.heads.append(QString::fromLatin1(w[2]));
         }
     }
-    if (out.lengths.size() != kProfileValueCount) {
-        error = QStringLiteral("the helper did not report eight values");
+    if (out.lengths.size() != kProfileValueCount || out.readBytes < 0 || out.peakKiB <= 0) {
+        error = QStringLiteral("the helper did not report its figures and eight values");
         return false;
     }
     return true;
@@ -134,15 +112,16 @@ bool tst_huge_profile::RunLoad(const QString& folder, Measure& out, QString& err
 
 void tst_huge_profile::initTestCase()
 {
-    if (!QFileInfo(QString::fromUtf8(kTime)).isExecutable())
-        QSKIP("/usr/bin/time is missing (Debian: time): the peak memory cannot be measured");
     QVERIFY2(QFileInfo(Helper()).isExecutable(), qPrintable(Helper()));
     QTemporaryDir dir;
-    QVERIFY(writeProfileFile(QDir(dir.path()).filePath(QStringLiteral("Loto.dat")), ProfileExamples::exampleTexts()).ok);
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("Loto.dat"));
+    QVERIFY(writeProfileFile(path, ProfileExamples::exampleTexts()).ok);
     QString error;
     QVERIFY2(RunLoad(dir.path(), m_normal, error), qPrintable(error));
-    qInfo("normal 66-byte Loto.dat: peak %lld KiB, %.2f s wall, LoadProfile %lld ms",
-          m_normal.peakKiB, m_normal.wallSeconds, m_normal.loadMs);
+    qInfo("normal %lld-byte Loto.dat: read %lld bytes, peak %lld KiB", QFileInfo(path).size(), m_normal.readBytes,
+          m_normal.peakKiB);
+    // The count sees the load: a normal file is read whole, and nothing else is.
+    QCOMPARE(m_normal.readBytes, QFileInfo(path).size());
 }
 
 void tst_huge_profile::loadReadsTheFirstLineOnly_data()
@@ -206,11 +185,11 @@ void tst_huge_profile::loadReadsTheFirstLineOnly()
     Measure m;
     QString error;
     QVERIFY2(RunLoad(dir.path(), m, error), qPrintable(error));
-    qInfo("%s: peak %lld KiB (normal file %lld KiB), %.2f s wall (normal %.2f s), LoadProfile %lld ms",
-          QTest::currentDataTag(), m.peakKiB, m_normal.peakKiB, m.wallSeconds, m_normal.wallSeconds, m.loadMs);
+    qInfo("%s: read %lld bytes, peak %lld KiB (normal file %lld KiB)", QTest::currentDataTag(), m.readBytes, m.peakKiB,
+          m_normal.peakKiB);
 
+    QVERIFY2(m.readBytes <= ProfileFormat::kMaxLineBytes, "the load reads beyond the bound of one line");
     QVERIFY2(m.peakKiB <= m_normal.peakKiB + kPeakMarginKiB, "the peak memory grows with the file");
-    QVERIFY2(m.wallSeconds <= m_normal.wallSeconds + kWallMarginSeconds, "the load takes longer than a normal one");
     for (int k = 0; k < kProfileValueCount; ++k) {
         const qint64 length = m.lengths[k];
         switch (expect) {

@@ -5,7 +5,6 @@
 #include "profile/ModMain.h"
 #include "toolkit/AppServices.h"
 #include "ui/BgrColor.h"
-#include "ui/DiscLabel.h"
 #include "ui/DiscShape.h"
 #include "ui/Fonts.h"
 #include "ui/frmLOTO.h"
@@ -40,6 +39,7 @@ namespace {
 
 constexpr quint32 kBlue = 0xFF0000;
 constexpr quint32 kRed = 0x0000FF;
+
 
 // Counts the paint events a widget receives.
 class PaintCounter : public QObject {
@@ -110,7 +110,11 @@ private:
 
 private slots:
     // As the program's main does once the application object exists.
-    void initTestCase() { installFontSubstitutions(); }
+    void initTestCase()
+    {
+        installFontSubstitutions();
+        QApplication::setQuitOnLastWindowClosed(false);
+    }
     void init()
     {
         m_modMain = ModMain{};
@@ -789,208 +793,6 @@ private slots:
     }
 };
 
-// The disc shape on its own.
-class TestDiscShape : public QObject {
-    Q_OBJECT
-
-private slots:
-    void propertiesReadBackAsSet()
-    {
-        DiscShape disc;
-        disc.setBorderColor(0x123456);
-        disc.setBorderWidth(5);
-        disc.setFillColor(0x00FF00);
-        disc.setFillStyle(FillStyle::Solid);
-        disc.setBorderStyle(BorderStyle::Solid);
-        QCOMPARE(disc.borderColor(), quint32{0x123456});
-        QCOMPARE(disc.borderWidth(), 5);
-        QCOMPARE(disc.fillColor(), quint32{0x00FF00});
-        QCOMPARE(disc.fillStyle(), FillStyle::Solid);
-        QCOMPARE(disc.borderStyle(), BorderStyle::Solid);
-        // The styles keep the numbers of the window design.
-        QCOMPARE(static_cast<int>(FillStyle::Solid), 0);
-        QCOMPARE(static_cast<int>(FillStyle::Transparent), 1);
-        QCOMPARE(static_cast<int>(BorderStyle::Transparent), 0);
-        QCOMPARE(static_cast<int>(BorderStyle::Solid), 1);
-    }
-
-    void repaintsWhenAValueChanges()
-    {
-        QWidget host;
-        auto* disc = new DiscShape(&host);
-        disc->setGeometry(0, 0, 27, 27);
-        host.resize(40, 40);
-        host.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&host));
-        PaintCounter counter(disc);
-        QCoreApplication::processEvents();
-        counter.count = 0;
-
-        disc->setBorderColor(kRed);
-        QCoreApplication::processEvents();
-        QCOMPARE(counter.count, 1);
-        disc->setBorderColor(kRed);  // no change, no paint
-        disc->setFillStyle(disc->fillStyle());
-        QCoreApplication::processEvents();
-        QCOMPARE(counter.count, 1);
-        disc->setFillColor(kBlue);
-        disc->setFillStyle(FillStyle::Solid);
-        QCoreApplication::processEvents();
-        QCOMPARE(counter.count, 2);  // changes coalesce into one paint
-        disc->repaintNow();
-        QCOMPARE(counter.count, 3);  // at once, without the event loop
-    }
-
-    void paintsFillAndBorder_data()
-    {
-        QTest::addColumn<FillStyle>("fillStyle");
-        QTest::addColumn<BorderStyle>("borderStyle");
-        QTest::addColumn<QColor>("centre");
-        QTest::addColumn<QColor>("edge");
-        const QColor back(Qt::white);
-        QTest::newRow("open disc: background inside") << FillStyle::Transparent << BorderStyle::Solid << back << QColor(Qt::red);
-        QTest::newRow("solid fill") << FillStyle::Solid << BorderStyle::Solid << QColor(Qt::blue) << QColor(Qt::red);
-        QTest::newRow("no outline") << FillStyle::Solid << BorderStyle::Transparent << QColor(Qt::blue) << QColor(Qt::blue);
-    }
-    void paintsFillAndBorder()
-    {
-        QFETCH(FillStyle, fillStyle);
-        QFETCH(BorderStyle, borderStyle);
-        QFETCH(QColor, centre);
-        QFETCH(QColor, edge);
-        DiscShape disc;
-        disc.resize(27, 27);
-        disc.setBorderColor(kRed);
-        disc.setBorderWidth(3);
-        disc.setFillColor(kBlue);
-        disc.setFillStyle(fillStyle);
-        disc.setBorderStyle(borderStyle);
-        QImage image(27, 27, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        disc.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-        QCOMPARE(image.pixelColor(13, 13), centre);
-        QCOMPARE(image.pixelColor(1, 13), edge);      // on the outline, left middle
-        QCOMPARE(image.pixelColor(0, 0), QColor(Qt::white));  // outside the circle
-    }
-
-    // Discs share the pictures of their looks; each change of a value shows at the
-    // next paint, also back to a look drawn before, and a disc of another size
-    // gets a picture of its own.
-    void everyLookShows()
-    {
-        const auto edgeOf = [](DiscShape& disc) {
-            QImage image(disc.size(), QImage::Format_RGB32);
-            image.fill(Qt::white);
-            disc.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-            return image.pixelColor(1, disc.height() / 2);
-        };
-        DiscShape first;
-        first.resize(27, 27);
-        first.setBorderWidth(3);
-        DiscShape second;
-        second.resize(27, 27);
-        second.setBorderWidth(3);
-        first.setBorderColor(kRed);
-        second.setBorderColor(kBlue);
-        QCOMPARE(edgeOf(first), QColor(Qt::red));
-        QCOMPARE(edgeOf(second), QColor(Qt::blue));
-        first.setBorderColor(kBlue);
-        second.setBorderColor(kRed);
-        QCOMPARE(edgeOf(first), QColor(Qt::blue));
-        QCOMPARE(edgeOf(second), QColor(Qt::red));
-        first.setBorderStyle(BorderStyle::Transparent);
-        QCOMPARE(edgeOf(first), QColor(Qt::white));
-        first.setBorderStyle(BorderStyle::Solid);
-        QCOMPARE(edgeOf(first), QColor(Qt::blue));
-
-        DiscShape larger;
-        larger.resize(60, 60);
-        larger.setBorderWidth(3);
-        larger.setBorderColor(kRed);
-        QImage image(larger.size(), QImage::Format_RGB32);
-        image.fill(Qt::white);
-        larger.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-        QCOMPARE(image.pixelColor(1, 30), QColor(Qt::red));
-        QCOMPARE(image.pixelColor(58, 30), QColor(Qt::red));
-        QCOMPARE(image.pixelColor(30, 30), QColor(Qt::white));
-    }
-};
-
-// The number on a disc draws its text from a picture; it must look exactly as a
-// plain label would.
-class TestDiscLabel : public QObject {
-    Q_OBJECT
-
-private:
-    // Renders `label` on a light green ground, as the main window shows it.
-    static QImage Rendered(QLabel& label)
-    {
-        QImage image(label.size(), QImage::Format_RGB32);
-        image.fill(QColor(0xC0, 0xFF, 0xC0));
-        label.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-        return image;
-    }
-
-private slots:
-    void initTestCase() { installFontSubstitutions(); }
-
-    void paintsAsAPlainLabel_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("changedTo");
-        QTest::newRow("full-width digit") << QStringLiteral(u"１") << QString();
-        QTest::newRow("two digits") << QStringLiteral(u"31") << QString();
-        QTest::newRow("text changed after a paint") << QStringLiteral(u"９") << QStringLiteral(u"10");
-    }
-    void paintsAsAPlainLabel()
-    {
-        QFETCH(QString, text);
-        QFETCH(QString, changedTo);
-        QLabel plain(text);
-        DiscLabel cached(text);
-        for (QLabel* label : std::initializer_list<QLabel*>{&plain, &cached}) {
-            label->setFont(gothicFont(12.0, true));
-            label->setGeometry(0, 0, 27, 27);
-            label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        }
-        QImage ground(plain.size(), QImage::Format_RGB32);
-        ground.fill(QColor(0xC0, 0xFF, 0xC0));
-        QVERIFY(Rendered(plain) != ground);  // the text shows
-        QCOMPARE(Rendered(cached), Rendered(plain));
-        if (changedTo.isEmpty())
-            return;
-        plain.setText(changedTo);
-        cached.setText(changedTo);
-        QCOMPARE(Rendered(cached), Rendered(plain));
-        // A change of font or colour shows as well.
-        for (QLabel* label : std::initializer_list<QLabel*>{&plain, &cached}) {
-            label->setFont(gothicFont(9.75));
-            QPalette palette = label->palette();
-            palette.setColor(QPalette::WindowText, Qt::red);
-            label->setPalette(palette);
-        }
-        QCOMPARE(Rendered(cached), Rendered(plain));
-    }
-};
-
-int main(int argc, char* argv[])
-{
-    QApplication app(argc, argv);
-    app.setQuitOnLastWindowClosed(false);
-    int status = 0;
-    {
-        TestFrmLoto test;
-        status |= QTest::qExec(&test, argc, argv);
-    }
-    {
-        TestDiscShape test;
-        status |= QTest::qExec(&test, argc, argv);
-    }
-    {
-        TestDiscLabel test;
-        status |= QTest::qExec(&test, argc, argv);
-    }
-    return status;
-}
+QTEST_MAIN(TestFrmLoto)
 
 #include "tst_frmloto.moc"

@@ -6,6 +6,7 @@
 #   need_tools CMD...     skip (77) when a tool is missing
 #   need_exe              fail unless $SORUVEKA_EXE is an executable
 #   need_close_helper     skip (77) unless $SORUVEKA_X11_CLOSE (set by CTest) is built
+#   need_layout_helper    fail unless $SORUVEKA_X11_LAYOUT (set by CTest) is built
 #   make_work             $work, its runtime folder, and the clean-up on exit
 #   copy_program          a copy of the executable alone in $work/app: $app
 #   start_xvfb SECONDS skip|fail
@@ -13,17 +14,60 @@
 #   private_home          HOME and the XDG folders inside $work
 # Processes the script starts in the background are given to `track`; the clean-up kills
 # those by pid and nothing else.
+#
+# Nothing here waits without a deadline: every call of an X client or of another program
+# that talks to the server goes through `bounded` (or xdo, clipboard_set, clipboard_get),
+# and every wait gives up after $timeout_s seconds (or the time it is given) with a
+# failure that names the script's current `step` and what it saw last.
+
+# The program's window titles.
+maxim_title='今回の格言'
+main_title='ぽるかな　－SORUVEKA当選番号予想ソフト－'
+settings_title='設定'
+brad_title='血液型対応表'
+save_box_title='設定保存'
+
+# The deadline of one wait for the program, in seconds; a script may set it before
+# sourcing this file.
+: "${timeout_s:=20}"
+# The bound of one call of an X client: such a call answers in milliseconds unless the
+# server or the other client hangs.
+call_s=10
+
+current_step="setting up"
+
+# step TEXT: what the script does from now on; failures name it.
+step() {
+  current_step=$*
+  echo "-- $*"
+}
 
 skip() { echo "SKIP: $*"; exit 77; }
 
 # Set fail_log (a file) and fail_log_label to show the program's output on a failure.
 fail() {
-  echo "FAIL: $*" >&2
+  echo "FAIL ($current_step): $*" >&2
   if [ -n "${fail_log:-}" ] && [ -f "$fail_log" ]; then
     sed "s/^/  ${fail_log_label:-log}: /" "$fail_log" >&2
   fi
   exit 1
 }
+
+# bounded SECONDS CMD...: CMD, killed after SECONDS (status 124) or, when it ignores
+# that, two seconds later.
+bounded() {
+  local limit=$1
+  shift
+  timeout -k 2 "$limit" "$@"
+}
+
+xdo() { bounded "$call_s" xdotool "$@"; }
+
+# keys KEY...: presses KEYs in the window that has the focus.
+keys() { xdo key "$@" || fail "xdotool could not press $*"; }
+
+# type_text TEXT: types TEXT in the window that has the focus.
+type_text() { xdo type --delay 20 -- "$1" || fail "xdotool could not type \"$1\""; }
 
 need_tools() {
   local t package
@@ -48,6 +92,10 @@ need_close_helper() {
   [ -x "${SORUVEKA_X11_CLOSE:-}" ] || skip "the close helper was not built (Debian: libx11-dev)"
 }
 
+need_layout_helper() {
+  [ -x "${SORUVEKA_X11_LAYOUT:-}" ] || fail "SORUVEKA_X11_LAYOUT is not an executable: ${SORUVEKA_X11_LAYOUT:-unset}"
+}
+
 started_pids=()
 xvfb_pid=""
 
@@ -64,14 +112,14 @@ untrack() {
 
 alive() { kill -0 "$1" 2>/dev/null; }
 
-# stop_started: kills what this script started and is still tracked, and its Xvfb.
+# stop_started: kills what this script started and is still tracked, and its Xvfb. An
+# xclip left behind as the clipboard's owner ends with the server.
 stop_started() {
   local p
   for p in "${started_pids[@]}"; do kill -9 "$p" 2>/dev/null || true; done
+  for p in "${started_pids[@]}"; do wait "$p" 2>/dev/null || true; done
   started_pids=()
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-  xvfb_pid=""
-  wait 2>/dev/null || true
+  stop_xvfb
 }
 
 x11_cleanup() {
@@ -95,30 +143,58 @@ copy_program() {
   app=$work/app/soruveka
 }
 
-# start_xvfb SECONDS skip|fail: an own X server and DISPLAY for it. The server picks a
-# free display itself and reports it when it accepts clients; a server that is not up
-# within SECONDS skips or fails the test.
-start_xvfb() {
-  local limit=$1 on_error=$2 i
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for ((i = 0; i < limit * 10; i++)); do
-    [ -s "$work/display" ] && break
-    alive "$xvfb_pid" || break
-    sleep 0.1
-  done
-  [ -s "$work/display" ] || "$on_error" "Xvfb did not report a display: $(cat "$work/xvfb.log")"
-  export DISPLAY=":$(head -n1 "$work/display")"
+# X servers on this machine start and stop one at a time. A server that starts picks
+# its display by trying one number after the other; when its try overlaps with another
+# server starting or stopping on the same number, it can take away that server's socket
+# file, and no client reaches it. So each script holds this lock while its server starts
+# and while it stops.
+xvfb_lock=/tmp/.soruveka-xvfb.lock
+
+# x11_lock SECONDS: takes the start lock (fd 9); status 1 when it is not free in SECONDS.
+x11_lock() {
+  [ -e "$xvfb_lock" ] || : >>"$xvfb_lock" 2>/dev/null
+  exec 9<"$xvfb_lock" && flock -w "$1" 9
+}
+x11_unlock() {
+  { flock -u 9; exec 9<&-; } 2>/dev/null || true
 }
 
-program_env() {
-  export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/runtime
-  unset QT_QPA_PLATFORMTHEME SESSION_MANAGER
-  # A sanitizer build of the program reports leaks of system libraries at exit
-  # unless told which to pass over.
-  if [ -n "${SORUVEKA_SOURCE_DIR:-}" ] && [ -f "$SORUVEKA_SOURCE_DIR/tests/lsan.supp" ]; then
-    export LSAN_OPTIONS="suppressions=$SORUVEKA_SOURCE_DIR/tests/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+# start_xvfb SECONDS skip|fail: an own X server and DISPLAY for it. The server picks a
+# free display itself and reports it when it accepts clients; a server that is not up
+# and answering within SECONDS skips or fails the test.
+start_xvfb() {
+  local limit=$1 on_error=$2 deadline
+  x11_lock "$limit" || "$on_error" "cannot take $xvfb_lock within ${limit}s: another X server is starting or stopping"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 9<&- >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  deadline=$((SECONDS + limit))
+  while [ ! -s "$work/display" ] && alive "$xvfb_pid" && ((SECONDS < deadline)); do sleep 0.1; done
+  if [ ! -s "$work/display" ]; then
+    x11_unlock
+    "$on_error" "Xvfb did not report a display within ${limit}s: $(cat "$work/xvfb.log")"
   fi
+  export DISPLAY=":$(head -n1 "$work/display")"
+  if ! xdo getdisplaygeometry >/dev/null 2>&1; then
+    x11_unlock
+    "$on_error" "Xvfb reported display $DISPLAY, which no client reaches: $(cat "$work/xvfb.log")"
+  fi
+  x11_unlock
+}
+
+# stop_xvfb: ends this script's X server, under the start lock.
+stop_xvfb() {
+  [ -n "$xvfb_pid" ] || return 0
+  x11_lock 30 || true
+  kill "$xvfb_pid" 2>/dev/null || true
+  wait_exit "$xvfb_pid" 10 || { kill -9 "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; }
+  x11_unlock
+  xvfb_pid=""
+}
+
+# The sanitizer options of a sanitizer build come from CTest (tests/CMakeLists.txt).
+program_env() {
+  export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/runtime LC_ALL=C.UTF-8
+  unset QT_QPA_PLATFORMTHEME SESSION_MANAGER
 }
 
 # private_home: per-user folders of this test's own, so the program's lock and profile
@@ -146,11 +222,8 @@ kill_started() {
 # wait_exit PID SECONDS: waits for the end of PID, a child of this shell; its status in
 # $exit_status. Status 1 when PID still runs after SECONDS.
 wait_exit() {
-  local pid=$1 limit=$2 i
-  for ((i = 0; i < limit * 10; i++)); do
-    alive "$pid" || break
-    sleep 0.1
-  done
+  local pid=$1 deadline=$((SECONDS + $2))
+  while alive "$pid" && ((SECONDS < deadline)); do sleep 0.1; done
   if alive "$pid"; then return 1; fi
   exit_status=0
   wait "$pid" || exit_status=$?
@@ -160,57 +233,156 @@ wait_exit() {
 
 # wait_file FILE: waits until FILE exists and is not empty; status 1 after $timeout_s s.
 wait_file() {
-  local i
-  for ((i = 0; i < timeout_s * 10; i++)); do
-    [ -s "$1" ] && return 0
-    sleep 0.1
-  done
+  local deadline=$((SECONDS + timeout_s))
+  while [ ! -s "$1" ] && ((SECONDS < deadline)); do sleep 0.1; done
   [ -s "$1" ]
 }
 
 # Without a window manager nobody sends WM_DELETE_WINDOW; the close helper does, as a
 # window's close box would.
-close_window() { "$SORUVEKA_X11_CLOSE" "$1" || fail "cannot send the close message to window $1"; }
+close_window() {
+  bounded "$call_s" "$SORUVEKA_X11_CLOSE" "$1" || fail "cannot send the close message to window $1"
+}
 
-focus_window() { xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"; }
+focus_window() {
+  xdo windowfocus --sync "$1" 2>/dev/null || xdo windowfocus "$1" || fail "cannot focus window $1"
+}
 
 # windows_named TITLE: the ids of the shown windows whose title is exactly TITLE, one a line.
-windows_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true; }
+windows_named() { xdo search --onlyvisible --name "^$1\$" 2>/dev/null || true; }
+
+# windows_named_any TITLE: the same, shown or not.
+windows_named_any() { xdo search --name "^$1\$" 2>/dev/null || true; }
 
 # await_window TITLE PID: the id of the first shown window titled TITLE, in $window.
 # Fails the test after $timeout_s seconds or when PID ends first. Not for $(...): the
 # failure must end the script, not a subshell.
 await_window() {
-  local title=$1 pid=$2 i
-  for ((i = 0; i < timeout_s * 10; i++)); do
+  local title=$1 pid=$2 deadline=$((SECONDS + timeout_s))
+  while :; do
     window=$(windows_named "$title" | head -n1)
     [ -n "$window" ] && return 0
     alive "$pid" || fail "the program ended while waiting for \"$title\""
+    ((SECONDS < deadline)) || fail "no window \"$title\" within ${timeout_s}s"
     sleep 0.1
   done
-  fail "no window \"$title\" within ${timeout_s}s"
 }
 
 # await_gone TITLE: fails the test when a window titled TITLE is still shown after $timeout_s s.
 await_gone() {
-  local i
-  for ((i = 0; i < timeout_s * 10; i++)); do
-    [ -z "$(windows_named "$1")" ] && return 0
+  local deadline=$((SECONDS + timeout_s))
+  while [ -n "$(windows_named "$1")" ]; do
+    ((SECONDS < deadline)) || fail "window \"$1\" still shown after ${timeout_s}s"
     sleep 0.1
   done
-  fail "window \"$1\" still shown after ${timeout_s}s"
 }
 
 # wait_window PID [EXCEPT] [SECONDS]: prints the id of a shown window of PID other than
-# EXCEPT; status 1 when PID ends or after SECONDS (60).
+# EXCEPT; status 1 when PID ends or after SECONDS ($timeout_s).
 wait_window() {
-  local pid=$1 except=${2:-none} limit=${3:-60} w i
-  for ((i = 0; i < limit * 10; i++)); do
-    alive "$pid" || return 1
-    for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+  local pid=$1 except=${2:-none} deadline=$((SECONDS + ${3:-$timeout_s})) w
+  while alive "$pid"; do
+    for w in $(xdo search --onlyvisible --pid "$pid" 2>/dev/null); do
       [ "$w" != "$except" ] && { echo "$w"; return 0; }
     done
+    ((SECONDS < deadline)) || return 1
     sleep 0.1
   done
   return 1
+}
+
+# pass_maxim PID: waits for the maxim box of PID, presses its OK button with Return and
+# waits for the main window, whose id it leaves in $main.
+pass_maxim() {
+  await_window "$maxim_title" "$1"
+  focus_window "$window"
+  keys Return
+  await_window "$main_title" "$1"
+  main=$window
+}
+
+# choose_menu WINDOW MENU_KEY ITEM_KEY: opens a menu of WINDOW by its access key (Alt+
+# MENU_KEY) and chooses the item whose access key is ITEM_KEY, as a user does with the
+# keyboard. The item key waits until the menu is shown.
+choose_menu() {
+  local window=$1 pid before deadline=$((SECONDS + timeout_s))
+  pid=$(xdo getwindowpid "$window") || fail "window $window has no process id"
+  focus_window "$window"
+  before=$(xdo search --onlyvisible --pid "$pid" 2>/dev/null | sort)
+  keys "alt+$2"
+  until [ -n "$(xdo search --onlyvisible --pid "$pid" 2>/dev/null | sort | comm -13 <(echo "$before") -)" ]; do
+    ((SECONDS < deadline)) || fail "Alt+$2 showed no menu within ${timeout_s}s"
+    sleep 0.1
+  done
+  keys "$3"
+}
+
+# clipboard_set TEXT: TEXT becomes the clipboard's content. xclip then stays behind in
+# the background as the clipboard's owner until another client takes the clipboard, so it
+# must hold none of this script's pipes open: never call it inside $(...) or a pipeline.
+clipboard_set() {
+  printf '%s' "$1" >"$work/clipboard.in"
+  bounded "$call_s" xclip -selection clipboard -i "$work/clipboard.in" </dev/null >/dev/null 2>&1 ||
+    fail "xclip could not take the clipboard"
+}
+
+# clipboard_get: prints the clipboard's text; status 1 when there is none or when its
+# owner does not answer within a few seconds.
+clipboard_get() { bounded 3 xclip -selection clipboard -o 2>/dev/null; }
+
+# copy_text [ACTION...]: runs ACTION (say, a click that puts the focus on a control), then
+# copies the focused control's whole text with Ctrl+A and Ctrl+C, and leaves what the
+# clipboard then holds in $copied. The clipboard holds a marker before, so a copy that has
+# not arrived yet is told from an empty one; the copy is tried again until the clipboard
+# changes, and the test fails after $timeout_s seconds. Not for $(...).
+copy_text() {
+  local deadline=$((SECONDS + timeout_s)) tries=0 marker got="" poll_end
+  while :; do
+    tries=$((tries + 1))
+    marker="(nothing copied, try $tries)"
+    clipboard_set "$marker"
+    if [ $# -gt 0 ]; then "$@"; fi
+    keys ctrl+a ctrl+c
+    poll_end=$((SECONDS + 3))
+    while :; do
+      if got=$(clipboard_get) && [ "$got" != "$marker" ]; then
+        copied=$got
+        return 0
+      fi
+      ((SECONDS < poll_end)) || break
+      sleep 0.1
+    done
+    ((SECONDS < deadline)) || fail "Ctrl+C copied nothing in $tries tries within ${timeout_s}s (the clipboard holds \"$got\")"
+  done
+}
+
+# load_layout WINDOW NAME...: where the named controls of the main window WINDOW lie, in
+# pixels from the window's top left corner: control_x[NAME], control_y[NAME] (their
+# centres). The program's own layout gives them in its client area, whose size is fixed;
+# the window's geometry on the server gives the menu bar above it.
+declare -A control_x control_y
+load_layout() {
+  local window=$1 out geometry width height name x y client_w client_h top
+  shift
+  out=$(bounded "$call_s" "$SORUVEKA_X11_LAYOUT" "$@" 2>"$work/layout.err") ||
+    fail "the layout helper failed: $(cat "$work/layout.err")"
+  geometry=$(xdo getwindowgeometry --shell "$window") || fail "no geometry of window $window"
+  width=$(sed -n 's/^WIDTH=\([0-9]*\)$/\1/p' <<<"$geometry")
+  height=$(sed -n 's/^HEIGHT=\([0-9]*\)$/\1/p' <<<"$geometry")
+  read -r name client_w client_h <<<"$(head -n1 <<<"$out")"
+  [ "$name" = client ] || fail "the layout helper printed no client size: $out"
+  [ -n "$width" ] && [ -n "$height" ] || fail "window $window has no size: $geometry"
+  top=$((height - client_h))
+  ((width >= client_w && top >= 0)) ||
+    fail "window $window is ${width}x${height}, smaller than its ${client_w}x${client_h} client area"
+  while read -r name x y; do
+    control_x[$name]=$x
+    control_y[$name]=$((top + y))
+  done < <(tail -n +2 <<<"$out")
+}
+
+# click_control WINDOW NAME: a click at the centre of a control that load_layout found.
+click_control() {
+  [ -n "${control_x[$2]:-}" ] || fail "no position of control $2: load_layout was not given it"
+  xdo mousemove --window "$1" "${control_x[$2]}" "${control_y[$2]}" click 1 || fail "cannot click $2"
 }
