@@ -9,6 +9,7 @@
 #include "ui/ControlColors.h"
 #include "ui/ControlDesign.h"
 #include "ui/DiscGrid.h"
+#include "ui/DiscLabel.h"
 #include "ui/DiscShape.h"
 #include "ui/Fonts.h"
 #include "ui/LogoLabel.h"
@@ -29,6 +30,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -174,7 +176,7 @@ void frmLOTO::buildUpperHalf(QWidget* client)
         m_shLOTO_No[static_cast<std::size_t>(i)] = disc;
     }
     for (int i = 0; i < kDiscCount; ++i) {
-        auto* label = new QLabel(DiscGrid::caption(i), client);
+        auto* label = new DiscLabel(DiscGrid::caption(i), client);
         label->setObjectName(indexedName(u"lbNo", i));
         label->setFont(gothicFont(kDiscNumberPt, true));
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -417,14 +419,23 @@ void frmLOTO::setDiscStyles(int disc, FillStyle fillStyle, BorderStyle borderSty
     shape->setBorderStyle(borderStyle);
 }
 
-void frmLOTO::repaintDisc(int disc) { m_shLOTO_No.at(static_cast<std::size_t>(disc))->repaintNow(); }
+void frmLOTO::repaintDisc(int disc) { m_frame += m_shLOTO_No.at(static_cast<std::size_t>(disc))->geometry(); }
 
 void frmLOTO::setResultText(int box, const QString& text)
 {
     m_lbansbox.at(static_cast<std::size_t>(box))->setShownText(text);
 }
 
-void frmLOTO::repaintResult(int box) { m_lbansbox.at(static_cast<std::size_t>(box))->repaint(); }
+void frmLOTO::repaintResult(int box) { m_frame += m_lbansbox.at(static_cast<std::size_t>(box))->geometry(); }
+
+void frmLOTO::showFrame()
+{
+    // One synchronous paint of the client area's changed parts, labels on the
+    // discs included, and one flush to the screen. It also draws whatever else
+    // waits to be painted, as a repaint at once always has.
+    const QRegion frame = std::exchange(m_frame, QRegion());
+    m_client->repaint(frame);
+}
 
 void frmLOTO::setLuckyText(const QString& text) { m_Label6->setShownText(text); }
 
