@@ -20,7 +20,7 @@ Ymd SystemClock::TodayYmd() const
     return Ymd{today.year(), today.month(), today.day()};
 }
 
-qint64 SystemClock::monotonicMs() const
+qint64 SystemClock::monotonicNs() const
 {
-    return m_monotonic.elapsed();
+    return m_monotonic.nsecsElapsed();
 }

@@ -9,7 +9,7 @@ public:
     SystemClock();
     float SecondsOfDay() const override;
     Ymd TodayYmd() const override;
-    qint64 monotonicMs() const override;
+    qint64 monotonicNs() const override;
 
 private:
     QElapsedTimer m_monotonic;

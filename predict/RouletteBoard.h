@@ -8,7 +8,11 @@
 
 // What the roulette run may do to the main window. The window implements it;
 // tests record it. A call does its work and returns: it never processes events
-// and never destroys the run. "Repaint" means redraw that control at once.
+// and never destroys the run.
+//
+// "Repaint" asks for a control to be redrawn in the next frame; showFrame() draws
+// that frame at once, every control asked for since the last one together, so a
+// step of the run that changes eight discs costs one frame, not eight.
 class RouletteBoard {
 public:
     // The controls that a run locks and unlocks.
@@ -34,6 +38,7 @@ public:
 
     virtual void setResultText(int box, const QString& text) = 0;  // lbansbox(box)
     virtual void repaintResult(int box) = 0;
+    virtual void showFrame() = 0;
     virtual void setLuckyText(const QString& text) = 0;            // Label6
 
     virtual void setControlEnabled(Control control, bool enabled) = 0;

@@ -6,7 +6,6 @@
 
 #include <QPointer>
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -24,12 +23,6 @@ constexpr std::array kUnlockOrder{Control::comStart, Control::comSet,  Control::
 constexpr FillStyle kRunFillStyle = FillStyle::Solid;
 constexpr BorderStyle kRunBorderStyle = BorderStyle::Solid;
 
-constexpr qint64 kMsPerSecond = 1000;
-
-qint64 toMs(float seconds)
-{
-    return std::llround(static_cast<double>(seconds) * static_cast<double>(kMsPerSecond));
-}
 
 }  // namespace
 
@@ -41,16 +34,19 @@ RouletteRun::RouletteRun(RouletteBoard& board, const Clock& clock, RandomSource&
       m_random(random),
       m_profile(std::move(profile)),
       m_drive(drive),
-      m_timer(this)
+      m_timer(this),
+      m_wake(this)
 {
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &RouletteRun::advance);
+    connect(&m_wake, &NanosecondWake::timeout, this, &RouletteRun::advance);
 }
 
 RouletteRun::~RouletteRun()
 {
     m_timer.stop();
+    m_wake.stop();
 }
 
 void RouletteRun::start()
@@ -61,7 +57,7 @@ void RouletteRun::start()
     setState(State::Prepare);
     prepare();
     setState(State::Chase);
-    m_chaseWait = kChaseFirstWait;
+    m_chaseWaitNs = kChaseFirstWaitNs;
     m_lap = 0;
     m_disc = 0;
     m_set = 1;
@@ -82,8 +78,9 @@ void RouletteRun::stop()
 void RouletteRun::abort()
 {
     m_timer.stop();
+    m_wake.stop();
     m_state = State::Idle;
-    m_deadlineMs = -1;
+    m_deadlineNs = -1;
     m_pendingStop = false;
     m_pendingStates.clear();
     m_pendingFinished = false;
@@ -91,7 +88,7 @@ void RouletteRun::abort()
 
 void RouletteRun::advance()
 {
-    while (isRunning() && m_clock.monotonicMs() >= m_deadlineMs)
+    while (isRunning() && m_clock.monotonicNs() >= m_deadlineNs)
         resume();
     schedule();
     emitPending();
@@ -101,12 +98,17 @@ void RouletteRun::schedule()
 {
     if (!isRunning()) {
         m_timer.stop();
-        m_deadlineMs = -1;
+        m_wake.stop();
+        m_deadlineNs = -1;
         return;
     }
     if (m_drive == Drive::Timer) {
-        const qint64 remaining = std::max<qint64>(0, m_deadlineMs - m_clock.monotonicMs());
-        m_timer.start(static_cast<int>(remaining));
+        // The timer counts whole milliseconds; rounded up, it does not wake the run
+        // before the deadline. Should either wake it early all the same, advance()
+        // finds nothing due and sleeps again for the rest.
+        const qint64 remainingNs = std::max<qint64>(0, m_deadlineNs - m_clock.monotonicNs());
+        m_timer.start(static_cast<int>((remainingNs + Clock::kNsPerMs - 1) / Clock::kNsPerMs));
+        m_wake.start(remainingNs);
     }
 }
 
@@ -166,6 +168,7 @@ void RouletteRun::prepare()
         m_board.setDiscBorderColor(disc, RouletteBoard::kBlue);
     }
     setDisc(0, RouletteBoard::kRed);  // the chase marker
+    m_board.showFrame();
 }
 
 void RouletteRun::chaseVisit()
@@ -175,14 +178,15 @@ void RouletteRun::chaseVisit()
         setDisc(next, RouletteBoard::kRed);
         setDisc(m_disc, RouletteBoard::kBlue);
     }
-    beginWait(m_chaseWait);
+    beginWait(m_chaseWaitNs);
+    m_board.showFrame();
 }
 
 void RouletteRun::chaseVisitDone()
 {
     if (++m_disc == RouletteBoard::kDiscCount) {
         m_disc = 0;
-        m_chaseWait -= kChaseWaitStep;
+        m_chaseWaitNs -= kChaseWaitStepNs;
         if (++m_lap == kChaseLaps) {
             beginSet();
             return;
@@ -197,8 +201,8 @@ void RouletteRun::beginSet()
     lock();
     const bool automatic = m_board.isFullyAutomatic();
     m_stopFlag = automatic;
-    m_minFlashSeconds = automatic ? kAutoFlashSeconds : 0;
-    m_flashStartMs = m_clock.monotonicMs();
+    m_minFlashNs = automatic ? kAutoFlashNs : 0;
+    m_flashStartNs = m_clock.monotonicNs();
     m_cycle = 0;
     beginFlashCycle();
 }
@@ -213,15 +217,16 @@ void RouletteRun::beginFlashCycle()
         number = DrawNumber(m_random);
     for (int number : m_flashNumbers)
         setDisc(number - 1, RouletteBoard::kRed);
-    beginWait(kFlashHold);
+    beginWait(kFlashHoldNs);
+    m_board.showFrame();
 }
 
 void RouletteRun::endFlashCycle()
 {
     for (int number : m_flashNumbers)
         setDisc(number - 1, RouletteBoard::kBlue);
-    const qint64 phaseEndMs = m_flashStartMs + m_minFlashSeconds * kMsPerSecond;
-    if (m_stopFlag && m_clock.monotonicMs() > phaseEndMs)
+    m_board.showFrame();
+    if (m_stopFlag && m_clock.monotonicNs() > m_flashStartNs + m_minFlashNs)
         reveal();
     else
         beginFlashCycle();
@@ -244,7 +249,8 @@ void RouletteRun::reveal()
     m_board.repaintResult(box);
 
     setState(State::Pause);
-    beginWait(kPauseSeconds);
+    beginWait(kPauseNs);
+    m_board.showFrame();
 }
 
 void RouletteRun::endPause()
@@ -265,7 +271,7 @@ void RouletteRun::showLucky()
     // A click still waiting is handled once the run is over, as a queued one would be.
     latchStop();
     setState(State::Idle);
-    m_deadlineMs = -1;
+    m_deadlineNs = -1;
     m_pendingFinished = true;
 }
 
@@ -289,10 +295,10 @@ void RouletteRun::latchStop()
     }
 }
 
-void RouletteRun::beginWait(float seconds)
+void RouletteRun::beginWait(qint64 lengthNs)
 {
-    // Due at the first whole-millisecond reading strictly past start + length.
-    m_deadlineMs = m_clock.monotonicMs() + toMs(seconds) + 1;
+    // Due at the first reading strictly past start + length.
+    m_deadlineNs = m_clock.monotonicNs() + lengthNs + 1;
 }
 
 void RouletteRun::setDisc(int disc, quint32 color)

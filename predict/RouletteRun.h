@@ -1,6 +1,8 @@
 #pragma once
 
+#include "base/Clock.h"
 #include "predict/DrawEngine.h"
+#include "predict/NanosecondWake.h"
 #include "profile/ProfileTexts.h"
 
 #include <QList>
@@ -10,7 +12,6 @@
 #include <array>
 #include <functional>
 
-class Clock;
 class RandomSource;
 class RouletteBoard;
 
@@ -20,7 +21,12 @@ class RouletteBoard;
 //
 // Every wait ends at the first monotonic reading strictly greater than its start
 // plus its length, so midnight and changes of the wall clock neither stretch nor
-// cut it; the wall reading (seconds of the day) is used only to reseed.
+// cut it; the wall reading (seconds of the day) is used only to reseed. A wait
+// starts as soon as the changes it follows are made: the frame that shows them is
+// drawn inside the wait, not before it, so drawing adds nothing to the run.
+//
+// Each step asks the board for one frame: the discs (and result box) that the
+// step repaints are drawn together, at once, before the step's wait.
 //
 // Stop clicks made during a run are held until the run's next event point (the
 // start of a flash cycle, or just before a set is drawn) and only then set
@@ -37,13 +43,15 @@ public:
     // How the run is advanced: by its own timer, or by hand (tests call advance()).
     enum class Drive { Timer, Manual };
 
-    static constexpr float kChaseFirstWait = 0.05f;  // seconds per visit, lap 1
-    static constexpr float kChaseWaitStep = 0.02f;   // less per lap
+    // Lengths of the waits, exact in nanoseconds: 0.05 - 0.02 in single precision
+    // would be a few nanoseconds off.
+    static constexpr qint64 kChaseFirstWaitNs = 50 * Clock::kNsPerMs;  // per visit, lap 1
+    static constexpr qint64 kChaseWaitStepNs = 20 * Clock::kNsPerMs;   // less per lap
     static constexpr int kChaseLaps = 3;
-    static constexpr float kFlashHold = 0.05f;
+    static constexpr qint64 kFlashHoldNs = 50 * Clock::kNsPerMs;
     static constexpr int kFlashNumbers = 8;
-    static constexpr int kAutoFlashSeconds = 3;
-    static constexpr float kPauseSeconds = 3.0f;
+    static constexpr qint64 kAutoFlashNs = 3 * Clock::kNsPerSecond;  // minimum flash time, fully automatic
+    static constexpr qint64 kPauseNs = 3 * Clock::kNsPerSecond;
     static constexpr int kSets = 3;
 
     // `profile` is read at each start (the working profile values).
@@ -69,8 +77,9 @@ public:
     // no signal is emitted.
     void abort();
 
-    // Monotonic time (ms) at which the run next has work to do; -1 when idle.
-    qint64 nextDeadlineMs() const { return m_deadlineMs; }
+    // Monotonic time (ns) at which the run next has work to do: the first reading
+    // past the end of the present wait; -1 when idle.
+    qint64 nextDeadlineNs() const { return m_deadlineNs; }
     // Does all the work that is due at the clock's present reading.
     void advance();
 
@@ -98,7 +107,7 @@ private:
     void lock();
     void unlock();
     void latchStop();
-    void beginWait(float seconds);
+    void beginWait(qint64 lengthNs);
     void setDisc(int disc, quint32 color);
 
     RouletteBoard& m_board;
@@ -106,21 +115,25 @@ private:
     RandomSource& m_random;
     std::function<ProfileTexts()> m_profile;
     Drive m_drive = Drive::Timer;
+    // The timer wakes the run within a millisecond after a deadline; where the
+    // system allows, the wake-up wakes it at the deadline itself, so that neither
+    // the rounding nor the drawing of a frame lengthens a wait.
     QTimer m_timer;
+    NanosecondWake m_wake;
     State m_state = State::Idle;
     bool m_stopFlag = false;
     bool m_pendingStop = false;
-    qint64 m_deadlineMs = -1;
+    qint64 m_deadlineNs = -1;
 
     // Values of one run.
     float m_seedOffset = 0.0f;
-    float m_chaseWait = kChaseFirstWait;
+    qint64 m_chaseWaitNs = kChaseFirstWaitNs;
     int m_lap = 0;
     int m_disc = 0;
     int m_set = 1;
     int m_cycle = 0;
-    int m_minFlashSeconds = 0;  // h
-    qint64 m_flashStartMs = 0;  // t0
+    qint64 m_minFlashNs = 0;    // h
+    qint64 m_flashStartNs = 0;  // t0
     std::array<int, kFlashNumbers> m_flashNumbers{};
 
     // Signals owed for the work done in the current call.

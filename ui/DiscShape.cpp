@@ -4,6 +4,7 @@
 #include "ui/BgrColor.h"
 
 #include <QAccessible>
+#include <QHash>
 #include <QPainter>
 #include <QPen>
 
@@ -83,21 +84,69 @@ void DiscShape::updateDescription()
     QAccessible::updateAccessibility(&event);
 }
 
-void DiscShape::paintEvent(QPaintEvent*)
+// Everything that decides how a disc looks; values that do not show are left out,
+// so that, say, open discs of any fill colour share one picture.
+struct DiscShape::Look {
+    int width = 0;
+    int height = 0;
+    qreal pixelRatio = 1.0;
+    int pen = 0;
+    quint32 borderColor = 0;
+    bool filled = false;
+    quint32 fillColor = 0;
+
+    friend bool operator==(const Look&, const Look&) = default;
+    friend size_t qHash(const Look& look, size_t seed = 0)
+    {
+        return qHashMulti(seed, look.width, look.height, look.pixelRatio, look.pen, look.borderColor, look.filled,
+                          look.fillColor);
+    }
+};
+
+QImage DiscShape::picture() const
 {
-    QPainter painter(this);
+    // A run shows a handful of looks; the bound only keeps odd uses from piling up.
+    static constexpr qsizetype kMaxLooks = 64;
+    static QHash<Look, QImage> pictures;
+
+    Look look;
+    look.width = width();
+    look.height = height();
+    look.pixelRatio = devicePixelRatioF();
+    look.pen = m_borderStyle == BorderStyle::Transparent ? 0 : m_borderWidth;
+    look.borderColor = look.pen > 0 ? m_borderColor : 0;
+    look.filled = m_fillStyle == FillStyle::Solid;
+    look.fillColor = look.filled ? m_fillColor : 0;
+    if (const auto found = pictures.constFind(look); found != pictures.cend())
+        return *found;
+
+    QImage picture(QSize(look.width, look.height) * look.pixelRatio, QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(look.pixelRatio);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     // The outline lies inside the widget: its outer edge touches the widget's edges.
-    const qreal pen = m_borderStyle == BorderStyle::Transparent ? 0.0 : m_borderWidth;
-    const QRectF box = QRectF(rect()).adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2);
-    if (m_fillStyle == FillStyle::Solid) {
+    const qreal pen = look.pen;
+    const QRectF box = QRectF(0, 0, look.width, look.height).adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2);
+    if (look.filled) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(colorFromBgr(m_fillColor));
-        painter.drawEllipse(QRectF(rect()).adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2));
+        painter.setBrush(colorFromBgr(look.fillColor));
+        painter.drawEllipse(box);
     }
     if (pen > 0) {
         painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(colorFromBgr(m_borderColor), pen));
+        painter.setPen(QPen(colorFromBgr(look.borderColor), pen));
         painter.drawEllipse(box);
     }
+    painter.end();
+    if (pictures.size() >= kMaxLooks)
+        pictures.clear();
+    pictures.insert(look, picture);
+    return picture;
+}
+
+void DiscShape::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.drawImage(QPointF(0, 0), picture());
 }

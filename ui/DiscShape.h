@@ -2,6 +2,7 @@
 
 #include "predict/DiscStyles.h"
 
+#include <QImage>
 #include <QWidget>
 #include <QtGlobal>
 
@@ -9,6 +10,10 @@
 // interior that is either filled with the fill colour or left open, so the
 // parent's background shows through. Every setter that changes a value asks
 // for a repaint; repaintNow() draws at once.
+//
+// Painting is cheap: each look (size, colours, width, styles, pixel ratio) is
+// drawn once, antialiased, into a picture that every disc of that look shares,
+// and a paint only copies it.
 class DiscShape : public QWidget {
     Q_OBJECT
 public:
@@ -43,6 +48,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    struct Look;
+    QImage picture() const;
     void changed();
     void updateDescription();
 

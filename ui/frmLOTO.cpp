@@ -4,12 +4,15 @@
 #include "toolkit/Toolkit.h"
 #include "toolkit/Twips.h"
 #include "ui/AccessibleArea.h"
+#include "ui/ApplicationIcon.h"
 #include "ui/BgrColor.h"
 #include "ui/ControlColors.h"
 #include "ui/ControlDesign.h"
 #include "ui/DiscGrid.h"
+#include "ui/DiscLabel.h"
 #include "ui/DiscShape.h"
 #include "ui/Fonts.h"
+#include "ui/LogoLabel.h"
 #include "ui/OptionTabStop.h"
 #include "ui/PushButton.h"
 #include "ui/SelectableLabel.h"
@@ -25,9 +28,9 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -76,8 +79,6 @@ constexpr char16_t kMnuFile[] = u"ファイル(&Fﾊ)";
 constexpr char16_t kMnuEnd[] = u"終了(&Xｻ)";
 constexpr char16_t kMnuLoto[] = u"宝くじ当選番号案内(&Lﾘ)";
 
-constexpr char16_t kLogoResource[] = u":/soruveka-logo.png";
-constexpr std::array<const char16_t*, 2> kIconResources{u":/soruveka-16.png", u":/soruveka-32.png"};
 
 QString fromUtf16(const char16_t* chars) { return QString::fromUtf16(chars); }
 
@@ -119,10 +120,7 @@ frmLOTO::frmLOTO(const AppServices& services, QWidget* parent, RouletteRun::Driv
 {
     setObjectName(QStringLiteral(u"frmLOTO"));
     setWindowTitle(fromUtf16(kCaption));
-    QIcon icon;
-    for (const char16_t* resource : kIconResources)
-        icon.addFile(fromUtf16(resource));
-    setWindowIcon(icon);
+    setWindowIcon(applicationIcon());
     setBackColor(this, ModMain::kDefaultBackColor);
 
     m_client = new AccessibleArea(this);
@@ -178,7 +176,7 @@ void frmLOTO::buildUpperHalf(QWidget* client)
         m_shLOTO_No[static_cast<std::size_t>(i)] = disc;
     }
     for (int i = 0; i < kDiscCount; ++i) {
-        auto* label = new QLabel(DiscGrid::caption(i), client);
+        auto* label = new DiscLabel(DiscGrid::caption(i), client);
         label->setObjectName(indexedName(u"lbNo", i));
         label->setFont(gothicFont(kDiscNumberPt, true));
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -208,11 +206,8 @@ void frmLOTO::buildUpperHalf(QWidget* client)
                         kLabel6Place, kLuckyTextColor);
     luckyCaption->setBuddy(m_Label6);
 
-    m_Image1 = new QLabel(client);
+    m_Image1 = new LogoLabel(colorFromBgr(ModMain::kDefaultBackColor), client);
     m_Image1->setObjectName(QStringLiteral(u"Image1"));
-    m_Image1->setPixmap(QPixmap(fromUtf16(kLogoResource)));
-    m_Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_Image1->setScaledContents(false);
     m_Image1->setAccessibleName(QStringLiteral(u"SORUVEKA"));
     placeAt(m_Image1, kImage1Place);
 }
@@ -424,14 +419,23 @@ void frmLOTO::setDiscStyles(int disc, FillStyle fillStyle, BorderStyle borderSty
     shape->setBorderStyle(borderStyle);
 }
 
-void frmLOTO::repaintDisc(int disc) { m_shLOTO_No.at(static_cast<std::size_t>(disc))->repaintNow(); }
+void frmLOTO::repaintDisc(int disc) { m_frame += m_shLOTO_No.at(static_cast<std::size_t>(disc))->geometry(); }
 
 void frmLOTO::setResultText(int box, const QString& text)
 {
     m_lbansbox.at(static_cast<std::size_t>(box))->setShownText(text);
 }
 
-void frmLOTO::repaintResult(int box) { m_lbansbox.at(static_cast<std::size_t>(box))->repaint(); }
+void frmLOTO::repaintResult(int box) { m_frame += m_lbansbox.at(static_cast<std::size_t>(box))->geometry(); }
+
+void frmLOTO::showFrame()
+{
+    // One synchronous paint of the client area's changed parts, labels on the
+    // discs included, and one flush to the screen. It also draws whatever else
+    // waits to be painted, as a repaint at once always has.
+    const QRegion frame = std::exchange(m_frame, QRegion());
+    m_client->repaint(frame);
+}
 
 void frmLOTO::setLuckyText(const QString& text) { m_Label6->setShownText(text); }
 

@@ -6,6 +6,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QRegion>
 #include <array>
 #include <memory>
 
@@ -49,6 +50,7 @@ public:
     void repaintDisc(int disc) override;
     void setResultText(int box, const QString& text) override;
     void repaintResult(int box) override;
+    void showFrame() override;
     void setLuckyText(const QString& text) override;
     void setControlEnabled(Control control, bool enabled) override;
     bool isFullyAutomatic() const override;
@@ -99,6 +101,8 @@ private:
     QAction* m_mnu_Loto = nullptr;
     QPointer<QWidget> m_focusBeforeRun;
     bool m_stopTookFocus = false;
+    // What the run has asked to repaint since its last frame, in client coordinates.
+    QRegion m_frame;
     // Last, so that it goes first: the run plays on the widgets above.
     std::unique_ptr<RouletteRun> m_run;
 };

@@ -151,7 +151,7 @@ class FixedDateClock final : public Clock {
 public:
     float SecondsOfDay() const override { return 0.0f; }
     Ymd TodayYmd() const override { return m_today; }
-    qint64 monotonicMs() const override { return 0; }
+    qint64 monotonicNs() const override { return 0; }
     void setToday(Ymd today) { m_today = today; }
 
 private:

@@ -1,12 +1,20 @@
-// Times one fully automatic roulette run with the real clock and timer.
+// Times fully automatic roulette runs with the real clock and timer, on a real X
+// server where there is one.
 //
-//   roulette_run [window|headless|both]
+//   roulette_run [window|headless|both] [RUNS]
 //
-// window:   the real main window on the offscreen platform; Start is clicked in
-//           fully automatic mode and the run is awaited.
+// window:   the real main window; Start is clicked in fully automatic mode and the
+//           run is awaited, RUNS times (3 unless given) in the same window.
 // headless: the run on a board without any window, with the real clock and timer.
-// Without an argument the window is used when it has its controls, else the
-// headless board. Exits non-zero when a run does not finish within 60 s.
+//
+// Platform: the one QT_QPA_PLATFORM names when it is set; otherwise an own Xvfb
+// on a free display (xcb), and offscreen where Xvfb is missing or does not come
+// up within 10 s. The server is ended when the benchmark ends.
+//
+// For each run it prints the wall time from the click on Start to the lucky
+// number, the process's CPU time (all threads; user and system) and their ratio;
+// then the medians, and whether they meet the goals. Exits non-zero when a run
+// does not finish within 60 s.
 
 #include "RecordingBoard.h"
 
@@ -22,161 +30,354 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QWindow>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <string>
+#include <vector>
+
+extern char** environ;
 
 namespace {
 
 constexpr double kStatedMinimumSeconds = 20.79;
-constexpr double kWallGoalFactor = 1.03;
-constexpr double kCpuGoalShare = 0.02;
+constexpr double kWallGoalSeconds = 21.0;  // within 1 % of the stated minimum
+constexpr double kCpuGoalShare = 0.005;
+constexpr int kDefaultRuns = 3;
 constexpr int kSafetyTimeoutMs = 60000;
-constexpr int kPollMs = 50;
+constexpr int kXServerStartMs = 10000;
+constexpr int kXServerStopMs = 5000;
+constexpr int kExposeTimeoutMs = 10000;
+constexpr int kSettleMs = 300;
+// The descriptor on which Xvfb reports its display; high enough to be free.
+constexpr int kDisplayFd = 3;
+constexpr int kPipeFloor = 10;
 
-double processCpuSeconds()
+// An X server of the benchmark's own, as the X server tests start one: Xvfb
+// picks a free display itself and writes its number when it accepts clients.
+class OwnXServer {
+public:
+    OwnXServer() = default;
+    OwnXServer(const OwnXServer&) = delete;
+    OwnXServer& operator=(const OwnXServer&) = delete;
+    ~OwnXServer() { stop(); }
+
+    // The display name (":N"), or empty when no server came up.
+    std::string start()
+    {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return {};
+        const int readFd = fcntl(fds[0], F_DUPFD_CLOEXEC, kPipeFloor);
+        const int writeFd = fcntl(fds[1], F_DUPFD_CLOEXEC, kPipeFloor);
+        close(fds[0]);
+        close(fds[1]);
+        if (readFd < 0 || writeFd < 0) {
+            if (readFd >= 0)
+                close(readFd);
+            if (writeFd >= 0)
+                close(writeFd);
+            return {};
+        }
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, writeFd, kDisplayFd);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+        const std::string fd = std::to_string(kDisplayFd);
+        std::vector<std::string> args{"Xvfb", "-displayfd", fd, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"};
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const int spawned = posix_spawnp(&m_pid, "Xvfb", &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(writeFd);
+        if (spawned != 0) {
+            m_pid = -1;
+            close(readFd);
+            return {};
+        }
+
+        std::string number;
+        QElapsedTimer waited;
+        waited.start();
+        for (;;) {
+            const qint64 left = kXServerStartMs - waited.elapsed();
+            if (left <= 0)
+                break;
+            pollfd p{readFd, POLLIN, 0};
+            const int ready = poll(&p, 1, static_cast<int>(left));
+            if (ready < 0 && errno == EINTR)
+                continue;
+            if (ready <= 0)
+                break;
+            char c = 0;
+            const ssize_t got = read(readFd, &c, 1);
+            if (got <= 0 || c == '\n')
+                break;
+            number.push_back(c);
+        }
+        close(readFd);
+        if (number.empty()) {
+            stop();
+            return {};
+        }
+        return ":" + number;
+    }
+
+    void stop()
+    {
+        if (m_pid <= 0)
+            return;
+        kill(m_pid, SIGTERM);
+        QElapsedTimer waited;
+        waited.start();
+        while (waitpid(m_pid, nullptr, WNOHANG) == 0) {
+            if (waited.elapsed() > kXServerStopMs) {
+                kill(m_pid, SIGKILL);
+                waitpid(m_pid, nullptr, 0);
+                break;
+            }
+            usleep(20 * 1000);
+        }
+        m_pid = -1;
+    }
+
+private:
+    pid_t m_pid = -1;
+};
+
+struct CpuTimes {
+    double user = 0.0;
+    double system = 0.0;
+    double total() const { return user + system; }
+};
+
+CpuTimes processCpu()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     const auto seconds = [](const timeval& tv) {
         return static_cast<double>(tv.tv_sec) + static_cast<double>(tv.tv_usec) / 1e6;
     };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    return CpuTimes{seconds(usage.ru_utime), seconds(usage.ru_stime)};
+}
+
+QString loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("unknown");
+    return QString::fromLatin1(file.readLine()).trimmed();
 }
 
 struct Figures {
     bool finished = false;
     double wallSeconds = 0.0;
-    double cpuSeconds = 0.0;
+    CpuTimes cpu;
+    double share() const { return wallSeconds > 0 ? cpu.total() / wallSeconds : 0.0; }
 };
 
-// Runs the event loop from `start` until `done` holds (checked on `finished`
-// when given, else polled), or the safety timeout passes.
-Figures measure(const std::function<void()>& start, const std::function<bool()>& done, RouletteRun* run)
+// Runs `start` and the event loop until `run` finishes or the safety timeout passes.
+Figures measure(const std::function<void()>& start, RouletteRun& run)
 {
     QEventLoop loop;
+    bool finished = false;
+    const QMetaObject::Connection done = QObject::connect(&run, &RouletteRun::finished, &loop, [&] {
+        finished = true;
+        loop.quit();
+    });
     QTimer safety;
     safety.setSingleShot(true);
     QObject::connect(&safety, &QTimer::timeout, &loop, &QEventLoop::quit);
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    if (run)
-        QObject::connect(run, &RouletteRun::finished, &loop, &QEventLoop::quit);
 
     Figures f;
     QElapsedTimer wall;
-    const double cpuBefore = processCpuSeconds();
+    const CpuTimes before = processCpu();
     wall.start();
     start();
-    if (!done()) {
+    if (!finished && run.isRunning()) {
         safety.start(kSafetyTimeoutMs);
-        if (!run)
-            poll.start(kPollMs);
         loop.exec();
     }
     f.wallSeconds = static_cast<double>(wall.nsecsElapsed()) / 1e9;
-    f.cpuSeconds = processCpuSeconds() - cpuBefore;
-    f.finished = done();
+    const CpuTimes after = processCpu();
+    f.cpu = CpuTimes{after.user - before.user, after.system - before.system};
+    f.finished = finished;
+    QObject::disconnect(done);
     return f;
 }
 
-bool report(const char* mode, const Figures& f)
+// Lets the event loop run for a while, so that paints and X events of what came
+// before do not fall into the next measurement.
+void settle(int ms)
 {
-    const double share = f.wallSeconds > 0 ? f.cpuSeconds / f.wallSeconds : 0.0;
-    const double wallGoal = kWallGoalFactor * kStatedMinimumSeconds;
-    std::printf("mode: %s\n", mode);
-    std::printf("  finished: %s\n", f.finished ? "yes" : "NO (timed out)");
-    std::printf("  wall time: %.3f s\n", f.wallSeconds);
-    std::printf("  CPU time:  %.3f s\n", f.cpuSeconds);
-    std::printf("  CPU/wall:  %.2f %%\n", 100.0 * share);
-    std::printf("  goal CPU <= %.0f %% of wall: %s\n", 100.0 * kCpuGoalShare, share <= kCpuGoalShare ? "met" : "NOT met");
-    std::printf("  goal wall <= %.3f s (%.2f x %.2f s): %s\n", wallGoal, kWallGoalFactor, kStatedMinimumSeconds,
-                f.wallSeconds <= wallGoal ? "met" : "NOT met");
-    std::fflush(stdout);
-    return f.finished;
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
-// The real main window; false when the window lacks the controls to drive.
-bool runWindow(const AppServices& services, bool& finished)
+void printRun(int index, const Figures& f)
+{
+    std::printf("  run %d: %s wall %.3f s, CPU %.3f s (user %.3f, system %.3f), CPU/wall %.2f %%\n", index,
+                f.finished ? "" : "NOT FINISHED,", f.wallSeconds, f.cpu.total(), f.cpu.user, f.cpu.system,
+                100.0 * f.share());
+    std::fflush(stdout);
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    if (n == 0)
+        return 0.0;
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
+}
+
+bool summarise(const std::vector<Figures>& runs)
+{
+    std::vector<double> walls, cpus, shares;
+    bool all = true;
+    for (const Figures& f : runs) {
+        walls.push_back(f.wallSeconds);
+        cpus.push_back(f.cpu.total());
+        shares.push_back(f.share());
+        all = all && f.finished;
+    }
+    const double wall = median(walls);
+    const double share = median(shares);
+    std::printf("  median of %zu: wall %.3f s, CPU %.3f s, CPU/wall %.2f %%\n", runs.size(), wall, median(cpus),
+                100.0 * share);
+    std::printf("  goal wall <= %.1f s (stated minimum %.2f s): %s\n", kWallGoalSeconds, kStatedMinimumSeconds,
+                wall <= kWallGoalSeconds ? "met" : "NOT met");
+    std::printf("  goal CPU <= %.1f %% of wall: %s\n", 100.0 * kCpuGoalShare, share <= kCpuGoalShare ? "met" : "NOT met");
+    std::fflush(stdout);
+    return all;
+}
+
+bool waitExposed(QWidget& window)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < kExposeTimeoutMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        if (window.windowHandle() && window.windowHandle()->isExposed())
+            return true;
+    }
+    return false;
+}
+
+// The real main window; false when it lacks the controls to drive.
+bool runWindow(const AppServices& services, int runs, bool& finished)
 {
     frmLOTO window(services);
     window.show();
     auto* automatic = window.findChild<QRadioButton*>(QStringLiteral("Option2(0)"));
     auto* start = window.findChild<QPushButton*>(QStringLiteral("comStart"));
-    auto* lucky = window.findChild<QLabel*>(QStringLiteral("Label6"));
-    if (!automatic || !start || !lucky)
+    if (!automatic || !start) {
+        std::printf("note: the main window has no Option2(0) or comStart to drive\n");
         return false;
+    }
+    if (!waitExposed(window))
+        std::printf("note: the window was not exposed within %d ms\n", kExposeTimeoutMs);
     automatic->click();
-    RouletteRun* run = window.findChild<RouletteRun*>();
-    bool runFinished = false;
-    if (run)
-        QObject::connect(run, &RouletteRun::finished, &window, [&runFinished] { runFinished = true; });
-    const QString luckyAtStart = QStringLiteral("00");
-    const auto done = [&] {
-        if (run)
-            return runFinished;
-        return lucky->text() != luckyAtStart && start->isEnabled();
-    };
-    finished = report("window (frmLOTO, offscreen)", measure([start] { start->click(); }, done, run));
+    settle(kSettleMs);
+
+    std::printf("mode: window (frmLOTO)\n");
+    std::vector<Figures> figures;
+    for (int i = 1; i <= runs; ++i) {
+        figures.push_back(measure([start] { start->click(); }, window.run()));
+        printRun(i, figures.back());
+        settle(kSettleMs);
+    }
+    finished = summarise(figures);
     return true;
 }
 
-bool runHeadless(const Clock& clock, RandomSource& random)
+bool runHeadless(const Clock& clock, RandomSource& random, int runs)
 {
-    RecordingBoard board;
-    board.setFullyAutomatic(true);
-    RouletteRun run(board, clock, random, [] { return ProfileTexts{}; });
-    bool runFinished = false;
-    QObject::connect(&run, &RouletteRun::finished, &run, [&runFinished] { runFinished = true; });
-    const Figures f = measure([&run] { run.start(); }, [&runFinished] { return runFinished; }, &run);
-    const bool ok = report("headless (recording board, real clock and timer)", f);
-    std::printf("  board calls: %lld\n", static_cast<long long>(board.calls().size()));
-    return ok;
+    std::printf("mode: headless (recording board, real clock and timer)\n");
+    std::vector<Figures> figures;
+    for (int i = 1; i <= runs; ++i) {
+        RecordingBoard board;
+        board.setFullyAutomatic(true);
+        RouletteRun run(board, clock, random, [] { return ProfileTexts{}; });
+        figures.push_back(measure([&run] { run.start(); }, run));
+        printRun(i, figures.back());
+    }
+    return summarise(figures);
 }
 
 }  // namespace
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    // The window is measured with the faces the program gives it.
-    installFontSubstitutions();
-    const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
-    if (!mode.isEmpty() && mode != QStringLiteral("window") && mode != QStringLiteral("headless")
-        && mode != QStringLiteral("both")) {
-        std::fprintf(stderr, "usage: roulette_run [window|headless|both]\n");
+    const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("window");
+    const int runs = argc > 2 ? std::atoi(argv[2]) : kDefaultRuns;
+    if ((mode != QStringLiteral("window") && mode != QStringLiteral("headless") && mode != QStringLiteral("both"))
+        || runs < 1) {
+        std::fprintf(stderr, "usage: roulette_run [window|headless|both] [RUNS]\n");
         return 2;
     }
 
-    SystemClock clock;
-    DefaultRandomSource random;
-    QtToolkit toolkit;
-    ModMain modMain;
-    const AppServices services{toolkit, clock, random, modMain};
+    OwnXServer server;
+    QString platformNote = QStringLiteral("as QT_QPA_PLATFORM says");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        const std::string display = server.start();
+        if (display.empty()) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            platformNote = QStringLiteral("no Xvfb came up: offscreen, which sends no pixels anywhere");
+        } else {
+            qputenv("QT_QPA_PLATFORM", "xcb");
+            qputenv("DISPLAY", display.c_str());
+            platformNote = QStringLiteral("own Xvfb on %1").arg(QString::fromStdString(display));
+        }
+    }
 
-    const bool windowWanted = mode != QStringLiteral("headless");
-    bool windowFinished = false;
-    const bool windowRan = windowWanted && runWindow(services, windowFinished);
-    if (windowWanted && !windowRan)
-        std::printf("note: the main window has no Option2(0), comStart or Label6 to drive\n");
+    int status = 0;
+    {
+        QApplication app(argc, argv);
+        // The window is measured with the faces the program gives it.
+        installFontSubstitutions();
+        std::printf("platform: %s (%s)\n", qPrintable(QGuiApplication::platformName()), qPrintable(platformNote));
+        std::printf("load average before: %s\n", qPrintable(loadAverage()));
 
-    if (mode == QStringLiteral("window"))
-        return windowRan && windowFinished ? 0 : 1;
-    if (mode.isEmpty() && windowRan)
-        return windowFinished ? 0 : 1;
-    const bool headlessFinished = runHeadless(clock, random);
-    if (mode == QStringLiteral("both"))
-        return windowRan && windowFinished && headlessFinished ? 0 : 1;
-    return headlessFinished ? 0 : 1;
+        SystemClock clock;
+        DefaultRandomSource random;
+        QtToolkit toolkit;
+        ModMain modMain;
+        const AppServices services{toolkit, clock, random, modMain};
+
+        bool ok = true;
+        if (mode != QStringLiteral("headless")) {
+            bool finished = false;
+            ok = runWindow(services, runs, finished) && finished;
+        }
+        if (mode != QStringLiteral("window"))
+            ok = runHeadless(clock, random, runs) && ok;
+        std::printf("load average after: %s\n", qPrintable(loadAverage()));
+        status = ok ? 0 : 1;
+    }
+    server.stop();
+    return status;
 }

@@ -18,16 +18,17 @@ constexpr quint32 kBlue = RouletteBoard::kBlue;
 constexpr quint32 kRed = RouletteBoard::kRed;
 constexpr int kDiscs = RouletteBoard::kDiscCount;
 
-// Stated waits in milliseconds. On a millisecond clock a wait ends at the first
-// reading past its end, one millisecond later.
-constexpr std::array<qint64, 3> kChaseWaitMs{50, 30, 10};
-constexpr qint64 kHoldMs = 50;
-constexpr qint64 kPauseMs = 3000;
-constexpr qint64 kAutoFlashMs = 3000;
-constexpr qint64 kStatedMinimumMs = 20790;  // 2.79 s of chase, three times 3 s flash and 3 s pause
-// Driven straight to each deadline a hold lasts 51 ms; the first end test past
-// 3 s after t0 is the one of the 59th cycle (59 * 51 = 3009).
-constexpr int kAutoCycles = 59;
+// Stated waits in nanoseconds. On a nanosecond clock a wait ends at the first
+// reading past its end, one nanosecond later.
+constexpr qint64 kMs = Clock::kNsPerMs;
+constexpr std::array<qint64, 3> kChaseWaitNs{50 * kMs, 30 * kMs, 10 * kMs};
+constexpr qint64 kHoldNs = 50 * kMs;
+constexpr qint64 kPauseNs = 3000 * kMs;
+constexpr qint64 kAutoFlashNs = 3000 * kMs;
+constexpr qint64 kStatedMinimumNs = 20790 * kMs;  // 2.79 s of chase, three times 3 s flash and 3 s pause
+// Driven straight to each deadline a hold lasts 50 ms and 1 ns; the first end test
+// past 3 s after t0 is the one of the 60th cycle (60 * 50 ms + 60 ns).
+constexpr int kAutoCycles = 60;
 
 constexpr qint64 kDaySeconds = 24 * 60 * 60;
 
@@ -59,7 +60,7 @@ struct Rig {
     // Moves the clock to the run's next deadline and lets it work.
     void step()
     {
-        clock.setMonotonicMs(run->nextDeadlineMs());
+        clock.setMonotonicNs(run->nextDeadlineNs());
         run->advance();
     }
     void runToEnd()
@@ -182,11 +183,11 @@ private:
     ScriptedRandom& m_twin;
 };
 
-// The wall reading of `clock` at monotonic time `ms`.
-float secondsAt(const FakeClock& clock, qint64 ms)
+// The wall reading of `clock` at monotonic time `ns`.
+float secondsAt(const FakeClock& clock, qint64 ns)
 {
     FakeClock probe = clock;
-    probe.setMonotonicMs(ms);
+    probe.setMonotonicNs(ns);
     return probe.SecondsOfDay();
 }
 
@@ -217,6 +218,8 @@ private slots:
     void fullyAutomaticRun();
     void chaseMovesBeforeItsFirstWait();
     void waitEndsOnlyPastItsLength();
+    void oneFramePerStep();
+    void drawingAFrameAddsNothingToItsWait();
     void automaticPhaseEndsOnlyPastThreeSeconds();
     void manualStop_data();
     void manualStop();
@@ -269,7 +272,7 @@ void tst_RouletteRun::fullyAutomaticRun()
     QSignalSpy states(rig.run.get(), &RouletteRun::stateChanged);
     QSignalSpy finished(rig.run.get(), &RouletteRun::finished);
 
-    const qint64 startMs = rig.clock.monotonicMs();
+    const qint64 startNs = rig.clock.monotonicNs();
     rig.run->start();
     rig.runToEnd();
 
@@ -278,18 +281,18 @@ void tst_RouletteRun::fullyAutomaticRun()
     const QList<BoardCall>& record = rig.board.calls();
     QCOMPARE(record, expected.calls);
 
-    const auto at = [&](qsizetype i) { return record.at(i).atMs; };
+    const auto at = [&](qsizetype i) { return record.at(i).atNs; };
     const auto waitedJustPast = [](qint64 waited, qint64 stated) { return waited > stated && waited <= stated + 1; };
 
     // Chase: the first move comes at once, then each visit waits its lap's time.
     QCOMPARE(expected.chaseMoves.size(), 93);
-    QCOMPARE(at(expected.chaseMoves.first()), startMs);
+    QCOMPARE(at(expected.chaseMoves.first()), startNs);
     for (qsizetype i = 0; i + 1 < expected.chaseMoves.size(); ++i) {
         const qint64 waited = at(expected.chaseMoves[i + 1]) - at(expected.chaseMoves[i]);
-        QVERIFY2(waitedJustPast(waited, kChaseWaitMs[static_cast<std::size_t>(i / kDiscs)]),
-                 qPrintable(QStringLiteral("visit %1 waited %2 ms").arg(i).arg(waited)));
+        QVERIFY2(waitedJustPast(waited, kChaseWaitNs[static_cast<std::size_t>(i / kDiscs)]),
+                 qPrintable(QStringLiteral("visit %1 waited %2 ns").arg(i).arg(waited)));
     }
-    QVERIFY(waitedJustPast(at(expected.sets[0].flashStart) - at(expected.chaseMoves.last()), kChaseWaitMs[2]));
+    QVERIFY(waitedJustPast(at(expected.sets[0].flashStart) - at(expected.chaseMoves.last()), kChaseWaitNs[2]));
 
     QList<float> reseeds;
     const float offset = static_cast<float>(SeedOffset(WeightChoices{0, 1, 1, 0}, rig.profile));
@@ -299,25 +302,25 @@ void tst_RouletteRun::fullyAutomaticRun()
         qint64 previousEnd = t0;
         for (qsizetype c = 0; c < set.cycleStarts.size(); ++c) {
             QCOMPARE(at(set.cycleStarts[c]), previousEnd);
-            QVERIFY(waitedJustPast(at(set.cycleEnds[c]) - at(set.cycleStarts[c]), kHoldMs));
+            QVERIFY(waitedJustPast(at(set.cycleEnds[c]) - at(set.cycleStarts[c]), kHoldNs));
             previousEnd = at(set.cycleEnds[c]);
             reseeds << secondsAt(rig.clock, at(set.cycleStarts[c]));
         }
         // The phase ends with the first cycle whose end test comes more than 3 s after t0.
-        QVERIFY(at(set.cycleEnds.last()) - t0 > kAutoFlashMs);
-        QVERIFY(at(set.cycleEnds[set.cycleEnds.size() - 2]) - t0 <= kAutoFlashMs);
+        QVERIFY(at(set.cycleEnds.last()) - t0 > kAutoFlashNs);
+        QVERIFY(at(set.cycleEnds[set.cycleEnds.size() - 2]) - t0 <= kAutoFlashNs);
         QCOMPARE(at(set.revealed), previousEnd);
         reseeds << secondsAt(rig.clock, at(set.revealed)) + offset;
-        QVERIFY(waitedJustPast(at(set.unlocked) - at(set.revealed), kPauseMs));
+        QVERIFY(waitedJustPast(at(set.unlocked) - at(set.revealed), kPauseNs));
         if (k < 2)
             QCOMPARE(at(expected.sets[k + 1].flashStart), at(set.unlocked));
     }
     QCOMPARE(at(expected.lucky), at(expected.sets[2].unlocked));
 
-    const qint64 total = at(expected.lucky) - startMs;
-    qInfo("run took %lld ms on the fake clock", static_cast<long long>(total));
-    QVERIFY(total >= kStatedMinimumMs);
-    QVERIFY(total <= kStatedMinimumMs * 103 / 100);
+    const qint64 total = at(expected.lucky) - startNs;
+    qInfo("run took %lld ns on the fake clock", static_cast<long long>(total));
+    QVERIFY(total >= kStatedMinimumNs);
+    QVERIFY(total <= kStatedMinimumNs * 103 / 100);
 
     QCOMPARE(rig.random.reseeds(), reseeds);
     if (startSeconds > kDaySeconds - 30)
@@ -337,7 +340,7 @@ void tst_RouletteRun::fullyAutomaticRun()
     for (int c = 0; c < 8; ++c)
         QVERIFY(rig.board.isEnabled(static_cast<Control>(c)));
     QCOMPARE(rig.run->state(), State::Idle);
-    QCOMPARE(rig.run->nextDeadlineMs(), -1);
+    QCOMPARE(rig.run->nextDeadlineNs(), -1);
     QVERIFY(rig.run->isStopFlagSet());
 
     QList<State> seen;
@@ -357,7 +360,7 @@ void tst_RouletteRun::chaseMovesBeforeItsFirstWait()
     QCOMPARE(rig.run->state(), State::Chase);
     QCOMPARE(rig.board.border(0), kBlue);
     QCOMPARE(rig.board.border(1), kRed);
-    QCOMPARE(rig.run->nextDeadlineMs(), rig.clock.monotonicMs() + kChaseWaitMs[0] + 1);
+    QCOMPARE(rig.run->nextDeadlineNs(), rig.clock.monotonicNs() + kChaseWaitNs[0] + 1);
 
     // 93 visits, each moving the marker one disc on, end with it on disc 0,
     // which stays red into the first flash phase.
@@ -392,17 +395,97 @@ void tst_RouletteRun::waitEndsOnlyPastItsLength()
     rig.run->start();
     int waits = 0;
     while (rig.run->isRunning()) {
-        const qint64 due = rig.run->nextDeadlineMs();
+        const qint64 due = rig.run->nextDeadlineNs();
         const qsizetype before = rig.board.calls().size();
-        rig.clock.setMonotonicMs(due - 1);
+        rig.clock.setMonotonicNs(due - 1);
         rig.run->advance();
         QCOMPARE(rig.board.calls().size(), before);
-        QCOMPARE(rig.run->nextDeadlineMs(), due);
+        QCOMPARE(rig.run->nextDeadlineNs(), due);
         rig.step();
         QVERIFY(rig.board.calls().size() > before);
         ++waits;
     }
     QCOMPARE(waits, 93 + 3 * (kAutoCycles + 1));
+}
+
+void tst_RouletteRun::oneFramePerStep()
+{
+    // Every step shows what it repainted in one frame before the run waits again:
+    // the marker's two discs, a cycle's eight discs lit and then cleared, a set's
+    // five discs with its result box. Nothing repainted waits for a later frame.
+    Rig rig;
+    rig.run->start();
+    QVERIFY(rig.board.pendingFrame().discs.isEmpty());
+    while (rig.run->isRunning()) {
+        rig.step();
+        QVERIFY(rig.board.pendingFrame().discs.isEmpty());
+        QVERIFY(rig.board.pendingFrame().boxes.isEmpty());
+    }
+
+    const QList<BoardCall>& calls = rig.board.calls();
+    const QList<BoardFrame>& frames = rig.board.frames();
+    QCOMPARE(frames.size(), 1 + 93 + 3 * 2 * kAutoCycles + 3);
+
+    // Each frame draws exactly the repaints asked for since the one before, and is
+    // shown in the step that asked for them.
+    qsizetype from = 0;
+    for (const BoardFrame& frame : frames) {
+        QList<int> discs, boxes;
+        for (qsizetype i = from; i < frame.afterCalls; ++i) {
+            if (calls[i].kind == BoardCall::Kind::RepaintDisc)
+                discs << calls[i].index;
+            if (calls[i].kind == BoardCall::Kind::RepaintResult)
+                boxes << calls[i].index;
+        }
+        QCOMPARE(frame.discs, discs);
+        QCOMPARE(frame.boxes, boxes);
+        QVERIFY(frame.afterCalls > from);
+        QCOMPARE(frame.atNs, calls[frame.afterCalls - 1].atNs);
+        from = frame.afterCalls;
+    }
+    for (qsizetype i = from; i < calls.size(); ++i)
+        QVERIFY(calls[i].kind != BoardCall::Kind::RepaintDisc && calls[i].kind != BoardCall::Kind::RepaintResult);
+
+    // The flash frames: eight discs lit together, then the same eight cleared together.
+    QCOMPARE(frames[0].discs, QList<int>{0});
+    for (int k = 0; k < 3; ++k) {
+        const qsizetype first = 1 + 93 + k * (2 * kAutoCycles + 1);
+        for (int c = 0; c < kAutoCycles; ++c) {
+            const BoardFrame& lit = frames[first + 2 * c];
+            const BoardFrame& cleared = frames[first + 2 * c + 1];
+            QCOMPARE(lit.discs.size(), 8);
+            QCOMPARE(cleared.discs, lit.discs);
+            QVERIFY(cleared.atNs > lit.atNs);
+        }
+        const BoardFrame& revealed = frames[first + 2 * kAutoCycles];
+        QCOMPARE(revealed.discs.size(), 5);
+        QCOMPARE(revealed.boxes, QList<int>{k});
+    }
+}
+
+void tst_RouletteRun::drawingAFrameAddsNothingToItsWait()
+{
+    // A wait starts when the changes it shows are made; the frame is drawn inside
+    // it. A window that takes 2 ms for every frame still waits each stated length
+    // from the changes, not from the end of the drawing.
+    static constexpr qint64 kDrawingNs = 2 * kMs;
+    Rig rig;
+    rig.board.setFrameDrawing([&rig] { rig.clock.advanceNs(kDrawingNs); });
+    const QList<qint64> stated{kChaseWaitNs[0], kChaseWaitNs[1], kChaseWaitNs[2], kHoldNs, kPauseNs};
+    rig.run->start();
+    int waits = 0;
+    while (rig.run->isRunning()) {
+        const BoardFrame& frame = rig.board.frames().last();
+        const qint64 changedAt = frame.atNs;
+        const qint64 waited = rig.run->nextDeadlineNs() - 1 - changedAt;
+        QVERIFY2(stated.contains(waited), qPrintable(QStringLiteral("wait %1: %2 ns").arg(waits).arg(waited)));
+        QCOMPARE(rig.clock.monotonicNs(), changedAt + kDrawingNs);
+        rig.step();
+        ++waits;
+    }
+    // The drawing of each cleared frame comes between two holds, so the phases run
+    // fewer cycles; every wait was checked all the same.
+    QVERIFY(waits > 93 + 3 * 2);
 }
 
 void tst_RouletteRun::automaticPhaseEndsOnlyPastThreeSeconds()
@@ -412,13 +495,13 @@ void tst_RouletteRun::automaticPhaseEndsOnlyPastThreeSeconds()
     rig.run->start();
     while (rig.run->state() == State::Chase)
         rig.step();
-    const qint64 t0 = rig.clock.monotonicMs();
-    const qint64 threeSeconds = t0 + kAutoFlashMs;
-    while (rig.run->nextDeadlineMs() + kHoldMs < threeSeconds)
+    const qint64 t0 = rig.clock.monotonicNs();
+    const qint64 threeSeconds = t0 + kAutoFlashNs;
+    while (rig.run->nextDeadlineNs() + kHoldNs < threeSeconds)
         rig.step();
-    QVERIFY(rig.run->nextDeadlineMs() <= threeSeconds);
+    QVERIFY(rig.run->nextDeadlineNs() <= threeSeconds);
     const int cycle = rig.run->flashCycle();
-    rig.clock.setMonotonicMs(threeSeconds);  // woken a little late, exactly at t0 + 3 s
+    rig.clock.setMonotonicNs(threeSeconds);  // woken a little late, exactly at t0 + 3 s
     rig.run->advance();
     QCOMPARE(rig.run->state(), State::Flash);
     QCOMPARE(rig.run->flashCycle(), cycle + 1);
@@ -460,7 +543,7 @@ void tst_RouletteRun::manualStop()
     QVERIFY(rig.run->isStopFlagSet());
     // In manual mode a phase needs no minimum time: it ends right after the cycle.
     for (const ExpectedRun::SetMarks& set : expected.sets)
-        QCOMPARE(rig.board.calls().at(set.revealed).atMs, rig.board.calls().at(set.cycleEnds.last()).atMs);
+        QCOMPARE(rig.board.calls().at(set.revealed).atNs, rig.board.calls().at(set.cycleEnds.last()).atNs);
 }
 
 void tst_RouletteRun::stopWhileIdle_data()
@@ -516,9 +599,9 @@ void tst_RouletteRun::startDuringRunIsIgnored()
     QCOMPARE(pressed.board.calls(), plain.board.calls());
     QList<qint64> plainTimes, pressedTimes;
     for (const BoardCall& c : plain.board.calls())
-        plainTimes << c.atMs;
+        plainTimes << c.atNs;
     for (const BoardCall& c : pressed.board.calls())
-        pressedTimes << c.atMs;
+        pressedTimes << c.atNs;
     QCOMPARE(pressedTimes, plainTimes);
     QCOMPARE(pressed.random.reseeds(), plain.random.reseeds());
 }
@@ -604,7 +687,7 @@ void tst_RouletteRun::weightsReadAtStartOnly()
     QList<float> setReseeds;
     for (const BoardCall& c : rig.board.calls()) {
         if (c.kind == BoardCall::Kind::RepaintResult)
-            setReseeds << secondsAt(rig.clock, c.atMs) + offset;
+            setReseeds << secondsAt(rig.clock, c.atNs) + offset;
     }
     QCOMPARE(setReseeds.size(), 3);
     for (int k = 1; k <= 3; ++k)
@@ -637,7 +720,7 @@ void tst_RouletteRun::abortTouchesNothingAfterwards()
     rig.run->abort();
     const QList<BoardCall> before = rig.board.calls();
     QCOMPARE(rig.run->state(), State::Idle);
-    QCOMPARE(rig.run->nextDeadlineMs(), -1);
+    QCOMPARE(rig.run->nextDeadlineNs(), -1);
 
     for (int i = 0; i < 10; ++i) {
         rig.clock.advanceMs(5000);

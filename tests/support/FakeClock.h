@@ -4,27 +4,35 @@
 
 #include <cmath>
 
-// A clock that moves only when told. Wall time follows monotonic time from a
-// chosen start and wraps at midnight, as the real one does.
+// A clock that moves only when told, in whole nanoseconds, the resolution of the
+// real one. Wall time follows monotonic time from a chosen start and wraps at
+// midnight, as the real one does.
 class FakeClock final : public Clock {
 public:
-    static constexpr qint64 kMsPerDay = 24LL * 60 * 60 * 1000;
+    static constexpr qint64 kNsPerDay = 24LL * 60 * 60 * kNsPerSecond;
 
     float SecondsOfDay() const override
     {
-        const qint64 ms = ((m_startOfDayMs + m_monotonicMs) % kMsPerDay + kMsPerDay) % kMsPerDay;
-        return static_cast<float>(ms / 1000.0);
+        const qint64 ns = ((m_startOfDayNs + m_monotonicNs) % kNsPerDay + kNsPerDay) % kNsPerDay;
+        return static_cast<float>(static_cast<double>(ns) / static_cast<double>(kNsPerSecond));
     }
     Ymd TodayYmd() const override { return m_today; }
-    qint64 monotonicMs() const override { return m_monotonicMs; }
+    qint64 monotonicNs() const override { return m_monotonicNs; }
 
-    void setSecondsOfDay(double seconds) { m_startOfDayMs = std::llround(seconds * 1000.0) - m_monotonicMs; }
+    void setSecondsOfDay(double seconds)
+    {
+        m_startOfDayNs = std::llround(seconds * static_cast<double>(kNsPerSecond)) - m_monotonicNs;
+    }
     void setToday(Ymd today) { m_today = today; }
-    void setMonotonicMs(qint64 ms) { m_monotonicMs = ms; }
-    void advanceMs(qint64 ms) { m_monotonicMs += ms; }
+    void setMonotonicNs(qint64 ns) { m_monotonicNs = ns; }
+    void advanceNs(qint64 ns) { m_monotonicNs += ns; }
+    // Whole milliseconds, for tests that think in them.
+    qint64 monotonicMs() const { return m_monotonicNs / kNsPerMs; }
+    void setMonotonicMs(qint64 ms) { m_monotonicNs = ms * kNsPerMs; }
+    void advanceMs(qint64 ms) { m_monotonicNs += ms * kNsPerMs; }
 
 private:
-    qint64 m_startOfDayMs = 12LL * 60 * 60 * 1000;  // noon
-    qint64 m_monotonicMs = 0;
+    qint64 m_startOfDayNs = 12LL * 60 * 60 * kNsPerSecond;  // noon
+    qint64 m_monotonicNs = 0;
     Ymd m_today{2026, 12, 20};
 };

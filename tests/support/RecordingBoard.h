@@ -8,6 +8,8 @@
 #include <QString>
 #include <array>
 #include <cstddef>
+#include <functional>
+#include <utility>
 
 // One call that a run made on its board. Entries compare by what was called with
 // which values; the time stamp is kept beside them for timing checks.
@@ -31,7 +33,7 @@ struct BoardCall {
     qint64 value = 0;
     qint64 extra = 0;
     QString text;
-    qint64 atMs = -1;  // monotonic time of the call; not compared
+    qint64 atNs = -1;  // monotonic time of the call; not compared
 
     static BoardCall make(Kind kind, int index = -1, qint64 value = 0, qint64 extra = 0, const QString& text = {})
     {
@@ -68,13 +70,13 @@ struct BoardCall {
         static constexpr std::array kNames{"ReadBorder", "SetBorder", "SetFill", "SetStyles",
                                            "RepaintDisc", "SetResultText", "RepaintResult", "SetLuckyText",
                                            "SetEnabled", "ReadMode", "ReadWeights"};
-        return QStringLiteral("%1(%2, 0x%3, %4, \"%5\") @%6ms")
+        return QStringLiteral("%1(%2, 0x%3, %4, \"%5\") @%6ns")
             .arg(QString::fromLatin1(kNames[static_cast<std::size_t>(kind)]))
             .arg(index)
             .arg(value, 0, 16)
             .arg(extra)
             .arg(text)
-            .arg(atMs);
+            .arg(atNs);
     }
 
     friend bool operator==(const BoardCall& a, const BoardCall& b)
@@ -90,8 +92,18 @@ inline char* toString(const BoardCall& call)
     return qstrdup(call.describe().toUtf8().constData());
 }
 
+// A frame that a run showed: where it stands among the calls (the number of calls
+// made before it), when, and which discs and result boxes it drew.
+struct BoardFrame {
+    qsizetype afterCalls = 0;
+    qint64 atNs = -1;
+    QList<int> discs;  // in the order they were asked for, repeats kept
+    QList<int> boxes;
+};
+
 // A board without a window: keeps the state that a run can read back and records
-// every call in order. It starts as the main window does after its load.
+// every call in order. It starts as the main window does after its load. Frames
+// are recorded apart from the calls, with the repaints that each one drew.
 class RecordingBoard final : public RouletteBoard {
 public:
     // With a clock, every entry is stamped with its monotonic time.
@@ -127,6 +139,7 @@ public:
     void repaintDisc(int disc) override
     {
         static_cast<void>(m_border.at(slotOf(disc)));
+        m_pending.discs.append(disc);
         record(BoardCall::repaint(disc));
     }
     void setResultText(int box, const QString& text) override
@@ -137,7 +150,19 @@ public:
     void repaintResult(int box) override
     {
         static_cast<void>(m_results.at(static_cast<std::size_t>(box)));
+        m_pending.boxes.append(box);
         record(BoardCall::repaintBox(box));
+    }
+    void showFrame() override
+    {
+        BoardFrame frame = std::exchange(m_pending, BoardFrame{});
+        if (!m_recording)
+            return;
+        frame.afterCalls = m_calls.size();
+        frame.atNs = m_clock ? m_clock->monotonicNs() : -1;
+        m_frames.append(std::move(frame));
+        if (m_drawing)
+            m_drawing();
     }
     void setLuckyText(const QString& text) override
     {
@@ -170,7 +195,16 @@ public:
     QString lucky() const { return m_lucky; }
     bool isEnabled(Control control) const { return m_enabled.at(static_cast<std::size_t>(control)); }
     const QList<BoardCall>& calls() const { return m_calls; }
-    void clear() { m_calls.clear(); }
+    const QList<BoardFrame>& frames() const { return m_frames; }
+    // Repaints asked for since the last frame.
+    const BoardFrame& pendingFrame() const { return m_pending; }
+    // Runs after each frame is recorded, as the time a real window takes to draw it.
+    void setFrameDrawing(std::function<void()> drawing) { m_drawing = std::move(drawing); }
+    void clear()
+    {
+        m_calls.clear();
+        m_frames.clear();
+    }
 
 private:
     static constexpr int kControls = 8;
@@ -180,7 +214,7 @@ private:
     {
         if (!m_recording)
             return;
-        call.atMs = m_clock ? m_clock->monotonicMs() : -1;
+        call.atNs = m_clock ? m_clock->monotonicNs() : -1;
         m_calls.append(std::move(call));
     }
 
@@ -194,4 +228,7 @@ private:
     WeightChoices m_weights{0, 1, 1, 0};  // the window's start selections
     bool m_recording = true;
     mutable QList<BoardCall> m_calls;
+    QList<BoardFrame> m_frames;
+    BoardFrame m_pending;
+    std::function<void()> m_drawing;
 };

@@ -66,7 +66,7 @@ private:
                 return true;
             if (!main().run().isRunning())
                 return false;
-            m_clock.setMonotonicMs(std::max(m_clock.monotonicMs(), main().run().nextDeadlineMs()));
+            m_clock.setMonotonicNs(std::max(m_clock.monotonicNs(), main().run().nextDeadlineNs()));
             main().run().advance();
         }
         return false;

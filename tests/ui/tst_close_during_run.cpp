@@ -84,7 +84,7 @@ void tst_close_during_run::step(frmLOTO& w, Mode mode, int stopCycle)
         if (stop->isEnabled())
             stop->click();
     }
-    m_clock.setMonotonicMs(std::max(m_clock.monotonicMs(), run.nextDeadlineMs()));
+    m_clock.setMonotonicNs(std::max(m_clock.monotonicNs(), run.nextDeadlineNs()));
     run.advance();
 }
 
@@ -199,7 +199,7 @@ void tst_close_during_run::closeAtRandomSteps()
             // Closed: hidden, the run over, and nothing moves any more.
             QVERIFY(!w->isVisible());
             QVERIFY(!w->run().isRunning());
-            QCOMPARE(w->run().nextDeadlineMs(), qint64{-1});
+            QCOMPARE(w->run().nextDeadlineNs(), qint64{-1});
             const QStringList board = boardOf(*w);
             m_clock.advanceMs(60000);
             w->run().advance();

@@ -115,6 +115,47 @@ private slots:
         QCOMPARE(image.pixelColor(1, 13), edge);      // on the outline, left middle
         QCOMPARE(image.pixelColor(0, 0), QColor(Qt::white));  // outside the circle
     }
+    // Discs share the pictures of their looks; each change of a value shows at the
+    // next paint, also back to a look drawn before, and a disc of another size
+    // gets a picture of its own.
+    void everyLookShows()
+    {
+        const auto edgeOf = [](DiscShape& disc) {
+            QImage image(disc.size(), QImage::Format_RGB32);
+            image.fill(Qt::white);
+            disc.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+            return image.pixelColor(1, disc.height() / 2);
+        };
+        DiscShape first;
+        first.resize(27, 27);
+        first.setBorderWidth(3);
+        DiscShape second;
+        second.resize(27, 27);
+        second.setBorderWidth(3);
+        first.setBorderColor(kRed);
+        second.setBorderColor(kBlue);
+        QCOMPARE(edgeOf(first), QColor(Qt::red));
+        QCOMPARE(edgeOf(second), QColor(Qt::blue));
+        first.setBorderColor(kBlue);
+        second.setBorderColor(kRed);
+        QCOMPARE(edgeOf(first), QColor(Qt::blue));
+        QCOMPARE(edgeOf(second), QColor(Qt::red));
+        first.setBorderStyle(BorderStyle::Transparent);
+        QCOMPARE(edgeOf(first), QColor(Qt::white));
+        first.setBorderStyle(BorderStyle::Solid);
+        QCOMPARE(edgeOf(first), QColor(Qt::blue));
+
+        DiscShape larger;
+        larger.resize(60, 60);
+        larger.setBorderWidth(3);
+        larger.setBorderColor(kRed);
+        QImage image(larger.size(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        larger.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        QCOMPARE(image.pixelColor(1, 30), QColor(Qt::red));
+        QCOMPARE(image.pixelColor(58, 30), QColor(Qt::red));
+        QCOMPARE(image.pixelColor(30, 30), QColor(Qt::white));
+    }
 };
 
 QTEST_MAIN(TestDiscShape)

@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <vector>
 
 using Control = RouletteBoard::Control;
 Q_DECLARE_METATYPE(Control)
@@ -39,6 +40,37 @@ namespace {
 constexpr quint32 kBlue = 0xFF0000;
 constexpr quint32 kRed = 0x0000FF;
 
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
+// Counts the frames a window draws at once: each is one update request, which
+// paints every changed widget of the window and flushes it to the screen.
+class FrameCounter : public QObject {
+public:
+    explicit FrameCounter(QWidget* window) { window->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::UpdateRequest)
+            ++count;
+        return false;
+    }
+};
 
 }  // namespace
 
@@ -538,7 +570,7 @@ private slots:
                 return true;
             if (!w.run().isRunning())
                 return false;
-            m_clock.setMonotonicMs(std::max(m_clock.monotonicMs(), w.run().nextDeadlineMs()));
+            m_clock.setMonotonicNs(std::max(m_clock.monotonicNs(), w.run().nextDeadlineNs()));
             w.run().advance();
         }
         return false;
@@ -569,9 +601,9 @@ private slots:
         // A second press while the run goes on changes nothing.
         Find<QPushButton>(QStringLiteral(u"comStart"))->click();
 
-        const qint64 started = m_clock.monotonicMs();
+        const qint64 started = m_clock.monotonicNs();
         QVERIFY(AdvanceUntil(w, [&] { return !w.run().isRunning(); }));
-        QVERIFY(m_clock.monotonicMs() - started >= 20790);
+        QVERIFY(m_clock.monotonicNs() - started >= 20790 * Clock::kNsPerMs);
 
         QList<int> lastSet;
         for (int box = 0; box < 3; ++box) {
@@ -597,6 +629,69 @@ private slots:
         QVERIFY(lucky.toInt() >= 1 && lucky.toInt() <= 31);
         for (QWidget* control : w.findChildren<QWidget*>())
             QVERIFY2(control->isEnabled(), qPrintable(control->objectName()));
+    }
+
+    // A flash cycle costs two frames of the window, the eight discs lit together
+    // and then cleared together, each disc painted once in each frame it is in;
+    // a chase step costs one frame with its two discs.
+    void runStepsAreOneFrameEach()
+    {
+        frmLOTO& w = ManualWindow();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        Find<QRadioButton>(QStringLiteral(u"Option2(0)"))->click();
+        Find<QPushButton>(QStringLiteral(u"comStart"))->click();
+        QVERIFY(AdvanceUntil(w, [&] { return w.run().state() == RouletteRun::State::Chase; }));
+
+        std::vector<DiscShape*> discs;
+        std::vector<std::unique_ptr<PaintCounter>> paints;
+        for (int i = 0; i < 31; ++i) {
+            discs.push_back(Find<DiscShape>(QStringLiteral(u"shLOTO_No(%1)").arg(i)));
+            paints.push_back(std::make_unique<PaintCounter>(discs.back()));
+        }
+        FrameCounter frames(&w);
+        const auto lit = [&] {
+            QList<int> red;
+            for (int i = 0; i < 31; ++i)
+                if (discs[static_cast<std::size_t>(i)]->borderColor() == kRed)
+                    red << i;
+            return red;
+        };
+        const auto step = [&] {
+            for (auto& p : paints)
+                p->count = 0;
+            frames.count = 0;
+            m_clock.setMonotonicNs(std::max(m_clock.monotonicNs(), w.run().nextDeadlineNs()));
+            w.run().advance();
+        };
+
+        // A chase step: the marker moves on; its old and new disc are painted.
+        const QList<int> before = lit();
+        QCOMPARE(before.size(), 1);
+        step();
+        QCOMPARE(frames.count, 1);
+        const QList<int> after = lit();
+        QCOMPARE(after, QList<int>{(before.first() + 1) % 31});
+        for (int i = 0; i < 31; ++i) {
+            const bool moved = before.contains(i) || after.contains(i);
+            QCOMPARE(paints[static_cast<std::size_t>(i)]->count, moved ? 1 : 0);
+        }
+
+        QVERIFY(AdvanceUntil(w, [&] { return w.run().state() == RouletteRun::State::Flash && w.run().flashCycle() >= 3; }));
+        for (int cycle = 0; cycle < 5; ++cycle) {
+            const QList<int> previous = lit();
+            QVERIFY(!previous.isEmpty());
+            step();  // clears the last cycle's discs, lights the next cycle's
+            QCOMPARE(w.run().state(), RouletteRun::State::Flash);
+            QCOMPARE(frames.count, 2);
+            const QList<int> now = lit();
+            QVERIFY(!now.isEmpty() && now.size() <= 8);
+            for (int i = 0; i < 31; ++i) {
+                const int wanted = (previous.contains(i) ? 1 : 0) + (now.contains(i) ? 1 : 0);
+                QCOMPARE(paints[static_cast<std::size_t>(i)]->count, wanted);
+            }
+        }
+        w.close();
     }
 
     void stopEndsAManualFlashPhase()
@@ -634,7 +729,7 @@ private slots:
         Find<QAction>(QStringLiteral(u"mnu_End"))->trigger();
         QVERIFY(!w.isVisible());
         QVERIFY(!w.run().isRunning());
-        QCOMPARE(w.run().nextDeadlineMs(), qint64{-1});
+        QCOMPARE(w.run().nextDeadlineNs(), qint64{-1});
         // Nothing moves any more.
         const QString box = Find<QLabel>(QStringLiteral(u"lbansbox(0)"))->text();
         m_clock.advanceMs(60000);

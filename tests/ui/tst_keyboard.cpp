@@ -73,7 +73,7 @@ private:
                 return true;
             if (!w.run().isRunning())
                 return false;
-            m_clock.setMonotonicMs(std::max(m_clock.monotonicMs(), w.run().nextDeadlineMs()));
+            m_clock.setMonotonicNs(std::max(m_clock.monotonicNs(), w.run().nextDeadlineNs()));
             w.run().advance();
         }
         return false;
