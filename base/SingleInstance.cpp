@@ -33,3 +33,8 @@ SingleInstance::SingleInstance(const QString& lockDir)
 }
 
 SingleInstance::~SingleInstance() = default;
+
+void SingleInstance::release()
+{
+    m_lock.reset();
+}

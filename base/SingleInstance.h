@@ -17,6 +17,8 @@ public:
     SingleInstance& operator=(const SingleInstance&) = delete;
 
     Result result() const { return m_result; }
+    // Gives the lock up before the end, for an end that unwinds nothing.
+    void release();
 
 private:
     std::unique_ptr<QLockFile> m_lock;

@@ -2,29 +2,68 @@
 #include "base/SingleInstance.h"
 #include "base/SystemClock.h"
 #include "profile/ModMain.h"
+#include "startup/CommandLine.h"
+#include "startup/DisplayCheck.h"
+#include "startup/PlatformStartGuard.h"
 #include "startup/Startup.h"
 #include "toolkit/QtToolkit.h"
-#include "ui/Fonts.h"
 
 #include <QApplication>
+#include <QProcessEnvironment>
+#include <QStringList>
 #include <QWidget>
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+QStringList argumentsOf(int argc, char* argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+}  // namespace
 
 int main(int argc, char* argv[])
 {
+    // --help and --version answer without a display and beside a running copy.
+    const CommandLine commandLine = CommandLine::parse(argumentsOf(argc, argv));
+    if (commandLine.action == CommandLine::Action::Exit) {
+        std::fputs(commandLine.standardOutput.toLocal8Bit().constData(), stdout);
+        std::fputs(commandLine.standardError.toLocal8Bit().constData(), stderr);
+        return commandLine.exitStatus;
+    }
+
+    // Without a display Qt would abort; this is found out before anything is created.
+    std::optional<DisplayCheck> display;
+    display.emplace(commandLine.platform, commandLine.display, QProcessEnvironment::systemEnvironment());
+    if (display->result() == DisplayCheck::Result::Missing) {
+        std::fputs(DisplayCheck::missingMessage().toLocal8Bit().constData(), stderr);
+        return DisplayCheck::kMissingStatus;
+    }
+
     // A second copy ends at once: before the application object, so before any
     // window, and before any file of the program is read or written.
-    const SingleInstance instance;
+    SingleInstance instance;
     if (instance.result() == SingleInstance::Result::AlreadyRunning)
         return 0;
 
-    QApplication app(argc, argv);
+    std::optional<QApplication> app;
+    {
+        const PlatformStartGuard guard([&instance] { instance.release(); });
+        app.emplace(argc, argv);
+    }
+    display.reset();  // the platform holds its own connection now
     QGuiApplication::setDesktopFileName(QStringLiteral(SORUVEKA_APP_ID));
-    installFontSubstitutions();
+    prepareApplication(*app);
     QtToolkit toolkit;
     SystemClock clock;
     DefaultRandomSource random;
     ModMain modMain;
     const AppServices services{toolkit, clock, random, modMain};
     const auto mainWindow = Main(services, QCoreApplication::applicationDirPath());
-    return app.exec();
+    return app->exec();
 }

@@ -3,12 +3,12 @@
 set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev qt6-translations-l10n
   fonts-ipafont-gothic fonts-liberation
   xclip
   xvfb xauth xdotool x11-utils time imagemagick
   libx11-dev
-  desktop-file-utils appstream dpkg-dev file fakeroot
+  desktop-file-utils appstream dpkg-dev file fakeroot lintian man-db
   clang libclang-rt-14-dev
 )
 missing=()

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the Debian package, installs it on this machine with apt, and runs the
+# Builds the Debian package, checks it with lintian (any error or warning fails),
+# installs it on this machine with apt, and runs the
 # installed program on a private Xvfb as an ordinary user (user 65534 when run
 # as root, who could write /usr/bin): maxim, Return, main window, settings
 # window, Save. The profile must land in the user's data folder
@@ -15,9 +16,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . tests/x11/x11_lib.sh
 
-# The desktop entry's id, as the top-level CMakeLists.txt defines it.
-app_id=$(sed -n 's/^set(SORUVEKA_APP_ID "\(.*\)")$/\1/p' CMakeLists.txt)
-[ -n "$app_id" ] || fail "CMakeLists.txt defines no SORUVEKA_APP_ID"
+# The desktop entry's id, as cmake/AppId.cmake defines it.
+app_id=$(sed -n 's/^set(SORUVEKA_APP_ID "\(.*\)")$/\1/p' cmake/AppId.cmake)
+[ -n "$app_id" ] || fail "cmake/AppId.cmake defines no SORUVEKA_APP_ID"
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
@@ -35,6 +36,16 @@ rm -f "$build"/soruveka_*.deb
 deb=$(readlink -f "$build"/soruveka_*.deb)
 echo "package: $deb"
 bounded 60 dpkg-deb -f "$deb" Package Version Depends || fail "dpkg-deb cannot read $deb"
+
+step "check the package with lintian"
+# Debian's own checks, the pedantic ones included: no error and no warning.
+lintian_log=$(mktemp)
+lintian_status=0
+bounded 600 lintian --pedantic --display-info --fail-on error,warning "$deb" >"$lintian_log" 2>&1 || lintian_status=$?
+grep -v '^running with root privileges' "$lintian_log" || true
+rm -f "$lintian_log"
+[ "$lintian_status" -eq 0 ] || fail "lintian reports errors or warnings (status $lintian_status)"
+echo "lintian: no errors or warnings"
 
 installed_already() { [[ "$(bounded 60 dpkg-query -W -f='${Status}' soruveka 2>/dev/null)" == *'install ok installed'* ]]; }
 if installed_already; then
@@ -85,6 +96,18 @@ if [ "$(id -u)" -eq 0 ]; then
     as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
 fi
 bounded 10 "${as_user[@]}" touch /usr/bin/.soruveka-test 2>/dev/null && { rm -f /usr/bin/.soruveka-test; fail "the test user can write /usr/bin"; }
+
+step "check the manual page and the answers without a display"
+man_out=$(LC_ALL=C.UTF-8 MANWIDTH=80 bounded 30 man soruveka 2>&1) || fail "man soruveka: $man_out"
+tr -s ' \n' '  ' <<<"$man_out" | grep -q 'graphical display' || fail "the manual page does not say that a display is needed"
+version=$(bounded 20 "${as_user[@]}" env -i PATH=/usr/bin:/bin HOME="$home" soruveka --version) || fail "soruveka --version"
+[ "$version" = "soruveka $(bounded 60 dpkg-deb -f "$deb" Version)" ] || fail "soruveka --version says: $version"
+nodisplay_status=0
+bounded 20 "${as_user[@]}" env -i PATH=/usr/bin:/bin HOME="$home" XDG_RUNTIME_DIR="$runtime" LANG=C.UTF-8 soruveka \
+    >"$work/nodisplay.log" 2>&1 || nodisplay_status=$?
+[ "$nodisplay_status" -eq 1 ] || fail "without a display the program ended with status $nodisplay_status"
+grep -q 'needs a graphical display' "$work/nodisplay.log" || fail "no message without a display: $(cat "$work/nodisplay.log")"
+echo "without a display: status 1 and the message"
 
 step "start a private X server"
 start_xvfb "$timeout_s" fail

@@ -6,16 +6,40 @@
 #include "profile/ModMain.h"
 #include "profile/ProfileStore.h"
 #include "toolkit/Toolkit.h"
+#include "ui/ApplicationIcon.h"
+#include "ui/Fonts.h"
 #include "ui/frmLOTO.h"
 
+#include <QApplication>
+#include <QLibraryInfo>
 #include <QTimer>
+#include <QTranslator>
 
 namespace {
 constexpr char16_t kHelpFileName[] = u"Soruveka.hlp";
+constexpr char16_t kQtTranslation[] = u"qtbase_ja";
 // The main window is built while the maxim box waits for the user, once the box
 // has had time to appear, so that OK brings the window up at once.
 constexpr int kBuildMainWindowAfterMs = 100;
 }  // namespace
+
+void prepareApplication(QApplication& app)
+{
+    installFontSubstitutions();
+    installQtTranslation(app);
+    QApplication::setWindowIcon(applicationIcon());
+}
+
+bool installQtTranslation(QCoreApplication& app)
+{
+    auto* translator = new QTranslator(&app);
+    if (!translator->load(QString::fromUtf16(kQtTranslation), QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+        || !QCoreApplication::installTranslator(translator)) {
+        delete translator;
+        return false;
+    }
+    return true;
+}
 
 void ShowMaxim(Toolkit& toolkit, int n)
 {

@@ -7,6 +7,19 @@
 
 #include <QWidget>
 
+class QApplication;
+class QCoreApplication;
+
+// Makes the application what the windows expect: the stand-in faces of the
+// design fonts, Qt's own texts in Japanese, and the program's icon for every
+// window without one of its own. Call once, right after it is built.
+void prepareApplication(QApplication& app);
+
+// Loads Qt's Japanese translation (qtbase_ja) whatever the locale, since the whole
+// interface is Japanese: the context menus of the fields, the standard buttons.
+// False where it is not installed; Qt's texts then stay English.
+bool installQtTranslation(QCoreApplication& app);
+
 // Shows maxim n (1 to 10) in a modal box; shows nothing for any other n.
 void ShowMaxim(Toolkit& toolkit, int n);
 

@@ -24,6 +24,16 @@ QString withLabelLineBreaks(const QString& text)
     return shown;
 }
 
+QMessageBox::Icon shownIconOf(Toolkit::BoxIcon icon)
+{
+    switch (icon) {
+    case Toolkit::BoxIcon::Information: return QMessageBox::Information;
+    case Toolkit::BoxIcon::Warning: return QMessageBox::Warning;
+    case Toolkit::BoxIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
 QSize screenSizePx()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -84,8 +94,7 @@ private:
 
 void QtToolkit::messageBox(QWidget* parent, const QString& text, const QString& title, BoxIcon icon)
 {
-    const QMessageBox::Icon shownIcon = icon == BoxIcon::Information ? QMessageBox::Information : QMessageBox::NoIcon;
-    QMessageBox box(shownIcon, title, withLabelLineBreaks(text), QMessageBox::Ok, parent);
+    QMessageBox box(shownIconOf(icon), title, withLabelLineBreaks(text), QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Ok);
     // Esc and the close box end the box as OK does; the answer is never looked at.

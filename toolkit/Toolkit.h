@@ -11,7 +11,7 @@ class QWidget;
 // have been shown.
 class Toolkit {
 public:
-    enum class BoxIcon { None, Information };
+    enum class BoxIcon { None, Information, Warning };
 
     virtual ~Toolkit() = default;
 

@@ -12,6 +12,13 @@ QStringList gothicStandIns()
             QStringLiteral(u"Droid Sans Fallback")};
 }
 
+// Dual-width faces: every ASCII character half an em, every ideographic one a whole em.
+QStringList fixedPitchGothicFaces()
+{
+    return {QStringLiteral(u"IPAGothic"), QStringLiteral(u"IPAゴシック"), QStringLiteral(u"Noto Sans Mono CJK JP"),
+            QStringLiteral(u"VL Gothic"), QStringLiteral(u"TakaoGothic")};
+}
+
 QStringList serifStandIns()
 {
     return {QStringLiteral(u"Liberation Serif"), QStringLiteral(u"Tinos"), QStringLiteral(u"DejaVu Serif")};
@@ -31,6 +38,16 @@ QFont gothicFont(double pointSize, bool bold)
     QFont f(QString::fromUtf16(kGothicFace));
     f.setPointSizeF(pointSize);
     f.setBold(bold);
+    return f;
+}
+
+QFont fixedPitchGothicFont(int pixelSize)
+{
+    QFont f;
+    f.setFamilies(fixedPitchGothicFaces());
+    f.setStyleHint(QFont::Monospace);
+    f.setFixedPitch(true);
+    f.setPixelSize(pixelSize);
     return f;
 }
 

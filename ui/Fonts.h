@@ -11,4 +11,8 @@ inline constexpr char16_t kSerifFace[] = u"Times New Roman";
 void installFontSubstitutions();
 
 QFont gothicFont(double pointSize, bool bold = false);
+// A fixed-pitch Japanese Gothic face (IPAGothic where installed), in which an ASCII
+// character is exactly half as wide as an ideographic one; `pixelSize` should be
+// even, so that this holds with whole-pixel advances too.
+QFont fixedPitchGothicFont(int pixelSize);
 QFont serifFont(double pointSize, bool bold = false, bool italic = false);

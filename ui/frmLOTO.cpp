@@ -4,6 +4,7 @@
 #include "toolkit/Toolkit.h"
 #include "toolkit/Twips.h"
 #include "ui/AccessibleArea.h"
+#include "ui/ApplicationIcon.h"
 #include "ui/BgrColor.h"
 #include "ui/ControlColors.h"
 #include "ui/ControlDesign.h"
@@ -11,6 +12,7 @@
 #include "ui/DiscLabel.h"
 #include "ui/DiscShape.h"
 #include "ui/Fonts.h"
+#include "ui/LogoLabel.h"
 #include "ui/OptionTabStop.h"
 #include "ui/PushButton.h"
 #include "ui/SelectableLabel.h"
@@ -26,7 +28,6 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <utility>
@@ -78,8 +79,6 @@ constexpr char16_t kMnuFile[] = u"ファイル(&Fﾊ)";
 constexpr char16_t kMnuEnd[] = u"終了(&Xｻ)";
 constexpr char16_t kMnuLoto[] = u"宝くじ当選番号案内(&Lﾘ)";
 
-constexpr char16_t kLogoResource[] = u":/soruveka-logo.png";
-constexpr std::array<const char16_t*, 2> kIconResources{u":/soruveka-16.png", u":/soruveka-32.png"};
 
 QString fromUtf16(const char16_t* chars) { return QString::fromUtf16(chars); }
 
@@ -121,10 +120,7 @@ frmLOTO::frmLOTO(const AppServices& services, QWidget* parent, RouletteRun::Driv
 {
     setObjectName(QStringLiteral(u"frmLOTO"));
     setWindowTitle(fromUtf16(kCaption));
-    QIcon icon;
-    for (const char16_t* resource : kIconResources)
-        icon.addFile(fromUtf16(resource));
-    setWindowIcon(icon);
+    setWindowIcon(applicationIcon());
     setBackColor(this, ModMain::kDefaultBackColor);
 
     m_client = new AccessibleArea(this);
@@ -210,11 +206,8 @@ void frmLOTO::buildUpperHalf(QWidget* client)
                         kLabel6Place, kLuckyTextColor);
     luckyCaption->setBuddy(m_Label6);
 
-    m_Image1 = new QLabel(client);
+    m_Image1 = new LogoLabel(colorFromBgr(ModMain::kDefaultBackColor), client);
     m_Image1->setObjectName(QStringLiteral(u"Image1"));
-    m_Image1->setPixmap(QPixmap(fromUtf16(kLogoResource)));
-    m_Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_Image1->setScaledContents(false);
     m_Image1->setAccessibleName(QStringLiteral(u"SORUVEKA"));
     placeAt(m_Image1, kImage1Place);
 }

@@ -3,6 +3,7 @@
 #include "profile/ModMain.h"
 #include "profile/ProfileFormat.h"
 #include "profile/ProfileStore.h"
+#include "profile/SaveFailureText.h"
 #include "toolkit/Toolkit.h"
 #include "toolkit/Twips.h"
 #include "ui/BgrColor.h"
@@ -10,13 +11,13 @@
 #include "ui/ControlDesign.h"
 #include "ui/DigitLineEdit.h"
 #include "ui/Fonts.h"
+#include "ui/LabelFit.h"
 #include "ui/PushButton.h"
 #include "ui/TabOrder.h"
 #include "ui/frmBrad.h"
 #include "ui/frmgokan.h"
 
 #include <QAction>
-#include <QDir>
 #include <QEvent>
 #include <QLabel>
 #include <QMenu>
@@ -210,7 +211,7 @@ void frmSetting::Form_Load()
         // Whatever start-up read is shown whole, so that a save writes it back whole.
         m_txtIn[k]->setTextUncut(values[k]);
         m_Label1[k]->move(twipsToPx(kExampleLeft), twipsToPx(kCaptionTop + kRowPitch * i));
-        m_Label1[k]->adjustSize();
+        fitLabelToRoom(*m_Label1[k]);
     }
 
     m_txtIn[0]->setFocus(Qt::OtherFocusReason);
@@ -260,13 +261,7 @@ void frmSetting::mnu2_save_Click()
     if (result.ok)
         return;
     // Unlike Complete, a save that did not reach the disk must not pass unnoticed.
-    QString text = QStringLiteral(u"プロフィールを保存できませんでした。\r\n");
-    if (!result.path.isEmpty())
-        text += QStringLiteral("\r\n") + QDir::toNativeSeparators(result.path);
-    if (!result.reason.isEmpty())
-        text += QStringLiteral("\r\n") + result.reason;
-    text += QStringLiteral(u"\r\n\r\n入力した値はこのまま次の抽選に使われます。");
-    m_services.toolkit.messageBox(this, text, QStringLiteral(u"設定保存"), Toolkit::BoxIcon::Information);
+    m_services.toolkit.messageBox(this, saveFailureText(result), QStringLiteral(u"設定保存"), Toolkit::BoxIcon::Warning);
 }
 
 void frmSetting::Command1_Click()

@@ -26,20 +26,23 @@ constexpr int kCommand1Top = 7815;
 constexpr int kCommand1Width = 1335;
 constexpr int kCommand1Height = 495;
 constexpr double kWindowFontPt = 9.75;
-constexpr double kBoxFontPt = 9.0;
-constexpr double kMinBoxFontPt = 6.0;
-constexpr double kBoxFontStepPt = 0.25;
+// Even pixel sizes only: an ASCII space then stays exactly half an ideographic one
+// also where glyph advances are whole pixels.
+constexpr int kLargestBoxFontPx = 12;
+constexpr int kSmallestBoxFontPx = 8;
+constexpr int kBoxFontStepPx = 2;
 
-// The rows line up only when none of them wraps: the largest size of the window's
-// face, from kBoxFontPt down, at which the widest row fits the box.
+// The gaps of the rows line the columns up in a fixed-pitch face in which an ASCII
+// space is half an ideographic space, and only while no row wraps: the largest
+// size of such a face at which the widest row fits the box.
 QFont fittingFont(const QPlainTextEdit& box, const QStringList& lines)
 {
-    QFont font = gothicFont(kBoxFontPt);
     const int scrollBar = box.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &box);
     const int room = box.width() - 2 * box.frameWidth() - scrollBar
                    - 2 * static_cast<int>(box.document()->documentMargin()) - 2;
-    for (double pt = kBoxFontPt; pt >= kMinBoxFontPt; pt -= kBoxFontStepPt) {
-        font.setPointSizeF(pt);
+    QFont font = fixedPitchGothicFont(kLargestBoxFontPx);
+    for (int px = kLargestBoxFontPx; px >= kSmallestBoxFontPx; px -= kBoxFontStepPx) {
+        font = fixedPitchGothicFont(px);
         const QFontMetrics metrics(font);
         int widest = 0;
         for (const QString& line : lines)

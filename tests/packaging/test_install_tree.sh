@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # `cmake --install` and the Debian package put the program, its desktop entry,
-# its AppStream metainfo and its icon at four sizes in place; the validators
-# accept both files, both named by the id the program announces; the
-# package depends on the Qt runtime, the platform plugin and the two fonts.
+# its AppStream metainfo, its icon at four sizes, its manual page and the
+# package's changelog and copyright in place; the validators accept the files,
+# the desktop entry and metainfo both named by the id the program announces; the
+# program is built hardened (PIE, immediate binding, read-only relocations, stack
+# protector, checked buffer functions) and the package's copy is stripped; the
+# package depends on the Qt runtime, the platform plugin, Qt's translations and
+# the two fonts.
 set -euo pipefail
 : "${SORUVEKA_SOURCE_DIR:?}" "${SORUVEKA_BINARY_DIR:?}" "${SORUVEKA_APP_ID:?}" "${SORUVEKA_EXE:?}"
-for tool in desktop-file-validate appstreamcli file dpkg-deb cpack; do
+for tool in desktop-file-validate appstreamcli file dpkg-deb cpack readelf gzip; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing" >&2; exit 77; }
 done
 
@@ -38,6 +42,35 @@ check_tree() {  # <root> <prefix within the root>
         [ -f "$icon" ] || fail "no icon $icon"
         file -b "$icon" | grep -q "PNG image data, $size x $size," || fail "$icon is not a $size px PNG: $(file -b "$icon")"
     done
+    local manual=$share/man/man1/soruveka.1.gz doc=$share/doc/soruveka
+    timeout 30 gzip -t "$manual" 2>/dev/null || fail "no compressed manual page $manual"
+    local page changelog
+    page=$(timeout 30 gzip -dc "$manual")
+    grep -q '^\.TH SORUVEKA 1 ' <<<"$page" || fail "$manual is not the program's manual page"
+    if command -v man >/dev/null; then
+        LC_ALL=C.UTF-8 MANWIDTH=80 timeout 30 man --warnings -E UTF-8 -l "$manual" 2>"$WORK/man.log" >/dev/null ||
+            fail "man cannot show $manual"
+        [ ! -s "$WORK/man.log" ] || { cat "$WORK/man.log"; fail "the manual page has errors"; }
+    fi
+    changelog=$(timeout 30 gzip -dc "$doc/changelog.gz" 2>/dev/null) || fail "no changelog in $doc"
+    grep -Eq '^soruveka \([0-9.]+\) ' <<<"$changelog" || fail "no changelog in $doc"
+    grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$doc/copyright" ||
+        fail "no copyright file in $doc"
+    check_hardened "$root$2/bin/soruveka"
+}
+
+check_hardened() {  # <executable>
+    local exe=$1 header dynamic segments symbols
+    # Read whole before grep -q, which would end readelf early (pipefail).
+    header=$(timeout 30 readelf -hW "$exe") dynamic=$(timeout 30 readelf -dW "$exe") segments=$(timeout 30 readelf -lW "$exe")
+    symbols=$(timeout 30 readelf --dyn-syms -W "$exe")
+    grep -q 'Type: *DYN' <<<"$header" || fail "$exe is not position-independent"
+    grep -Eq 'FLAGS.*(BIND_NOW| NOW)' <<<"$dynamic" || fail "$exe does not bind at once (-z now)"
+    grep -q GNU_RELRO <<<"$segments" || fail "$exe has no read-only relocations (-z relro)"
+    grep -q '__stack_chk_fail' <<<"$symbols" || fail "$exe has no stack protector"
+    if [ "${SORUVEKA_EXPECT_FORTIFY:-1}" = 1 ]; then
+        grep -Eq '__[a-z]+_chk@' <<<"$symbols" || fail "$exe uses no checked buffer functions (_FORTIFY_SOURCE)"
+    fi
 }
 
 cmake --install "$SORUVEKA_BINARY_DIR" --prefix "$WORK/prefix" >/dev/null
@@ -49,8 +82,10 @@ deb=$(ls "$WORK"/deb/soruveka_*.deb)
 mkdir "$WORK/unpacked"
 dpkg-deb -x "$deb" "$WORK/unpacked"
 check_tree "$WORK/unpacked" /usr
+sections=$(timeout 30 readelf -SW "$WORK/unpacked/usr/bin/soruveka")
+! grep -Eq ' \.(symtab|comment|debug_[a-z]+) ' <<<"$sections" || fail "the packaged program is not stripped"
 depends=$(dpkg-deb -f "$deb" Depends)
-for pkg in libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins fonts-ipafont-gothic fonts-liberation; do
+for pkg in libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins qt6-translations-l10n fonts-ipafont-gothic fonts-liberation; do
     grep -Eq "(^|, )$pkg( |,|$)" <<<"$depends" || fail "the package does not depend on $pkg: $depends"
 done
 echo "package passed: $(basename "$deb"), Depends: $depends"

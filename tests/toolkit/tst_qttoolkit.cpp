@@ -15,7 +15,7 @@ struct SeenBox {
     bool seen = false;
     QString text;
     QString title;
-    QMessageBox::Icon icon = QMessageBox::Warning;
+    QMessageBox::Icon icon = QMessageBox::Critical;
     Qt::TextFormat format = Qt::AutoText;
     qsizetype buttons = 0;
     bool okIsTheButton = false;
@@ -47,6 +47,9 @@ private slots:
         QTest::newRow("information icon, Return closes")
             << QStringLiteral(u"http://example/\r\n") << Toolkit::BoxIcon::Information << Dismiss::Return
             << QStringLiteral(u"http://example/\n") << QMessageBox::Information;
+        QTest::newRow("warning icon, Esc closes")
+            << QStringLiteral(u"保存できませんでした。") << Toolkit::BoxIcon::Warning << Dismiss::Escape
+            << QStringLiteral(u"保存できませんでした。") << QMessageBox::Warning;
         QTest::newRow("lone CR is a line break too, close box closes")
             << QStringLiteral(u"a\rb") << Toolkit::BoxIcon::None << Dismiss::CloseBox << QStringLiteral(u"a\nb") << QMessageBox::NoIcon;
         QTest::newRow("markup is shown as typed")

@@ -9,6 +9,7 @@
 #include "ui/frmgokan.h"
 
 #include <QFontMetrics>
+#include <QTextLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -23,6 +24,7 @@ private slots:
     void design();
     void boxHoldsTheTable();
     void rowsDoNotWrap();
+    void columnsLineUp();
     void typedTextIsGoneAtNextOpening();
     void closeButtonCloses();
 
@@ -90,7 +92,54 @@ void tst_frmgokan::rowsDoNotWrap()
     const int room = box()->viewport()->width() - 2 * static_cast<int>(box()->document()->documentMargin());
     for (const QString& line : EraTable::boxText().split(QStringLiteral("\r\n")))
         QVERIFY2(metrics.horizontalAdvance(line) <= room, qPrintable(line));
-    QVERIFY(box()->font().pointSizeF() >= 6.0);
+    // As laid out in the box: every row on one line.
+    for (QTextBlock block = box()->document()->begin(); block.isValid(); block = block.next()) {
+        QVERIFY(block.layout() != nullptr);
+        QVERIFY2(block.layout()->lineCount() <= 1, qPrintable(block.text()));
+    }
+    QVERIFY(box()->font().pixelSize() >= 8);
+}
+
+// In the box's font each field of a plain row (era year, Western year, left and
+// right) ends at the same x in every plain row.
+void tst_frmgokan::columnsLineUp()
+{
+    const QFont font = box()->font();
+    const QFontMetrics metrics(font);
+    const QFontMetricsF exact(font);
+    // What the gaps are made for: an ASCII space is half an ideographic one.
+    QCOMPARE(2 * metrics.horizontalAdvance(u' '), metrics.horizontalAdvance(QChar(u'\u3000')));
+    const QList<int> whole{0, 13, 30, 44};  // the labelled row and the era-start rows
+    QList<int> ends;
+    QList<qreal> exactEnds;
+    int plainRows = 0;
+    for (int row = 0; row < EraTable::kRowCount; ++row) {
+        if (EraTable::isSeparator(row) || whole.contains(row))
+            continue;
+        ++plainRows;
+        const QString line = u' ' + EraTable::rowText(row);
+        // A field ends where a digit is followed by a space or by the end of the row.
+        QList<int> rowEnds;
+        QList<qreal> rowExactEnds;
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            const bool digit = line.at(i).isDigit();
+            const bool last = i + 1 == line.size() || line.at(i + 1).isSpace();
+            if (digit && last) {
+                rowEnds.append(metrics.horizontalAdvance(line.left(i + 1)));
+                rowExactEnds.append(exact.horizontalAdvance(line.left(i + 1)));
+            }
+        }
+        QCOMPARE(rowEnds.size(), 4);
+        if (ends.isEmpty()) {
+            ends = rowEnds;
+            exactEnds = rowExactEnds;
+            continue;
+        }
+        QVERIFY2(rowEnds == ends, qPrintable(QStringLiteral("row %1").arg(row)));
+        for (int k = 0; k < 4; ++k)
+            QVERIFY2(qAbs(rowExactEnds.at(k) - exactEnds.at(k)) < 0.01, qPrintable(QStringLiteral("row %1").arg(row)));
+    }
+    QCOMPARE(plainRows, 61 - 10 - 4);
 }
 
 void tst_frmgokan::typedTextIsGoneAtNextOpening()

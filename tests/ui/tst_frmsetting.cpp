@@ -72,6 +72,7 @@ private slots:
     void windowDesign();
     void rowsPlacedByLoad_data();
     void rowsPlacedByLoad();
+    void labelsFitTheirPlaces();
     void menu();
     void showsWorkingValues();
     void opensWithFirstFieldSelected();
@@ -95,6 +96,7 @@ private slots:
     void completeAppliesAndLeavesFile_data();
     void completeAppliesAndLeavesFile();
     void saveWritesFileByteForByte();
+    void saveFailureIsReported_data();
     void saveFailureIsReported();
     void installedCopySaveFailureNamesTheFolder_data();
     void installedCopySaveFailureNamesTheFolder();
@@ -234,6 +236,33 @@ void tst_frmSetting::rowsPlacedByLoad()
     // The fields take at least as much as a plain field does.
     QCOMPARE(txtIn->maxLength(), int(ProfileFormat::kMaxValueLength));
     QVERIFY(txtIn->maxLength() >= 32767);
+}
+
+// In the stand-in faces every caption shows whole, inside the window, and reaches
+// into no other control: not the example of row 3 into the 参照 button either.
+void tst_frmSetting::labelsFitTheirPlaces()
+{
+    showActive();
+    auto* client = m_window->findChild<QWidget*>(QStringLiteral("client"));
+    QVERIFY(client != nullptr);
+    const QList<QLabel*> labels = client->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+    QCOMPARE(labels.size(), 1 + 2 * frmSetting::kRowCount);
+    const QList<QWidget*> controls = client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (const QLabel* label : labels) {
+        const QRect place = label->geometry();
+        QVERIFY2(client->rect().contains(place), qPrintable(label->objectName()));
+        QVERIFY2(label->sizeHint().width() <= place.width() && label->sizeHint().height() <= place.height(),
+                 qPrintable(label->objectName()));
+        for (const QWidget* other : controls) {
+            if (other == label || !other->isVisible())
+                continue;
+            QVERIFY2(!place.intersects(other->geometry()),
+                     qPrintable(label->objectName() + QStringLiteral(" overlaps ") + other->objectName()));
+        }
+    }
+    // Each example keeps its left edge; they shrink only where they must.
+    for (int i = 0; i < frmSetting::kRowCount; ++i)
+        QCOMPARE(m_window->findChild<QLabel*>(indexedName(u"Label1", i))->x(), twipsToPx(4020));
 }
 
 void tst_frmSetting::menu()
@@ -665,16 +694,29 @@ void tst_frmSetting::saveWritesFileByteForByte()
              QByteArray("\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"));
 }
 
+void tst_frmSetting::saveFailureIsReported_data()
+{
+    QTest::addColumn<QString>("appFolder");  // within the test folder, which holds a regular file "plain"
+    QTest::addColumn<QString>("cause");
+    // A folder whose parent is a regular file cannot hold the profile file.
+    QTest::newRow("missing folder") << QStringLiteral("plain/app") << QStringLiteral(u"保存先のフォルダーがありません。");
+    QTest::newRow("a folder in the way") << QStringLiteral("blocked")
+                                         << QStringLiteral(u"保存するファイルと同じ名前のフォルダーがあります。");
+}
+
 void tst_frmSetting::saveFailureIsReported()
 {
-    // A folder whose parent is a regular file cannot hold the profile file.
-    const QString regular = QDir(m_dir->path()).filePath(QStringLiteral("plain"));
+    QFETCH(QString, appFolder);
+    QFETCH(QString, cause);
+    const QDir root(m_dir->path());
+    const QString regular = root.filePath(QStringLiteral("plain"));
     {
         QFile file(regular);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("x");
     }
-    m_modMain.App_Path = regular + QStringLiteral("/app");
+    QVERIFY(root.mkpath(QStringLiteral("blocked/Loto.dat")));
+    m_modMain.App_Path = root.filePath(appFolder);
     m_window = open();
     showActive();
     field(3)->setText(QStringLiteral("308"));
@@ -682,10 +724,15 @@ void tst_frmSetting::saveFailureIsReported()
 
     QCOMPARE(m_toolkit.boxes.size(), 1);
     const RecordingToolkit::Box box = m_toolkit.boxes.first();
+    QCOMPARE(box.icon, Toolkit::BoxIcon::Warning);
+    QCOMPARE(box.title, QStringLiteral(u"設定保存"));
     QVERIFY2(box.text.startsWith(QStringLiteral(u"プロフィールを保存できませんでした。")), qPrintable(box.text));
-    QVERIFY2(box.text.contains(QDir::toNativeSeparators(regular + QStringLiteral("/app/Loto.dat"))), qPrintable(box.text));
+    QVERIFY2(box.text.contains(QDir::toNativeSeparators(root.filePath(appFolder) + QStringLiteral("/Loto.dat"))),
+             qPrintable(box.text));
     const QStringList lines = box.text.split(QStringLiteral("\r\n"));
-    QVERIFY2(lines.size() >= 4 && !lines.at(3).isEmpty(), qPrintable(box.text));  // the reason
+    // The cause in Japanese, then the system's own text.
+    QVERIFY2(lines.size() >= 4 && lines.at(3).startsWith(cause + u'（') && lines.at(3).endsWith(u'）'),
+             qPrintable(box.text));
     QVERIFY(!box.text.contains(u'\n') || box.text.count(u'\n') == box.text.count(QStringLiteral("\r\n")));
     // The values still apply to the next draw.
     QCOMPARE(m_modMain.Prof_Data[3], QStringLiteral("308"));
@@ -720,16 +767,19 @@ void tst_frmSetting::installedCopySaveFailureNamesTheFolder()
     m_window->findChild<QAction*>(QStringLiteral("mnu2_save"))->trigger();
 
     QCOMPARE(m_toolkit.boxes.size(), 1);
+    QCOMPARE(m_toolkit.boxes.first().icon, Toolkit::BoxIcon::Warning);
     const QString text = m_toolkit.boxes.first().text;
     const QStringList lines = text.split(QStringLiteral("\r\n"));
+    const QString missingFolder = QStringLiteral(u"保存先のフォルダーがありません。");
     if (withHome) {
         QVERIFY2(lines.contains(QDir::toNativeSeparators(root.filePath(QStringLiteral("plain/share/soruveka/Loto.dat")))), qPrintable(text));
-        QVERIFY2(lines.contains(QDir::toNativeSeparators(root.filePath(QStringLiteral("plain"))) + QStringLiteral(": ")
-                                + qt_error_string(ENOTDIR)),
+        // The cause in Japanese, then the system's text led by the folder that could not be made.
+        QVERIFY2(lines.contains(missingFolder + u'（' + QDir::toNativeSeparators(root.filePath(QStringLiteral("plain")))
+                                + QStringLiteral(": ") + qt_error_string(ENOTDIR) + u'）'),
                  qPrintable(text));
     } else {
         QVERIFY2(!text.contains(QStringLiteral("//")), qPrintable(text));
-        QVERIFY2(lines.contains(QStringLiteral("HOME: ") + qt_error_string(ENOENT)), qPrintable(text));
+        QVERIFY2(lines.contains(missingFolder + QStringLiteral(u"（HOME: ") + qt_error_string(ENOENT) + u'）'), qPrintable(text));
         QCOMPARE(lines.count(QString()), 2);  // one blank line before the reason, one before the closing note
     }
     QCOMPARE(root.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),

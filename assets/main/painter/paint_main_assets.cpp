@@ -1,6 +1,9 @@
 // Paints the main window's logo and the program icon into the folder given as
 // the first argument:
-//   soruveka-logo.png  200 x 100, one transparent colour
+//   soruveka-logo.pic  the logo as vector drawing commands (a QPicture) for a
+//                      200 x 100 picture; the program paints it at the screen's
+//                      pixel ratio, so it stays sharp on any scale
+//   soruveka-logo.png  the same at 1x, for looking at
 //   soruveka-16.png, -32, -48, -256  the target icon, each painted at its size
 // Run on the offscreen platform: QT_QPA_PLATFORM=offscreen paint_main_assets <dir>
 
@@ -11,6 +14,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPicture>
 #include <QPolygonF>
 #include <QTransform>
 #include <QtMath>
@@ -95,35 +99,49 @@ void Letters(QPainter& p, const QPainterPath& path, const QColor& fill, const QC
     p.drawPath(path);
 }
 
-QImage PaintLogo()
+// The letters are recorded as outlines, so the picture needs no font to be shown.
+QPicture RecordLogo()
+{
+    QPicture picture;
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+
+    // The orange panel in perspective: tall at the left, narrowing to the right.
+    const QPolygonF panel{QPointF(2, 10), QPointF(104, 34), QPointF(104, 68), QPointF(2, 92)};
+    p.setPen(QPen(kOrangeDark, 1.5));
+    p.setBrush(kOrange);
+    p.drawPolygon(panel);
+
+    // SORU on the panel, following its perspective.
+    const QPolygonF lettersQuad{QPointF(8, 20), QPointF(98, 39), QPointF(98, 63), QPointF(8, 82)};
+    Letters(p, Onto(TextPath(QStringLiteral(u"SORU")), lettersQuad), kBlue, kBlueDark, 1.2);
+
+    // The small white burst where the panel ends.
+    const QPainterPath burst = Burst(QPointF(108, 51), 11, 4.5, 8);
+    p.setPen(QPen(kOrangeDark, 1.0));
+    p.setBrush(Qt::white);
+    p.drawPath(burst);
+
+    // VEK in red, and the final A much larger.
+    Letters(p, Fit(TextPath(QStringLiteral(u"VEK")), QRectF(120, 47, 48, 33)), kRed, kRedDark, 1.0);
+    Letters(p, Fit(TextPath(QStringLiteral(u"A")), QRectF(163, 8, 35, 72)), kRed, kRedDark, 1.2);
+    p.end();
+    // Played back, a picture is placed by its bounding rectangle unless it has one
+    // of its own: the whole 200 x 100 picture.
+    picture.setBoundingRect(QRect(0, 0, kLogoWidth, kLogoHeight));
+    return picture;
+}
+
+// As the program shows it at 1x: painted over the window's colour, which is then
+// made transparent.
+QImage PaintLogo(const QPicture& picture)
 {
     QImage image(kLogoWidth, kLogoHeight, QImage::Format_ARGB32);
     image.fill(kKey);
     {
         QPainter p(&image);
-        p.setRenderHint(QPainter::Antialiasing);
-
-        // The orange panel in perspective: tall at the left, narrowing to the right.
-        const QPolygonF panel{QPointF(2, 10), QPointF(104, 34), QPointF(104, 68), QPointF(2, 92)};
-        p.setPen(QPen(kOrangeDark, 1.5));
-        p.setBrush(kOrange);
-        p.drawPolygon(panel);
-
-        // SORU on the panel, following its perspective.
-        const QPolygonF lettersQuad{QPointF(8, 20), QPointF(98, 39), QPointF(98, 63), QPointF(8, 82)};
-        Letters(p, Onto(TextPath(QStringLiteral(u"SORU")), lettersQuad), kBlue, kBlueDark, 1.2);
-
-        // The small white burst where the panel ends.
-        const QPainterPath burst = Burst(QPointF(108, 51), 11, 4.5, 8);
-        p.setPen(QPen(kOrangeDark, 1.0));
-        p.setBrush(Qt::white);
-        p.drawPath(burst);
-
-        // VEK in red, and the final A much larger.
-        Letters(p, Fit(TextPath(QStringLiteral(u"VEK")), QRectF(120, 47, 48, 33)), kRed, kRedDark, 1.0);
-        Letters(p, Fit(TextPath(QStringLiteral(u"A")), QRectF(163, 8, 35, 72)), kRed, kRedDark, 1.2);
+        p.drawPicture(0, 0, picture);
     }
-    // Exactly one colour is transparent: the key.
     const QRgb key = kKey.rgb();
     for (int y = 0; y < image.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
@@ -210,7 +228,11 @@ int main(int argc, char* argv[])
         return 2;
     }
     const QDir dir(QString::fromLocal8Bit(argv[1]));
-    bool ok = Save(PaintLogo(), dir, QStringLiteral(u"soruveka-logo.png"));
+    QPicture logo = RecordLogo();  // QPicture::save is not const
+    const QString logoPath = dir.filePath(QStringLiteral(u"soruveka-logo.pic"));
+    bool ok = logo.save(logoPath);
+    std::printf("%s\n", qPrintable(logoPath));
+    ok = Save(PaintLogo(logo), dir, QStringLiteral(u"soruveka-logo.png")) && ok;
     for (int size : {16, 32, 48, 256})
         ok = Save(PaintIcon(size), dir, QStringLiteral(u"soruveka-%1.png").arg(size)) && ok;
     return ok ? 0 : 1;

@@ -1,0 +1,205 @@
+#include "startup/CommandLine.h"
+#include "startup/DisplayCheck.h"
+
+#include <QDir>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+Q_DECLARE_METATYPE(CommandLine::Action)
+Q_DECLARE_METATYPE(DisplayCheck::Result)
+
+namespace {
+
+QStringList args(std::initializer_list<const char*> list)
+{
+    QStringList result{QStringLiteral("/usr/bin/soruveka")};
+    for (const char* a : list)
+        result << QString::fromUtf8(a);
+    return result;
+}
+
+QStringList vars(std::initializer_list<const char*> list)
+{
+    QStringList result;
+    for (const char* v : list)
+        result << QString::fromUtf8(v);
+    return result;
+}
+
+// A listening Unix socket, as a Wayland compositor offers one.
+class ListeningSocket {
+public:
+    explicit ListeningSocket(const QString& path)
+    {
+        m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray bytes = QFile::encodeName(path);
+        qstrncpy(address.sun_path, bytes.constData(), sizeof address.sun_path);
+        m_ok = m_fd >= 0 && ::bind(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0
+            && ::listen(m_fd, 4) == 0;
+    }
+    ~ListeningSocket()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    ListeningSocket(const ListeningSocket&) = delete;
+    ListeningSocket& operator=(const ListeningSocket&) = delete;
+    bool ok() const { return m_ok; }
+
+private:
+    int m_fd = -1;
+    bool m_ok = false;
+};
+
+}  // namespace
+
+class tst_CommandLine : public QObject {
+    Q_OBJECT
+private slots:
+    void answers_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<CommandLine::Action>("action");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("out");  // a text the standard output holds
+        QTest::addColumn<QString>("err");  // a text the standard error holds
+        const QString usage = QStringLiteral("Usage: soruveka [options]");
+        const QString version = QStringLiteral("soruveka " SORUVEKA_TEST_VERSION "\n");
+        using A = CommandLine::Action;
+        QTest::newRow("nothing: run") << args({}) << A::Run << 0 << QString() << QString();
+        QTest::newRow("--help") << args({"--help"}) << A::Exit << 0 << usage << QString();
+        QTest::newRow("-h") << args({"-h"}) << A::Exit << 0 << usage << QString();
+        QTest::newRow("--version") << args({"--version"}) << A::Exit << 0 << version << QString();
+        QTest::newRow("-v") << args({"-v"}) << A::Exit << 0 << version << QString();
+        QTest::newRow("help wins over Qt's options") << args({"-platform", "offscreen", "--help"}) << A::Exit << 0 << usage
+                                                     << QString();
+        QTest::newRow("unknown long option") << args({"--bogus"}) << A::Exit << 1 << QString()
+                                             << QStringLiteral("soruveka: Unknown option 'bogus'.");
+        QTest::newRow("unknown short option") << args({"-x"}) << A::Exit << 1 << QString() << usage;
+        QTest::newRow("unknown beside a good one") << args({"--version", "--frobnicate"}) << A::Exit << 1 << QString()
+                                                   << usage;
+        QTest::newRow("an argument") << args({"Loto.dat"}) << A::Exit << 1 << QString()
+                                     << QStringLiteral("soruveka: Unexpected argument 'Loto.dat'.");
+        QTest::newRow("a value missing") << args({"-platform"}) << A::Exit << 1 << QString() << usage;
+        QTest::newRow("Qt's options pass") << args({"-platform", "xcb", "-display", ":3", "-style", "Fusion", "-reverse"})
+                                           << A::Run << 0 << QString() << QString();
+        QTest::newRow("Qt's options with two dashes") << args({"--platform", "offscreen"}) << A::Run << 0 << QString()
+                                                      << QString();
+    }
+    void answers()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(CommandLine::Action, action);
+        QFETCH(int, status);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        const CommandLine line = CommandLine::parse(arguments);
+        QCOMPARE(line.action, action);
+        QCOMPARE(line.exitStatus, status);
+        if (out.isEmpty())
+            QVERIFY2(line.standardOutput.isEmpty(), qPrintable(line.standardOutput));
+        else
+            QVERIFY2(line.standardOutput.contains(out), qPrintable(line.standardOutput));
+        if (err.isEmpty())
+            QVERIFY2(line.standardError.isEmpty(), qPrintable(line.standardError));
+        else
+            QVERIFY2(line.standardError.contains(err), qPrintable(line.standardError));
+        // A refused command line always shows how to use the program.
+        if (status != 0)
+            QVERIFY(line.standardError.contains(QStringLiteral("Usage: soruveka [options]")));
+    }
+
+    void helpNamesTheOptionsOnly()
+    {
+        const QString help = CommandLine::parse(args({"--help"})).standardOutput;
+        QVERIFY(help.contains(QStringLiteral("-h, --help")));
+        QVERIFY(help.contains(QStringLiteral("-v, --version")));
+        QVERIFY(help.contains(QStringLiteral("graphical display")));
+        QVERIFY2(!help.contains(QStringLiteral("<executable_name>")), qPrintable(help));
+        QVERIFY2(!help.contains(QStringLiteral("--platform")) && !help.contains(QStringLiteral("--help-all")), qPrintable(help));
+        QVERIFY(help.endsWith(u'\n'));
+    }
+
+    void platformAndDisplayAreRead()
+    {
+        const CommandLine line = CommandLine::parse(args({"-platform", "wayland", "-display", ":7"}));
+        QCOMPARE(line.platform, QStringLiteral("wayland"));
+        QCOMPARE(line.display, QStringLiteral(":7"));
+    }
+
+    void display_data()
+    {
+        QTest::addColumn<QString>("platform");  // -platform
+        QTest::addColumn<QString>("display");   // -display
+        QTest::addColumn<QStringList>("environment");
+        QTest::addColumn<DisplayCheck::Result>("result");
+        using R = DisplayCheck::Result;
+        // WAYLAND marks the runtime folder that holds a listening socket "wayland-test".
+        QTest::newRow("nothing at all") << QString() << QString() << QStringList{} << R::Missing;
+        QTest::newRow("an X display nobody serves") << QString() << QString() << vars({"DISPLAY=:32766"}) << R::Missing;
+        QTest::newRow("xcb asked for without a display") << QString() << QString() << vars({"QT_QPA_PLATFORM=xcb"})
+                                                         << R::Missing;
+        QTest::newRow("-display nobody serves") << QStringLiteral("xcb") << QStringLiteral(":32766") << QStringList{}
+                                                << R::Missing;
+        QTest::newRow("no Wayland socket") << QString() << QString()
+                                           << vars({"WAYLAND_DISPLAY=wayland-test", "XDG_RUNTIME_DIR=EMPTY"}) << R::Missing;
+        QTest::newRow("a Wayland socket") << QString() << QString()
+                                          << vars({"WAYLAND_DISPLAY=wayland-test", "XDG_RUNTIME_DIR=WAYLAND"})
+                                          << R::Reachable;
+        QTest::newRow("Wayland socket, but xcb asked for") << QString() << QString()
+                                                           << vars({"QT_QPA_PLATFORM=xcb", "WAYLAND_DISPLAY=wayland-test",
+                                                                          "XDG_RUNTIME_DIR=WAYLAND"})
+                                                           << R::Missing;
+        QTest::newRow("a list: the second one works") << QString() << QString()
+                                                      << vars({"QT_QPA_PLATFORM=xcb;wayland",
+                                                                     "WAYLAND_DISPLAY=wayland-test", "XDG_RUNTIME_DIR=WAYLAND"})
+                                                      << R::Reachable;
+        QTest::newRow("offscreen needs no display") << QString() << QString() << vars({"QT_QPA_PLATFORM=offscreen"})
+                                                    << R::Reachable;
+        QTest::newRow("vnc with options") << QString() << QString() << vars({"QT_QPA_PLATFORM=vnc:size=800x600"})
+                                          << R::Reachable;
+        QTest::newRow("-platform wins over the environment") << QStringLiteral("offscreen") << QString()
+                                                             << vars({"QT_QPA_PLATFORM=xcb"}) << R::Reachable;
+        QTest::newRow("-platform xcb without a display") << QStringLiteral("xcb") << QString()
+                                                         << vars({"QT_QPA_PLATFORM=offscreen"}) << R::Missing;
+    }
+    void display()
+    {
+        QFETCH(QString, platform);
+        QFETCH(QString, display);
+        QFETCH(QStringList, environment);
+        QFETCH(DisplayCheck::Result, result);
+        QTemporaryDir empty;
+        QTemporaryDir wayland;
+        QVERIFY(empty.isValid() && wayland.isValid());
+        const ListeningSocket socket(QDir(wayland.path()).filePath(QStringLiteral("wayland-test")));
+        QVERIFY(socket.ok());
+        QProcessEnvironment env;
+        for (QString entry : environment) {
+            entry.replace(QStringLiteral("=EMPTY"), u'=' + empty.path());
+            entry.replace(QStringLiteral("=WAYLAND"), u'=' + wayland.path());
+            env.insert(entry.section(u'=', 0, 0), entry.section(u'=', 1));
+        }
+        QCOMPARE(DisplayCheck(platform, display, env).result(), result);
+    }
+
+    void missingMessageIsPlain()
+    {
+        const QString message = DisplayCheck::missingMessage();
+        QVERIFY(message.contains(QStringLiteral(u"グラフィカルなディスプレイ")));
+        QVERIFY(message.contains(QStringLiteral("needs a graphical display")));
+        QVERIFY(!message.contains(QStringLiteral("einstall")));
+        QVERIFY(message.endsWith(u'\n'));
+        QCOMPARE(DisplayCheck::kMissingStatus, 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_CommandLine)
+#include "tst_commandline.moc"
