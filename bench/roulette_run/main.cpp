@@ -27,6 +27,7 @@
 #include "ui/Fonts.h"
 #include "ui/frmLOTO.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -300,6 +301,8 @@ bool runWindow(const AppServices& services, int runs, bool& finished)
     }
     if (!waitExposed(window))
         std::printf("note: the window was not exposed within %d ms\n", kExposeTimeoutMs);
+    // A screen reader bridge turns every change of a disc into messages to it.
+    std::printf("accessibility: %s\n", QAccessible::isActive() ? "active" : "not active");
     automatic->click();
     settle(kSettleMs);
 

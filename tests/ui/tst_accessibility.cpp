@@ -1,6 +1,7 @@
 #include "AccessibleEvents.h"
 #include "FakeClock.h"
 #include "RecordingToolkit.h"
+#include "RunDriver.h"
 #include "ScriptedRandom.h"
 
 #include "profile/ModMain.h"
@@ -59,18 +60,7 @@ private:
             objects.append(pair.first->object());
         return objects;
     }
-    bool advanceUntil(const std::function<bool()>& done)
-    {
-        for (int step = 0; step < 1000000; ++step) {
-            if (done())
-                return true;
-            if (!main().run().isRunning())
-                return false;
-            m_clock.setMonotonicNs(std::max(m_clock.monotonicNs(), main().run().nextDeadlineNs()));
-            main().run().advance();
-        }
-        return false;
-    }
+    bool advanceUntil(const std::function<bool()>& done) { return advanceRunUntil(main().run(), m_clock, done); }
 
 private slots:
     void initTestCase() { installFontSubstitutions(); }

@@ -1,5 +1,7 @@
 #include "ui/DiscShape.h"
 
+#include "EventCounter.h"
+
 #include <QColor>
 #include <QCoreApplication>
 #include <QEvent>
@@ -14,21 +16,6 @@ namespace {
 
 constexpr quint32 kBlue = 0xFF0000;
 constexpr quint32 kRed = 0x0000FF;
-
-// Counts the paint events a widget receives.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-};
 
 }  // namespace
 
@@ -65,7 +52,7 @@ private slots:
         host.resize(40, 40);
         host.show();
         QVERIFY(QTest::qWaitForWindowExposed(&host));
-        PaintCounter counter(disc);
+        EventCounter counter(disc, QEvent::Paint);
         QCoreApplication::processEvents();
         counter.count = 0;
 

@@ -1,5 +1,7 @@
+#include "EventCounter.h"
 #include "FakeClock.h"
 #include "RecordingToolkit.h"
+#include "RunDriver.h"
 #include "ScriptedRandom.h"
 
 #include "profile/ModMain.h"
@@ -40,38 +42,6 @@ namespace {
 constexpr quint32 kBlue = 0xFF0000;
 constexpr quint32 kRed = 0x0000FF;
 
-
-// Counts the paint events a widget receives.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-};
-
-// Counts the frames a window draws at once: each is one update request, which
-// paints every changed widget of the window and flushes it to the screen.
-class FrameCounter : public QObject {
-public:
-    explicit FrameCounter(QWidget* window) { window->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::UpdateRequest)
-            ++count;
-        return false;
-    }
-};
-
 }  // namespace
 
 class TestFrmLoto : public QObject {
@@ -84,28 +54,47 @@ private:
     ModMain m_modMain;
     std::unique_ptr<frmLOTO> m_window;
 
-    frmLOTO& Window()
+    frmLOTO& window()
     {
         if (!m_window)
             m_window = std::make_unique<frmLOTO>(AppServices{m_toolkit, m_clock, m_random, m_modMain});
         return *m_window;
     }
     template <typename T>
-    T* Find(const QString& name)
+    T* find(const QString& name)
     {
-        T* found = Window().findChild<T*>(name);
+        T* found = window().findChild<T*>(name);
         if (!found)
             qWarning("no control %s", qPrintable(name));
         return found;
     }
-    QWidget* ShowAndFocus()
+    QWidget* showAndFocus()
     {
-        frmLOTO& w = Window();
+        frmLOTO& w = window();
         w.show();
         QApplication::setActiveWindow(&w);
         if (!QTest::qWaitForWindowActive(&w))
             return nullptr;
         return QApplication::focusWidget();
+    }
+
+    // A run through the real window, driven by hand on the fake clock.
+    frmLOTO& manualWindow()
+    {
+        m_window = std::make_unique<frmLOTO>(AppServices{m_toolkit, m_clock, m_random, m_modMain}, nullptr, RouletteRun::Drive::Manual);
+        return *m_window;
+    }
+    bool advanceUntil(frmLOTO& w, const std::function<bool()>& done) { return advanceRunUntil(w.run(), m_clock, done); }
+    static QList<int> setOf(const QString& text)
+    {
+        static const QRegularExpression format(QStringLiteral(u"^ (\\d+)   (\\d+)   (\\d+)   (\\d+)   (\\d+)$"));
+        const QRegularExpressionMatch match = format.match(text);
+        QList<int> numbers;
+        if (!match.hasMatch())
+            return numbers;
+        for (int i = 1; i <= 5; ++i)
+            numbers << match.captured(i).toInt();
+        return numbers;
     }
 
 private slots:
@@ -126,7 +115,7 @@ private slots:
     {
         m_modMain.Back_Color = 0x123456;
         m_modMain.Brad_Flag = true;
-        frmLOTO& w = Window();
+        frmLOTO& w = window();
         QCOMPARE(m_modMain.Back_Color, quint32{0xC0FFC0});
         QCOMPARE(m_modMain.Brad_Flag, false);
         QCOMPARE(w.palette().color(QPalette::Window), QColor(0xC0, 0xFF, 0xC0));
@@ -136,7 +125,7 @@ private slots:
 
     void clientAreaIsFixed()
     {
-        frmLOTO& w = Window();
+        frmLOTO& w = window();
         QCOMPARE(w.centralWidget()->size(), QSize(578, 499));  // 8670 x 7485 twips
         w.show();
         QCOMPARE(w.centralWidget()->size(), QSize(578, 499));
@@ -171,8 +160,8 @@ private slots:
         QFETCH(int, disc);
         QFETCH(QRect, discPx);
         QFETCH(QRect, labelPx);
-        auto* shape = Find<DiscShape>(QStringLiteral(u"shLOTO_No(%1)").arg(disc));
-        auto* label = Find<QLabel>(QStringLiteral(u"lbNo(%1)").arg(disc));
+        auto* shape = find<DiscShape>(QStringLiteral(u"shLOTO_No(%1)").arg(disc));
+        auto* label = find<QLabel>(QStringLiteral(u"lbNo(%1)").arg(disc));
         QVERIFY(shape && label);
         QCOMPARE(shape->geometry(), discPx);
         QCOMPARE(label->geometry(), labelPx);
@@ -184,7 +173,7 @@ private slots:
     {
         QMap<int, int> discsPerTop;
         for (int i = 0; i < 31; ++i)
-            ++discsPerTop[Find<DiscShape>(QStringLiteral(u"shLOTO_No(%1)").arg(i))->y()];
+            ++discsPerTop[find<DiscShape>(QStringLiteral(u"shLOTO_No(%1)").arg(i))->y()];
         QCOMPARE(discsPerTop.keys(), (QList<int>{48, 93, 138, 184, 229}));
         QCOMPARE(discsPerTop.values(), (QList<int>{6, 6, 6, 6, 7}));
     }
@@ -194,20 +183,20 @@ private slots:
         const QStringList fullWidth{u"１"_qs, u"２"_qs, u"３"_qs, u"４"_qs, u"５"_qs, u"６"_qs, u"７"_qs, u"８"_qs, u"９"_qs};
         for (int i = 0; i < 31; ++i) {
             const QString expected = i < 9 ? fullWidth[i] : QString::number(i + 1);
-            QCOMPARE(Find<QLabel>(QStringLiteral(u"lbNo(%1)").arg(i))->text(), expected);
+            QCOMPARE(find<QLabel>(QStringLiteral(u"lbNo(%1)").arg(i))->text(), expected);
         }
     }
 
     void discsAtStart()
     {
         for (int i = 0; i < 31; ++i) {
-            auto* disc = Find<DiscShape>(QStringLiteral(u"shLOTO_No(%1)").arg(i));
+            auto* disc = find<DiscShape>(QStringLiteral(u"shLOTO_No(%1)").arg(i));
             QCOMPARE(disc->borderColor(), kBlue);
             QCOMPARE(disc->fillColor(), kBlue);
             QCOMPARE(disc->borderWidth(), 3);
             QCOMPARE(disc->fillStyle(), FillStyle::Transparent);
             QCOMPARE(disc->borderStyle(), BorderStyle::Solid);
-            QCOMPARE(Window().discBorderColor(i), kBlue);
+            QCOMPARE(window().discBorderColor(i), kBlue);
         }
     }
 
@@ -226,10 +215,10 @@ private slots:
         for (int i = 0; i < 31; ++i)
             widgets << QStringLiteral(u"shLOTO_No(%1)").arg(i) << QStringLiteral(u"lbNo(%1)").arg(i);
         for (const QString& name : widgets)
-            QVERIFY2(Window().findChildren<QWidget*>(name).size() == 1, qPrintable(name));
-        QVERIFY(Find<QMenu>(QStringLiteral(u"mnu_file")));
-        QVERIFY(Find<QAction>(QStringLiteral(u"mnu_End")));
-        QVERIFY(Find<QAction>(QStringLiteral(u"mnu_Loto")));
+            QVERIFY2(window().findChildren<QWidget*>(name).size() == 1, qPrintable(name));
+        QVERIFY(find<QMenu>(QStringLiteral(u"mnu_file")));
+        QVERIFY(find<QAction>(QStringLiteral(u"mnu_End")));
+        QVERIFY(find<QAction>(QStringLiteral(u"mnu_Loto")));
     }
 
     void layoutOfControls_data()
@@ -253,45 +242,45 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QRect, px);
-        auto* widget = Find<QWidget>(name);
+        auto* widget = find<QWidget>(name);
         QVERIFY(widget);
         QCOMPARE(widget->geometry(), px);
     }
 
     void captionLabelsFitAndStand()
     {
-        auto* label7 = Find<QLabel>(QStringLiteral(u"Label7"));
+        auto* label7 = find<QLabel>(QStringLiteral(u"Label7"));
         QCOMPARE(label7->pos(), QPoint(20, 14));
         QCOMPARE(label7->size(), label7->sizeHint());
         QCOMPARE(label7->text(), QStringLiteral(u"抽選予想ルーレット"));
-        QCOMPARE(Find<QLabel>(QStringLiteral(u"Label4"))->pos(), QPoint(333, 132));
-        QCOMPARE(Find<QLabel>(QStringLiteral(u"Label4"))->text(), QStringLiteral(u"３組"));
-        QCOMPARE(Find<QLabel>(QStringLiteral(u"Label5"))->text(), QStringLiteral(u"本日のラッキー数字"));
+        QCOMPARE(find<QLabel>(QStringLiteral(u"Label4"))->pos(), QPoint(333, 132));
+        QCOMPARE(find<QLabel>(QStringLiteral(u"Label4"))->text(), QStringLiteral(u"３組"));
+        QCOMPARE(find<QLabel>(QStringLiteral(u"Label5"))->text(), QStringLiteral(u"本日のラッキー数字"));
     }
 
     void captionsFontsAndColours()
     {
-        QCOMPARE(Find<QPushButton>(QStringLiteral(u"comStart"))->text(), QStringLiteral(u"Start"));
-        QCOMPARE(Find<QPushButton>(QStringLiteral(u"comSet"))->text(), QStringLiteral(u"設定"));
-        QCOMPARE(Find<QRadioButton>(QStringLiteral(u"Option2(1)"))->text(), QStringLiteral(u"手　動"));
-        QCOMPARE(Find<QRadioButton>(QStringLiteral(u"opWeit2(2)"))->text(), QStringLiteral(u"大切な人の記念日"));
-        QCOMPARE(Find<QGroupBox>(QStringLiteral(u"frWeit(2)"))->title(), QStringLiteral(u"ウエイト３"));
-        QCOMPARE(Find<QGroupBox>(QStringLiteral(u"Frame1"))->title(), QStringLiteral(u"操作方法"));
+        QCOMPARE(find<QPushButton>(QStringLiteral(u"comStart"))->text(), QStringLiteral(u"Start"));
+        QCOMPARE(find<QPushButton>(QStringLiteral(u"comSet"))->text(), QStringLiteral(u"設定"));
+        QCOMPARE(find<QRadioButton>(QStringLiteral(u"Option2(1)"))->text(), QStringLiteral(u"手　動"));
+        QCOMPARE(find<QRadioButton>(QStringLiteral(u"opWeit2(2)"))->text(), QStringLiteral(u"大切な人の記念日"));
+        QCOMPARE(find<QGroupBox>(QStringLiteral(u"frWeit(2)"))->title(), QStringLiteral(u"ウエイト３"));
+        QCOMPARE(find<QGroupBox>(QStringLiteral(u"Frame1"))->title(), QStringLiteral(u"操作方法"));
 
-        const QFont start = Find<QPushButton>(QStringLiteral(u"comStart"))->font();
+        const QFont start = find<QPushButton>(QStringLiteral(u"comStart"))->font();
         QCOMPARE(start.family(), QStringLiteral(u"Times New Roman"));
         QCOMPARE(start.pointSizeF(), 12.0);
         QVERIFY(start.bold());
-        const QFont set = Find<QPushButton>(QStringLiteral(u"comSet"))->font();
+        const QFont set = find<QPushButton>(QStringLiteral(u"comSet"))->font();
         QCOMPARE(set.family(), QStringLiteral(u"ＭＳ Ｐゴシック"));
         QVERIFY(set.bold());
-        const QFont row = Find<QLabel>(QStringLiteral(u"Label2"))->font();
+        const QFont row = find<QLabel>(QStringLiteral(u"Label2"))->font();
         QCOMPARE(row.pointSizeF(), 9.75);
         QVERIFY(!row.bold());
-        const QFont box = Find<QLabel>(QStringLiteral(u"lbansbox(0)"))->font();
+        const QFont box = find<QLabel>(QStringLiteral(u"lbansbox(0)"))->font();
         QCOMPARE(box.pointSizeF(), 14.25);
         QVERIFY(box.bold() && box.italic());
-        QCOMPARE(Find<QLabel>(QStringLiteral(u"Label6"))->font().pointSizeF(), 20.25);
+        QCOMPARE(find<QLabel>(QStringLiteral(u"Label6"))->font().pointSizeF(), 20.25);
         QCOMPARE(QFont::substitutes(QStringLiteral(u"ＭＳ Ｐゴシック")).value(0).toLower(), QStringLiteral(u"ipapgothic"));
         QCOMPARE(QFont::substitutes(QStringLiteral(u"Times New Roman")).value(0).toLower(), QStringLiteral(u"liberation serif"));
         if (QFontDatabase::families().contains(QStringLiteral(u"IPAPGothic")))
@@ -301,21 +290,21 @@ private slots:
 
         const std::array<quint32, 3> boxText{0xFF8080, 0x0080FF, 0xFF00FF};
         for (int i = 0; i < 3; ++i) {
-            auto* label = Find<QLabel>(QStringLiteral(u"lbansbox(%1)").arg(i));
+            auto* label = find<QLabel>(QStringLiteral(u"lbansbox(%1)").arg(i));
             QCOMPARE(label->text(), QStringLiteral(u"LOTO Number %1").arg(i + 1));
             QCOMPARE(label->palette().color(QPalette::WindowText), colorFromBgr(boxText[static_cast<std::size_t>(i)]));
             QCOMPARE(label->palette().color(QPalette::Window), QColor(Qt::white));
             QVERIFY(label->autoFillBackground());
         }
-        auto* lucky = Find<QLabel>(QStringLiteral(u"Label6"));
+        auto* lucky = find<QLabel>(QStringLiteral(u"Label6"));
         QCOMPARE(lucky->text(), QStringLiteral(u"00"));
         QCOMPARE(lucky->palette().color(QPalette::WindowText), QColor(Qt::red));
-        QCOMPARE(Find<QWidget>(QStringLiteral(u"Line1(1)"))->palette().color(QPalette::Window), QColor(0x80, 0x80, 0x80));
+        QCOMPARE(find<QWidget>(QStringLiteral(u"Line1(1)"))->palette().color(QPalette::Window), QColor(0x80, 0x80, 0x80));
     }
 
     void framesAndOptionsTakeBackColor()
     {
-        Window();
+        window();
         const QColor back = colorFromBgr(m_modMain.Back_Color);
         QStringList names{u"Frame1"_qs, u"Option2(0)"_qs, u"Option2(1)"_qs};
         for (int g = 0; g < 4; ++g) {
@@ -324,12 +313,12 @@ private slots:
                 names << QStringLiteral(u"opWeit%1(%2)").arg(g + 1).arg(i);
         }
         for (const QString& name : names)
-            QVERIFY2(Find<QWidget>(name)->palette().color(QPalette::Window) == back, qPrintable(name));
+            QVERIFY2(find<QWidget>(name)->palette().color(QPalette::Window) == back, qPrintable(name));
     }
 
     void logoAtItsOwnSize()
     {
-        auto* image = Find<QLabel>(QStringLiteral(u"Image1"));
+        auto* image = find<QLabel>(QStringLiteral(u"Image1"));
         const QPixmap logo = image->pixmap();
         QCOMPARE(logo.size(), QSize(200, 100));
         QVERIFY(!image->hasScaledContents());
@@ -340,7 +329,7 @@ private slots:
 
     void startSelectionsAndBoard()
     {
-        frmLOTO& w = Window();
+        frmLOTO& w = window();
         const QStringList selected{u"opWeit1(0)"_qs, u"opWeit2(1)"_qs, u"opWeit3(1)"_qs, u"opWeit4(0)"_qs, u"Option2(1)"_qs};
         for (QRadioButton* option : w.findChildren<QRadioButton*>())
             QCOMPARE(option->isChecked(), selected.contains(option->objectName()));
@@ -350,11 +339,11 @@ private slots:
             QVERIFY2(control->isEnabled(), qPrintable(control->objectName()));
 
         // Options are exclusive within their own frame only.
-        Find<QRadioButton>(QStringLiteral(u"opWeit1(2)"))->click();
-        Find<QRadioButton>(QStringLiteral(u"Option2(0)"))->click();
-        QVERIFY(!Find<QRadioButton>(QStringLiteral(u"opWeit1(0)"))->isChecked());
-        QVERIFY(Find<QRadioButton>(QStringLiteral(u"opWeit2(1)"))->isChecked());
-        QVERIFY(!Find<QRadioButton>(QStringLiteral(u"Option2(1)"))->isChecked());
+        find<QRadioButton>(QStringLiteral(u"opWeit1(2)"))->click();
+        find<QRadioButton>(QStringLiteral(u"Option2(0)"))->click();
+        QVERIFY(!find<QRadioButton>(QStringLiteral(u"opWeit1(0)"))->isChecked());
+        QVERIFY(find<QRadioButton>(QStringLiteral(u"opWeit2(1)"))->isChecked());
+        QVERIFY(!find<QRadioButton>(QStringLiteral(u"Option2(1)"))->isChecked());
         QCOMPARE(w.weights(), (WeightChoices{2, 1, 1, 0}));
         QVERIFY(w.isFullyAutomatic());
     }
@@ -376,7 +365,7 @@ private slots:
     {
         QFETCH(Control, control);
         QFETCH(QString, name);
-        frmLOTO& w = Window();
+        frmLOTO& w = window();
         w.setControlEnabled(control, false);
         for (QWidget* widget : w.centralWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             QVERIFY2(widget->isEnabled() == (widget->objectName() != name), qPrintable(widget->objectName()));
@@ -385,24 +374,24 @@ private slots:
                 QVERIFY(!option->isEnabled());
         }
         w.setControlEnabled(control, true);
-        QVERIFY(Find<QWidget>(name)->isEnabled());
+        QVERIFY(find<QWidget>(name)->isEnabled());
     }
 
     void boardTexts()
     {
-        frmLOTO& w = Window();
+        frmLOTO& w = window();
         w.setResultText(1, QStringLiteral(u" 7   12   3   28   19"));
         w.setLuckyText(QStringLiteral(u"5"));
-        QCOMPARE(Find<QLabel>(QStringLiteral(u"lbansbox(1)"))->text(), QStringLiteral(u" 7   12   3   28   19"));
-        QCOMPARE(Find<QLabel>(QStringLiteral(u"lbansbox(1)"))->accessibleName(), QStringLiteral(u" 7   12   3   28   19"));
-        QCOMPARE(Find<QLabel>(QStringLiteral(u"lbansbox(0)"))->text(), QStringLiteral(u"LOTO Number 1"));
-        QCOMPARE(Find<QLabel>(QStringLiteral(u"Label6"))->text(), QStringLiteral(u"5"));
-        QCOMPARE(Find<QLabel>(QStringLiteral(u"Label6"))->accessibleName(), QStringLiteral(u"5"));
+        QCOMPARE(find<QLabel>(QStringLiteral(u"lbansbox(1)"))->text(), QStringLiteral(u" 7   12   3   28   19"));
+        QCOMPARE(find<QLabel>(QStringLiteral(u"lbansbox(1)"))->accessibleName(), QStringLiteral(u" 7   12   3   28   19"));
+        QCOMPARE(find<QLabel>(QStringLiteral(u"lbansbox(0)"))->text(), QStringLiteral(u"LOTO Number 1"));
+        QCOMPARE(find<QLabel>(QStringLiteral(u"Label6"))->text(), QStringLiteral(u"5"));
+        QCOMPARE(find<QLabel>(QStringLiteral(u"Label6"))->accessibleName(), QStringLiteral(u"5"));
 
         w.setDiscStyles(4, FillStyle::Solid, BorderStyle::Solid);
         w.setDiscFillColor(4, kRed);
         w.setDiscBorderColor(4, kRed);
-        auto* disc = Find<DiscShape>(QStringLiteral(u"shLOTO_No(4)"));
+        auto* disc = find<DiscShape>(QStringLiteral(u"shLOTO_No(4)"));
         QCOMPARE(disc->fillStyle(), FillStyle::Solid);
         QCOMPARE(disc->fillColor(), kRed);
         QCOMPARE(w.discBorderColor(4), kRed);
@@ -412,7 +401,7 @@ private slots:
     void resultTextsSelectable()
     {
         for (const QString& name : {u"lbansbox(0)"_qs, u"lbansbox(1)"_qs, u"lbansbox(2)"_qs, u"Label6"_qs}) {
-            auto* label = Find<QLabel>(name);
+            auto* label = find<QLabel>(name);
             QVERIFY(label->textInteractionFlags() & Qt::TextSelectableByMouse);
             QCOMPARE(label->focusPolicy(), Qt::ClickFocus);
         }
@@ -420,7 +409,7 @@ private slots:
 
     void tabOrderAndFirstFocus()
     {
-        QWidget* first = ShowAndFocus();
+        QWidget* first = showAndFocus();
         QVERIFY(first);
         QCOMPARE(first->objectName(), QStringLiteral(u"comSet"));
         const QStringList expected{u"comStart"_qs, u"opWeit1(0)"_qs, u"opWeit2(1)"_qs, u"opWeit3(1)"_qs, u"opWeit4(0)"_qs,
@@ -439,34 +428,34 @@ private slots:
 
     void weightGroupIsOneTabStop()
     {
-        QVERIFY(ShowAndFocus());
+        QVERIFY(showAndFocus());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral(u"opWeit1(0)"));
         // The arrow keys move the selection within the group...
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
         QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral(u"opWeit1(1)"));
-        QVERIFY(Find<QRadioButton>(QStringLiteral(u"opWeit1(1)"))->isChecked());
-        QCOMPARE(Window().weights()[0], 1);
+        QVERIFY(find<QRadioButton>(QStringLiteral(u"opWeit1(1)"))->isChecked());
+        QCOMPARE(window().weights()[0], 1);
         // ...and Tab leaves it for the next group, and comes back to the new selection.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral(u"opWeit2(1)"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
         QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral(u"opWeit1(1)"));
         // Space on the mode group by keyboard.
-        Find<QRadioButton>(QStringLiteral(u"Option2(1)"))->setFocus();
+        find<QRadioButton>(QStringLiteral(u"Option2(1)"))->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
-        QVERIFY(Window().isFullyAutomatic());
+        QVERIFY(window().isFullyAutomatic());
     }
 
     void menus()
     {
-        frmLOTO& w = Window();
-        auto* file = Find<QMenu>(QStringLiteral(u"mnu_file"));
+        frmLOTO& w = window();
+        auto* file = find<QMenu>(QStringLiteral(u"mnu_file"));
         QCOMPARE(file->title(), QStringLiteral(u"ファイル(&Fﾊ)"));
-        QCOMPARE(file->actions(), QList<QAction*>{Find<QAction>(QStringLiteral(u"mnu_End"))});
-        QCOMPARE(Find<QAction>(QStringLiteral(u"mnu_End"))->text(), QStringLiteral(u"終了(&Xｻ)"));
-        auto* loto = Find<QAction>(QStringLiteral(u"mnu_Loto"));
+        QCOMPARE(file->actions(), QList<QAction*>{find<QAction>(QStringLiteral(u"mnu_End"))});
+        QCOMPARE(find<QAction>(QStringLiteral(u"mnu_End"))->text(), QStringLiteral(u"終了(&Xｻ)"));
+        auto* loto = find<QAction>(QStringLiteral(u"mnu_Loto"));
         QCOMPARE(loto->text(), QStringLiteral(u"宝くじ当選番号案内(&Lﾘ)"));
         QVERIFY(loto->menu() == nullptr);
         QCOMPARE(w.menuBar()->actions(), (QList<QAction*>{file->menuAction(), loto}));
@@ -481,12 +470,12 @@ private slots:
     void exitEndsTheProgram()
     {
         QFETCH(bool, byMenu);
-        frmLOTO& w = Window();
+        frmLOTO& w = window();
         w.show();
         QApplication::setQuitOnLastWindowClosed(true);
         QTimer::singleShot(0, &w, [&] {
             if (byMenu)
-                Find<QAction>(QStringLiteral(u"mnu_End"))->trigger();
+                find<QAction>(QStringLiteral(u"mnu_End"))->trigger();
             else
                 w.close();
         });
@@ -503,10 +492,10 @@ private slots:
 
     void guideShowsAddressAndLeavesItOnTheClipboard()
     {
-        frmLOTO& w = Window();
+        frmLOTO& w = window();
         bool clipboardTouchedDuringBox = true;
         m_toolkit.onMessageBox = [&](const RecordingToolkit::Box&) { clipboardTouchedDuringBox = !m_toolkit.clipboard.isEmpty(); };
-        Find<QAction>(QStringLiteral(u"mnu_Loto"))->trigger();
+        find<QAction>(QStringLiteral(u"mnu_Loto"))->trigger();
         QCOMPARE(m_toolkit.boxes.size(), 1);
         const RecordingToolkit::Box box = m_toolkit.boxes.first();
         QCOMPARE(box.title, QStringLiteral(u"当選番号案内"));
@@ -532,7 +521,7 @@ private slots:
 
     void settingsOpensModallyEachTimeAnew()
     {
-        frmLOTO& w = Window();
+        frmLOTO& w = window();
         w.show();
         QList<QWidget*> seen;
         for (int round = 0; round < 2; ++round) {
@@ -543,7 +532,7 @@ private slots:
                 QCOMPARE(modal->parentWidget(), &w);
                 modal->close();
             });
-            Find<QPushButton>(QStringLiteral(u"comSet"))->click();
+            find<QPushButton>(QStringLiteral(u"comSet"))->click();
             QVERIFY(w.findChildren<frmSetting*>().isEmpty());
         }
         QCOMPARE(seen.size(), 2);
@@ -551,64 +540,34 @@ private slots:
 
     void stopSetsTheFlag()
     {
-        frmLOTO& w = Window();
-        Find<QPushButton>(QStringLiteral(u"comStop"))->click();
+        frmLOTO& w = window();
+        find<QPushButton>(QStringLiteral(u"comStop"))->click();
         QVERIFY(w.Stop_Flag());
     }
 
-    // A run through the real window, driven by hand on the fake clock.
-    frmLOTO& ManualWindow()
-    {
-        m_window = std::make_unique<frmLOTO>(AppServices{m_toolkit, m_clock, m_random, m_modMain}, nullptr, RouletteRun::Drive::Manual);
-        return *m_window;
-    }
-    // Moves the clock to the run's next deadline and lets it work, until `done` holds.
-    bool AdvanceUntil(frmLOTO& w, const std::function<bool()>& done)
-    {
-        for (int step = 0; step < 1000000; ++step) {
-            if (done())
-                return true;
-            if (!w.run().isRunning())
-                return false;
-            m_clock.setMonotonicNs(std::max(m_clock.monotonicNs(), w.run().nextDeadlineNs()));
-            w.run().advance();
-        }
-        return false;
-    }
-    static QList<int> SetOf(const QString& text)
-    {
-        static const QRegularExpression format(QStringLiteral(u"^ (\\d+)   (\\d+)   (\\d+)   (\\d+)   (\\d+)$"));
-        const QRegularExpressionMatch match = format.match(text);
-        QList<int> numbers;
-        if (!match.hasMatch())
-            return numbers;
-        for (int i = 1; i <= 5; ++i)
-            numbers << match.captured(i).toInt();
-        return numbers;
-    }
 
     void fullyAutomaticRunThroughTheWindow()
     {
-        frmLOTO& w = ManualWindow();
+        frmLOTO& w = manualWindow();
         w.show();
-        Find<QRadioButton>(QStringLiteral(u"Option2(0)"))->click();
-        Find<QPushButton>(QStringLiteral(u"comStart"))->click();
+        find<QRadioButton>(QStringLiteral(u"Option2(0)"))->click();
+        find<QPushButton>(QStringLiteral(u"comStart"))->click();
         QVERIFY(w.run().isRunning());
         for (const QString& name : {u"comStart"_qs, u"comStop"_qs, u"comSet"_qs, u"Frame1"_qs, u"frWeit(0)"_qs, u"frWeit(3)"_qs})
-            QVERIFY2(!Find<QWidget>(name)->isEnabled(), qPrintable(name));
-        QVERIFY(!Find<QRadioButton>(QStringLiteral(u"opWeit2(0)"))->isEnabled());
-        QCOMPARE(Find<QLabel>(QStringLiteral(u"Label6"))->text(), QStringLiteral(u"00"));
+            QVERIFY2(!find<QWidget>(name)->isEnabled(), qPrintable(name));
+        QVERIFY(!find<QRadioButton>(QStringLiteral(u"opWeit2(0)"))->isEnabled());
+        QCOMPARE(find<QLabel>(QStringLiteral(u"Label6"))->text(), QStringLiteral(u"00"));
         // A second press while the run goes on changes nothing.
-        Find<QPushButton>(QStringLiteral(u"comStart"))->click();
+        find<QPushButton>(QStringLiteral(u"comStart"))->click();
 
         const qint64 started = m_clock.monotonicNs();
-        QVERIFY(AdvanceUntil(w, [&] { return !w.run().isRunning(); }));
+        QVERIFY(advanceUntil(w, [&] { return !w.run().isRunning(); }));
         QVERIFY(m_clock.monotonicNs() - started >= 20790 * Clock::kNsPerMs);
 
         QList<int> lastSet;
         for (int box = 0; box < 3; ++box) {
-            const QString text = Find<QLabel>(QStringLiteral(u"lbansbox(%1)").arg(box))->text();
-            const QList<int> set = SetOf(text);
+            const QString text = find<QLabel>(QStringLiteral(u"lbansbox(%1)").arg(box))->text();
+            const QList<int> set = setOf(text);
             QVERIFY2(set.size() == 5, qPrintable(text));
             for (int n : set) {
                 QVERIFY(n >= 1 && n <= 31);
@@ -618,13 +577,13 @@ private slots:
         }
         // The third set's discs stay lit, and say so.
         for (int i = 0; i < 31; ++i) {
-            auto* disc = Find<DiscShape>(QStringLiteral(u"shLOTO_No(%1)").arg(i));
+            auto* disc = find<DiscShape>(QStringLiteral(u"shLOTO_No(%1)").arg(i));
             const bool lit = lastSet.contains(i + 1);
             QCOMPARE(disc->borderColor(), lit ? kRed : kBlue);
             QCOMPARE(disc->fillStyle(), FillStyle::Solid);
             QCOMPARE(disc->accessibleDescription(), lit ? DiscShape::litDescription() : DiscShape::restDescription());
         }
-        const QString lucky = Find<QLabel>(QStringLiteral(u"Label6"))->text();
+        const QString lucky = find<QLabel>(QStringLiteral(u"Label6"))->text();
         QCOMPARE(lucky, LuckyNumber(m_random, m_clock).text);
         QVERIFY(lucky.toInt() >= 1 && lucky.toInt() <= 31);
         for (QWidget* control : w.findChildren<QWidget*>())
@@ -636,20 +595,22 @@ private slots:
     // a chase step costs one frame with its two discs.
     void runStepsAreOneFrameEach()
     {
-        frmLOTO& w = ManualWindow();
+        frmLOTO& w = manualWindow();
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        Find<QRadioButton>(QStringLiteral(u"Option2(0)"))->click();
-        Find<QPushButton>(QStringLiteral(u"comStart"))->click();
-        QVERIFY(AdvanceUntil(w, [&] { return w.run().state() == RouletteRun::State::Chase; }));
+        find<QRadioButton>(QStringLiteral(u"Option2(0)"))->click();
+        find<QPushButton>(QStringLiteral(u"comStart"))->click();
+        QVERIFY(advanceUntil(w, [&] { return w.run().state() == RouletteRun::State::Chase; }));
 
         std::vector<DiscShape*> discs;
-        std::vector<std::unique_ptr<PaintCounter>> paints;
+        std::vector<std::unique_ptr<EventCounter>> paints;
         for (int i = 0; i < 31; ++i) {
-            discs.push_back(Find<DiscShape>(QStringLiteral(u"shLOTO_No(%1)").arg(i)));
-            paints.push_back(std::make_unique<PaintCounter>(discs.back()));
+            discs.push_back(find<DiscShape>(QStringLiteral(u"shLOTO_No(%1)").arg(i)));
+            paints.push_back(std::make_unique<EventCounter>(discs.back(), QEvent::Paint));
         }
-        FrameCounter frames(&w);
+        // Each frame is one update request, which paints every changed widget of the
+        // window and flushes it to the screen.
+        EventCounter frames(&w, QEvent::UpdateRequest);
         const auto lit = [&] {
             QList<int> red;
             for (int i = 0; i < 31; ++i)
@@ -677,7 +638,7 @@ private slots:
             QCOMPARE(paints[static_cast<std::size_t>(i)]->count, moved ? 1 : 0);
         }
 
-        QVERIFY(AdvanceUntil(w, [&] { return w.run().state() == RouletteRun::State::Flash && w.run().flashCycle() >= 3; }));
+        QVERIFY(advanceUntil(w, [&] { return w.run().state() == RouletteRun::State::Flash && w.run().flashCycle() >= 3; }));
         for (int cycle = 0; cycle < 5; ++cycle) {
             const QList<int> previous = lit();
             QVERIFY(!previous.isEmpty());
@@ -696,15 +657,15 @@ private slots:
 
     void stopEndsAManualFlashPhase()
     {
-        frmLOTO& w = ManualWindow();
+        frmLOTO& w = manualWindow();
         w.show();
-        auto* stop = Find<QPushButton>(QStringLiteral(u"comStop"));
-        Find<QPushButton>(QStringLiteral(u"comStart"))->click();
-        QVERIFY(AdvanceUntil(w, [&] { return w.run().state() == RouletteRun::State::Flash && w.run().flashCycle() >= 3; }));
+        auto* stop = find<QPushButton>(QStringLiteral(u"comStop"));
+        find<QPushButton>(QStringLiteral(u"comStart"))->click();
+        QVERIFY(advanceUntil(w, [&] { return w.run().state() == RouletteRun::State::Flash && w.run().flashCycle() >= 3; }));
         QVERIFY(stop->isEnabled());
-        QVERIFY(!Find<QWidget>(QStringLiteral(u"comStart"))->isEnabled());
+        QVERIFY(!find<QWidget>(QStringLiteral(u"comStart"))->isEnabled());
         stop->click();
-        QVERIFY(AdvanceUntil(w, [&] { return w.run().state() == RouletteRun::State::Pause; }));
+        QVERIFY(advanceUntil(w, [&] { return w.run().state() == RouletteRun::State::Pause; }));
         QCOMPARE(w.run().currentSet(), 1);
         QVERIFY(w.Stop_Flag());
         w.close();
@@ -721,29 +682,29 @@ private slots:
     void closingDuringARun()
     {
         QFETCH(RouletteRun::State, at);
-        frmLOTO& w = ManualWindow();
+        frmLOTO& w = manualWindow();
         w.show();
-        Find<QRadioButton>(QStringLiteral(u"Option2(0)"))->click();
-        Find<QPushButton>(QStringLiteral(u"comStart"))->click();
-        QVERIFY(AdvanceUntil(w, [&] { return w.run().state() == at; }));
-        Find<QAction>(QStringLiteral(u"mnu_End"))->trigger();
+        find<QRadioButton>(QStringLiteral(u"Option2(0)"))->click();
+        find<QPushButton>(QStringLiteral(u"comStart"))->click();
+        QVERIFY(advanceUntil(w, [&] { return w.run().state() == at; }));
+        find<QAction>(QStringLiteral(u"mnu_End"))->trigger();
         QVERIFY(!w.isVisible());
         QVERIFY(!w.run().isRunning());
         QCOMPARE(w.run().nextDeadlineNs(), qint64{-1});
         // Nothing moves any more.
-        const QString box = Find<QLabel>(QStringLiteral(u"lbansbox(0)"))->text();
+        const QString box = find<QLabel>(QStringLiteral(u"lbansbox(0)"))->text();
         m_clock.advanceMs(60000);
         w.run().advance();
-        QCOMPARE(Find<QLabel>(QStringLiteral(u"lbansbox(0)"))->text(), box);
+        QCOMPARE(find<QLabel>(QStringLiteral(u"lbansbox(0)"))->text(), box);
         m_window.reset();
     }
 
     void closeBoxDuringATimedRunEndsTheProgram()
     {
-        frmLOTO& w = Window();  // the run's own timer drives it
+        frmLOTO& w = window();  // the run's own timer drives it
         w.show();
-        Find<QRadioButton>(QStringLiteral(u"Option2(0)"))->click();
-        Find<QPushButton>(QStringLiteral(u"comStart"))->click();
+        find<QRadioButton>(QStringLiteral(u"Option2(0)"))->click();
+        find<QPushButton>(QStringLiteral(u"comStart"))->click();
         QVERIFY(w.run().isRunning());
         QApplication::setQuitOnLastWindowClosed(true);
         QTimer::singleShot(0, &w, [&] { w.close(); });
@@ -760,27 +721,27 @@ private slots:
 
     void destroyingTheWindowDuringARun()
     {
-        frmLOTO& w = ManualWindow();
-        Find<QPushButton>(QStringLiteral(u"comStart"))->click();
-        QVERIFY(AdvanceUntil(w, [&] { return w.run().state() == RouletteRun::State::Flash; }));
+        frmLOTO& w = manualWindow();
+        find<QPushButton>(QStringLiteral(u"comStart"))->click();
+        QVERIFY(advanceUntil(w, [&] { return w.run().state() == RouletteRun::State::Flash; }));
         m_window.reset();  // as the program's end does, without a close first
     }
 
     void accessibleNames()
     {
-        frmLOTO& w = Window();
+        frmLOTO& w = window();
         const QList<QWidget*> named = w.findChildren<QWidget*>();
         for (QWidget* widget : named) {
             if (qobject_cast<QPushButton*>(widget) || qobject_cast<QRadioButton*>(widget) || qobject_cast<QGroupBox*>(widget)
                 || qobject_cast<DiscShape*>(widget) || widget->objectName().startsWith(u"lbansbox"))
                 QVERIFY2(!widget->accessibleName().isEmpty(), qPrintable(widget->objectName()));
         }
-        QCOMPARE(Find<QWidget>(QStringLiteral(u"Option2(0)"))->accessibleName(), QStringLiteral(u"全自動"));
-        QCOMPARE(Find<QWidget>(QStringLiteral(u"frWeit(1)"))->accessibleName(), QStringLiteral(u"ウエイト２"));
-        QCOMPARE(Find<QWidget>(QStringLiteral(u"lbansbox(2)"))->accessibleName(), QStringLiteral(u"LOTO Number 3"));
-        QCOMPARE(Find<QWidget>(QStringLiteral(u"shLOTO_No(30)"))->accessibleName(), QStringLiteral(u"31"));
+        QCOMPARE(find<QWidget>(QStringLiteral(u"Option2(0)"))->accessibleName(), QStringLiteral(u"全自動"));
+        QCOMPARE(find<QWidget>(QStringLiteral(u"frWeit(1)"))->accessibleName(), QStringLiteral(u"ウエイト２"));
+        QCOMPARE(find<QWidget>(QStringLiteral(u"lbansbox(2)"))->accessibleName(), QStringLiteral(u"LOTO Number 3"));
+        QCOMPARE(find<QWidget>(QStringLiteral(u"shLOTO_No(30)"))->accessibleName(), QStringLiteral(u"31"));
 
-        auto* disc = Find<DiscShape>(QStringLiteral(u"shLOTO_No(6)"));
+        auto* disc = find<DiscShape>(QStringLiteral(u"shLOTO_No(6)"));
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(disc);
         QVERIFY(iface);
         QCOMPARE(iface->text(QAccessible::Name), QStringLiteral(u"7"));

@@ -1,6 +1,7 @@
 #include "FakeClock.h"
 #include "ModalDriver.h"
 #include "RecordingToolkit.h"
+#include "RunDriver.h"
 #include "ScriptedRandom.h"
 
 #include "profile/ModMain.h"
@@ -66,18 +67,7 @@ private:
         }
         return done();
     }
-    bool advanceUntil(frmLOTO& w, const std::function<bool()>& done)
-    {
-        for (int step = 0; step < 1000000; ++step) {
-            if (done())
-                return true;
-            if (!w.run().isRunning())
-                return false;
-            m_clock.setMonotonicNs(std::max(m_clock.monotonicNs(), w.run().nextDeadlineNs()));
-            w.run().advance();
-        }
-        return false;
-    }
+    bool advanceUntil(frmLOTO& w, const std::function<bool()>& done) { return advanceRunUntil(w.run(), m_clock, done); }
     static QString text(QWidget& window, const QString& label) { return window.findChild<QLabel*>(label)->text(); }
 
 private slots:
