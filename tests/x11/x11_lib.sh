@@ -285,11 +285,13 @@ x11_unlock() {
 
 # start_xvfb SECONDS skip|fail: an own X server and DISPLAY for it. The server picks a
 # free display itself and reports it when it accepts clients; a server that is not up
-# and answering within SECONDS skips or fails the test.
+# and answering within SECONDS skips or fails the test. It never resets: a server that
+# resets whenever its last client leaves (the probe below, a copy that exited) is
+# briefly unready for the program that connects next.
 start_xvfb() {
   local limit=$1 on_error=$2 deadline
   x11_lock "$limit" || "$on_error" "cannot take $xvfb_lock within ${limit}s: another X server is starting or stopping"
-  ( without_inherited_fds; exec Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" ) >"$work/xvfb.log" 2>&1 &
+  ( without_inherited_fds; exec Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" ) >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   deadline=$((SECONDS + limit))
   while [ ! -s "$work/display" ] && alive "$xvfb_pid" && ((SECONDS < deadline)); do sleep 0.1; done
