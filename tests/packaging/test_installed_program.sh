@@ -48,16 +48,6 @@ start_to_main() {
     pass_maxim "$app_pid"
 }
 
-# open_settings: the settings window, focused, its id in $settings. The main window
-# opens with the focus on its Settings button.
-open_settings() {
-    focus_window "$main"
-    keys space
-    await_window "$settings_title" "$app_pid"
-    settings=$window
-    focus_window "$settings"
-}
-
 close_program() {
     local w
     for w in $(windows_named "$settings_title"); do close_window "$w"; done
@@ -79,7 +69,7 @@ echo "installed copy: start-up and exit left $bin as it was"
 
 step "installed copy: the shipped profile, then a save into the per-user folder"
 start_to_main
-open_settings
+open_settings_window
 copy_text
 [ "$copied" == 1961 ] || fail "field 0 shows \"$copied\", expected the shipped 1961"
 for t in 1999 0930 12345678 242 19981231 0216 19990406 23; do
@@ -97,7 +87,7 @@ close_program
 
 step "installed copy: the per-user file now shadows the shipped one"
 start_to_main
-open_settings
+open_settings_window
 copy_text
 [ "$copied" == 1999 ] || fail "after the save field 0 shows \"$copied\", expected the saved 1999"
 close_program
@@ -117,7 +107,7 @@ RUNNER
     export RO_HOME=$ro_home
     chmod +x "$runner"
     start_to_main
-    open_settings
+    open_settings_window
     choose_menu "$settings" f s
     await_window "$save_box_title" "$app_pid"
     focus_window "$window"

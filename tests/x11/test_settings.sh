@@ -23,12 +23,7 @@ open_settings() {
     start_copy "$work/run.log"
     app_pid=$last_pid
     pass_maxim "$app_pid"
-    focus_window "$main"
-    # The main window opens with the focus on its Settings button.
-    keys space
-    await_window "$settings_title" "$app_pid"
-    settings=$window
-    focus_window "$settings"
+    open_settings_window
 }
 
 close_program() {

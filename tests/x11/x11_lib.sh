@@ -352,6 +352,16 @@ private_home() {
   unset XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_HOME
 }
 
+# open_settings_window: from the main window $main of $app_pid, which opens with the
+# focus on its Settings button, the settings window, focused; its id in $settings.
+open_settings_window() {
+  focus_window "$main"
+  keys space
+  await_window "$settings_title" "$app_pid"
+  settings=$window
+  focus_window "$settings"
+}
+
 # start_copy [LOG]: starts the copy $app in the background; its pid in $last_pid.
 start_copy() { start_program "${1:-$work/app.log}" "$app"; }
 
