@@ -5,6 +5,7 @@
 #include "startup/CommandLine.h"
 #include "startup/DisplayCheck.h"
 #include "startup/PlatformStartGuard.h"
+#include "startup/PlatformTuning.h"
 #include "startup/Startup.h"
 #include "toolkit/QtToolkit.h"
 
@@ -54,6 +55,7 @@ int main(int argc, char* argv[])
     std::optional<QApplication> app;
     {
         const PlatformStartGuard guard([&instance] { instance.release(); });
+        const PlatformTuning tuning;
         app.emplace(argc, argv);
     }
     display.reset();  // the platform holds its own connection now

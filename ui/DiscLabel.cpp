@@ -2,7 +2,9 @@
 
 #include <QEvent>
 #include <QFont>
+#include <QMoveEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QStyle>
 #include <QStyleOption>
 
@@ -11,24 +13,56 @@ DiscLabel::DiscLabel(const QString& text, QWidget* parent) : QLabel(text, parent
     setTextFormat(Qt::PlainText);
 }
 
-void DiscLabel::paintEvent(QPaintEvent* event)
+bool DiscLabel::drawsAsPicture() const
 {
     // Frames, margins, indents, pictures and selectable text are not what this
     // label is for; with any of them it paints as a plain label does.
     static constexpr Qt::TextInteractionFlags kSelectable =
         Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::TextEditable;
-    if (textFormat() != Qt::PlainText || frameWidth() != 0 || margin() != 0 || indent() > 0 || !pixmap().isNull()
-        || (textInteractionFlags() & kSelectable)) {
+    return textFormat() == Qt::PlainText && frameWidth() == 0 && margin() == 0 && indent() <= 0 && pixmap().isNull()
+        && !(textInteractionFlags() & kSelectable);
+}
+
+void DiscLabel::paintEvent(QPaintEvent* event)
+{
+    if (!drawsAsPicture()) {
         QLabel::paintEvent(event);
         return;
     }
-    const Drawn wanted{text(), alignment(), devicePixelRatioF()};
+    QPainter painter(this);
+    drawAt(painter, QPoint(0, 0));
+}
+
+void DiscLabel::drawAt(QPainter& painter, const QPoint& origin)
+{
+    if (!drawsAsPicture())
+        return;
+    const Drawn wanted{text(), alignment(), painter.device()->devicePixelRatioF()};
     if (m_picture.isNull() || !(m_drawn == wanted)) {
         m_drawn = wanted;
         drawPicture();
     }
-    QPainter painter(this);
-    painter.drawImage(QPointF(0, 0), m_picture);
+    painter.drawImage(origin, m_picture);
+}
+
+void DiscLabel::setDrawnBy(QWidget* painter)
+{
+    drawnByUpdate();
+    m_drawnBy = painter;
+    // Updates off: the label is left out of every paint, and the widget that
+    // draws it paints in its place.
+    setUpdatesEnabled(painter == nullptr);
+    drawnByUpdate();
+}
+
+void DiscLabel::drawnByUpdate(const QRect& oldGeometry)
+{
+    if (!m_drawnBy || m_drawnBy->parentWidget() != parentWidget())
+        return;
+    QRect area = geometry();
+    if (oldGeometry.isValid())
+        area |= oldGeometry;
+    m_drawnBy->update(area.translated(-m_drawnBy->pos()));
 }
 
 void DiscLabel::drawPicture()
@@ -60,6 +94,7 @@ void DiscLabel::changeEvent(QEvent* event)
     case QEvent::EnabledChange:
     case QEvent::LayoutDirectionChange:
         m_picture = QImage();
+        drawnByUpdate();
         break;
     default:
         break;
@@ -70,5 +105,24 @@ void DiscLabel::changeEvent(QEvent* event)
 void DiscLabel::resizeEvent(QResizeEvent* event)
 {
     m_picture = QImage();
+    drawnByUpdate(QRect(pos(), event->oldSize()));
     QLabel::resizeEvent(event);
+}
+
+void DiscLabel::moveEvent(QMoveEvent* event)
+{
+    drawnByUpdate(QRect(event->oldPos(), size()));
+    QLabel::moveEvent(event);
+}
+
+void DiscLabel::showEvent(QShowEvent* event)
+{
+    drawnByUpdate();
+    QLabel::showEvent(event);
+}
+
+void DiscLabel::hideEvent(QHideEvent* event)
+{
+    drawnByUpdate();
+    QLabel::hideEvent(event);
 }

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QLabel>
+#include <QPointer>
 
 // The number on a disc: a plain-text label that draws no background. The disc
 // beneath it is redrawn many times a second during a run, and the label over it
@@ -9,15 +10,33 @@
 // draws it once into a picture and afterwards only copies that. It paints
 // exactly as a plain label with the same text, font, palette, geometry and
 // alignment.
+//
+// A label can also be drawn by the widget beneath it (see drawnBy()): then it
+// never paints on its own, and asks that widget to repaint whenever it would
+// look different.
 class DiscLabel : public QLabel {
     Q_OBJECT
 public:
     explicit DiscLabel(const QString& text, QWidget* parent = nullptr);
 
+    // Draws the label as its own paint would, with its top left corner at `origin`
+    // of `painter`. Only a label without frame, margin, indent, picture or
+    // selectable text is drawn; that is what this label is for.
+    void drawAt(QPainter& painter, const QPoint& origin);
+
+    // From now on `painter`, a sibling under the label, draws it in its own paints
+    // (with drawAt()), and the label itself paints nothing. The label's text is
+    // read at each of those paints, so a new text shows at the next one.
+    void setDrawnBy(QWidget* painter);
+    QWidget* drawnBy() const { return m_drawnBy; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     // What the picture was drawn for; any other value of these draws it anew.
@@ -28,8 +47,12 @@ private:
         friend bool operator==(const Drawn&, const Drawn&) = default;
     };
 
+    bool drawsAsPicture() const;
     void drawPicture();
+    // Asks the widget that draws this label to repaint where the label lies.
+    void drawnByUpdate(const QRect& oldGeometry = QRect());
 
     QImage m_picture;
     Drawn m_drawn;
+    QPointer<QWidget> m_drawnBy;
 };

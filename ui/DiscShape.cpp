@@ -4,6 +4,7 @@
 #include "ui/BgrColor.h"
 
 #include <QAccessible>
+#include <QEvent>
 #include <QHash>
 #include <QPainter>
 #include <QPen>
@@ -64,6 +65,22 @@ void DiscShape::setLitColor(quint32 bgr)
     updateDescription();
 }
 
+void DiscShape::setGround(Ground ground)
+{
+    if (ground == m_ground)
+        return;
+    m_ground = ground;
+    setAttribute(Qt::WA_OpaquePaintEvent, ground == Ground::PlainWindow);
+    changed();
+}
+
+void DiscShape::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::PaletteChange && m_ground == Ground::PlainWindow)
+        changed();
+    QWidget::changeEvent(event);
+}
+
 QString DiscShape::litDescription() { return QStringLiteral(u"点灯"); }
 QString DiscShape::restDescription() { return QStringLiteral(u"消灯"); }
 
@@ -94,12 +111,14 @@ struct DiscShape::Look {
     quint32 borderColor = 0;
     bool filled = false;
     quint32 fillColor = 0;
+    bool grounded = false;
+    QRgb ground = 0;
 
     friend bool operator==(const Look&, const Look&) = default;
     friend size_t qHash(const Look& look, size_t seed = 0)
     {
         return qHashMulti(seed, look.width, look.height, look.pixelRatio, look.pen, look.borderColor, look.filled,
-                          look.fillColor);
+                          look.fillColor, look.grounded, look.ground);
     }
 };
 
@@ -117,12 +136,16 @@ QImage DiscShape::picture() const
     look.borderColor = look.pen > 0 ? m_borderColor : 0;
     look.filled = m_fillStyle == FillStyle::Solid;
     look.fillColor = look.filled ? m_fillColor : 0;
+    look.grounded = m_ground == Ground::PlainWindow;
+    look.ground = look.grounded ? palette().color(QPalette::Window).rgba() : 0;
     if (const auto found = pictures.constFind(look); found != pictures.cend())
         return *found;
 
-    QImage picture(QSize(look.width, look.height) * look.pixelRatio, QImage::Format_ARGB32_Premultiplied);
+    // A grounded picture is opaque, and copying it blends nothing.
+    QImage picture(QSize(look.width, look.height) * look.pixelRatio,
+                   look.grounded ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
     picture.setDevicePixelRatio(look.pixelRatio);
-    picture.fill(Qt::transparent);
+    picture.fill(look.grounded ? QColor::fromRgba(look.ground) : QColor(Qt::transparent));
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     // The outline lies inside the widget: its outer edge touches the widget's edges.
@@ -145,8 +168,20 @@ QImage DiscShape::picture() const
     return picture;
 }
 
+void DiscShape::setCaption(DiscLabel* caption)
+{
+    if (m_caption)
+        m_caption->setDrawnBy(nullptr);
+    m_caption = caption;
+    if (caption)
+        caption->setDrawnBy(this);
+    update();
+}
+
 void DiscShape::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.drawImage(QPointF(0, 0), picture());
+    if (m_caption && !m_caption->isHidden() && m_caption->parentWidget() == parentWidget())
+        m_caption->drawAt(painter, m_caption->pos() - pos());
 }

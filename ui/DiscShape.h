@@ -1,8 +1,10 @@
 #pragma once
 
 #include "predict/DiscStyles.h"
+#include "ui/DiscLabel.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 #include <QtGlobal>
 
@@ -20,6 +22,15 @@ public:
     static constexpr quint32 kDefaultColor = 0x000000;  // 0x00BBGGRR
     static constexpr int kDefaultBorderWidth = 1;
 
+    // What the disc does with the rest of its rectangle.
+    enum class Ground {
+        SeeThrough,  // the parent shows around the circle and through an open disc
+        // The disc first paints its rectangle in its palette's Window colour. On a
+        // parent of that plain colour it looks just as a see-through disc, and
+        // nothing beneath it needs painting when only the disc changes.
+        PlainWindow,
+    };
+
     explicit DiscShape(QWidget* parent = nullptr);
 
     quint32 borderColor() const { return m_borderColor; }
@@ -36,9 +47,19 @@ public:
     // The colour at which the disc counts as lit: a lit disc is checked for screen
     // readers and says so in its accessible description.
     void setLitColor(quint32 bgr);
+
+    Ground ground() const { return m_ground; }
+    void setGround(Ground ground);
     bool isLit() const { return m_borderColor == m_litColor; }
 
     void repaintNow() { repaint(); }
+
+    // The number shown on the disc, a sibling label over it. The disc draws it in
+    // its own paint, over the shape, so that a disc and its number cost one paint;
+    // the label stays a control of its own for its name, geometry and font. What
+    // of the label lies outside the disc is not drawn.
+    void setCaption(DiscLabel* caption);
+    DiscLabel* caption() const { return m_caption; }
 
     // Accessible descriptions of the two states.
     static QString litDescription();
@@ -46,6 +67,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     struct Look;
@@ -53,6 +75,8 @@ private:
     void changed();
     void updateDescription();
 
+    QPointer<DiscLabel> m_caption;
+    Ground m_ground = Ground::SeeThrough;
     bool m_toldLit = false;  // the lit state screen readers were last told
 
     quint32 m_borderColor = kDefaultColor;

@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
@@ -173,6 +174,8 @@ void frmLOTO::buildUpperHalf(QWidget* client)
         disc->setFillStyle(FillStyle::Transparent);
         disc->setBorderStyle(BorderStyle::Solid);
         disc->setAccessibleName(QString::number(i + 1));
+        // Nothing but the client area's plain colour lies under a disc.
+        disc->setGround(DiscShape::Ground::PlainWindow);
         m_shLOTO_No[static_cast<std::size_t>(i)] = disc;
     }
     for (int i = 0; i < kDiscCount; ++i) {
@@ -182,6 +185,7 @@ void frmLOTO::buildUpperHalf(QWidget* client)
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         // The disc already tells its number to screen readers.
         AccessibleArea::leaveOut(label);
+        m_shLOTO_No[static_cast<std::size_t>(i)]->setCaption(label);
         m_lbNo[static_cast<std::size_t>(i)] = label;
     }
 
@@ -430,11 +434,13 @@ void frmLOTO::repaintResult(int box) { m_frame += m_lbansbox.at(static_cast<std:
 
 void frmLOTO::showFrame()
 {
-    // One synchronous paint of the client area's changed parts, labels on the
-    // discs included, and one flush to the screen. It also draws whatever else
-    // waits to be painted, as a repaint at once always has.
-    const QRegion frame = std::exchange(m_frame, QRegion());
-    m_client->repaint(frame);
+    // The frame is the window's update request, delivered at once: one paint of
+    // every changed part of the window (the discs drawing their numbers) and one
+    // flush to the screen. Delivering the request that the changes posted, instead
+    // of painting beside it, leaves none behind to wake the event loop again for
+    // nothing.
+    m_client->update(std::exchange(m_frame, QRegion()));
+    QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
 }
 
 void frmLOTO::setLuckyText(const QString& text) { m_Label6->setShownText(text); }

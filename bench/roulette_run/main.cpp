@@ -1,11 +1,13 @@
 // Times fully automatic roulette runs with the real clock and timer, on a real X
 // server where there is one.
 //
-//   roulette_run [window|headless|both] [RUNS]
+//   roulette_run [window|headless|both] [RUNS] [tuned|untuned]
 //
 // window:   the real main window; Start is clicked in fully automatic mode and the
 //           run is awaited, RUNS times (3 unless given) in the same window.
 // headless: the run on a board without any window, with the real clock and timer.
+// tuned:    the windowing platform set up as the program sets it up (the default);
+// untuned:  as Qt sets it up by itself.
 //
 // Platform: the one QT_QPA_PLATFORM names when it is set; otherwise an own Xvfb
 // on a free display (xcb), and offscreen where Xvfb is missing or does not come
@@ -23,6 +25,7 @@
 #include "predict/RouletteRun.h"
 #include "profile/ModMain.h"
 #include "toolkit/AppServices.h"
+#include "startup/PlatformTuning.h"
 #include "toolkit/QtToolkit.h"
 #include "ui/Fonts.h"
 #include "ui/frmLOTO.h"
@@ -34,6 +37,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -52,6 +56,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -199,6 +204,33 @@ struct Figures {
     double share() const { return wallSeconds > 0 ? cpu.total() / wallSeconds : 0.0; }
 };
 
+// Counts the paint events of each kind of control and the window's frames while
+// a run is measured, to show where painting goes.
+class PaintTally : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (m_on && event->type() == QEvent::Paint)
+            ++m_paints[QString::fromLatin1(watched->metaObject()->className())];
+        if (m_on && event->type() == QEvent::UpdateRequest && watched->isWidgetType())
+            ++m_frames;
+        return false;
+    }
+    void setOn(bool on) { m_on = on; }
+    void print() const
+    {
+        std::printf("  one more run, counted: %lld update requests; paint events:", m_frames);
+        for (auto it = m_paints.cbegin(); it != m_paints.cend(); ++it)
+            std::printf(" %s %lld", qPrintable(it.key()), it.value());
+        std::printf("\n");
+    }
+
+private:
+    bool m_on = false;
+    long long m_frames = 0;
+    QMap<QString, long long> m_paints;
+};
+
 // Runs `start` and the event loop until `run` finishes or the safety timeout passes.
 Figures measure(const std::function<void()>& start, RouletteRun& run)
 {
@@ -314,6 +346,16 @@ bool runWindow(const AppServices& services, int runs, bool& finished)
         settle(kSettleMs);
     }
     finished = summarise(figures);
+
+    // An application-wide event filter costs as much as some of what it counts,
+    // so the paints are counted in one more run, outside the figures above.
+    PaintTally tally;
+    QCoreApplication::instance()->installEventFilter(&tally);
+    tally.setOn(true);
+    finished = measure([start] { start->click(); }, window.run()).finished && finished;
+    tally.setOn(false);
+    QCoreApplication::instance()->removeEventFilter(&tally);
+    tally.print();
     return true;
 }
 
@@ -337,9 +379,11 @@ int main(int argc, char* argv[])
 {
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("window");
     const int runs = argc > 2 ? std::atoi(argv[2]) : kDefaultRuns;
+    const QString tuning = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("tuned");
+    const bool tuned = tuning == QStringLiteral("tuned");
     if ((mode != QStringLiteral("window") && mode != QStringLiteral("headless") && mode != QStringLiteral("both"))
-        || runs < 1) {
-        std::fprintf(stderr, "usage: roulette_run [window|headless|both] [RUNS]\n");
+        || runs < 1 || (!tuned && tuning != QStringLiteral("untuned"))) {
+        std::fprintf(stderr, "usage: roulette_run [window|headless|both] [RUNS] [tuned|untuned]\n");
         return 2;
     }
 
@@ -359,10 +403,21 @@ int main(int argc, char* argv[])
 
     int status = 0;
     {
-        QApplication app(argc, argv);
+        // The platform tuned as the program tunes it, unless told otherwise.
+        std::optional<QApplication> application;
+        bool sharedMemory = false;
+        {
+            std::optional<PlatformTuning> platformTuning;
+            if (tuned)
+                platformTuning.emplace();
+            sharedMemory = !qEnvironmentVariableIsSet(PlatformTuning::kNoSharedMemory);
+            application.emplace(argc, argv);
+        }
         // The window is measured with the faces the program gives it.
         installFontSubstitutions();
         std::printf("platform: %s (%s)\n", qPrintable(QGuiApplication::platformName()), qPrintable(platformNote));
+        std::printf("platform tuning: %s; X shared memory %s\n", tuned ? "as the program's" : "none",
+                    sharedMemory ? "allowed" : "not used");
         std::printf("load average before: %s\n", qPrintable(loadAverage()));
 
         SystemClock clock;

@@ -1,3 +1,4 @@
+#include "ui/DiscLabel.h"
 #include "ui/DiscShape.h"
 
 #include "EventCounter.h"
@@ -5,7 +6,9 @@
 #include <QColor>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFont>
 #include <QImage>
+#include <QPalette>
 #include <QTest>
 #include <QWidget>
 
@@ -142,6 +145,53 @@ private slots:
         QCOMPARE(image.pixelColor(1, 30), QColor(Qt::red));
         QCOMPARE(image.pixelColor(58, 30), QColor(Qt::red));
         QCOMPARE(image.pixelColor(30, 30), QColor(Qt::white));
+    }
+
+    // A disc on a plain ground may paint that ground and its number itself; it
+    // must look as an open disc over which its number paints on its own, also
+    // after the ground's colour, the number's text or its font changes.
+    void groundAndCaptionLookAsDrawnApart()
+    {
+        QWidget host;
+        host.resize(40, 40);
+        host.setAutoFillBackground(true);
+        QPalette palette = host.palette();
+        palette.setColor(QPalette::Window, QColor(0xC0, 0xFF, 0xC0));
+        host.setPalette(palette);
+        auto* disc = new DiscShape(&host);
+        disc->setGeometry(5, 5, 27, 27);
+        disc->setBorderColor(kRed);
+        disc->setBorderWidth(3);
+        auto* label = new DiscLabel(QStringLiteral(u"31"), &host);
+        label->setGeometry(6, 9, 27, 27);
+        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        const auto drawnApart = [&] {
+            disc->setGround(DiscShape::Ground::SeeThrough);
+            disc->setCaption(nullptr);
+            const QImage image = host.grab().toImage();
+            disc->setGround(DiscShape::Ground::PlainWindow);
+            disc->setCaption(label);
+            return image;
+        };
+
+        disc->setGround(DiscShape::Ground::PlainWindow);
+        disc->setCaption(label);
+        QVERIFY(disc->testAttribute(Qt::WA_OpaquePaintEvent));
+        QVERIFY(!label->updatesEnabled());
+        QCOMPARE(host.grab().toImage(), drawnApart());
+
+        palette.setColor(QPalette::Window, QColor(0xFF, 0xFF, 0xC0));
+        host.setPalette(palette);
+        QCOMPARE(host.grab().toImage(), drawnApart());
+
+        label->setText(QStringLiteral(u"７"));
+        label->setFont(QFont(label->font().family(), 14, QFont::Bold));
+        QCOMPARE(host.grab().toImage(), drawnApart());
+
+        // Let go, the label paints on its own again.
+        disc->setCaption(nullptr);
+        QVERIFY(label->updatesEnabled());
+        QVERIFY(!label->drawnBy());
     }
 };
 

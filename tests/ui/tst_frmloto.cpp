@@ -655,6 +655,45 @@ private slots:
         w.close();
     }
 
+    // The discs paint their ground and their numbers themselves; the window must
+    // look exactly as with see-through discs under labels that paint on their own.
+    void discsLookAsPlainDiscsUnderTheirLabels_data()
+    {
+        QTest::addColumn<FillStyle>("fillStyle");
+        QTest::addColumn<quint32>("color");
+        QTest::newRow("open and blue, as at start") << FillStyle::Transparent << kBlue;
+        QTest::newRow("filled and red, lit") << FillStyle::Solid << kRed;
+        QTest::newRow("filled and blue") << FillStyle::Solid << kBlue;
+    }
+    void discsLookAsPlainDiscsUnderTheirLabels()
+    {
+        QFETCH(FillStyle, fillStyle);
+        QFETCH(quint32, color);
+        frmLOTO& w = window();
+        std::vector<DiscShape*> discs;
+        for (int i = 0; i < 31; ++i) {
+            discs.push_back(find<DiscShape>(QStringLiteral(u"shLOTO_No(%1)").arg(i)));
+            w.setDiscStyles(i, fillStyle, BorderStyle::Solid);
+            w.setDiscFillColor(i, color);
+            w.setDiscBorderColor(i, color);
+        }
+        QWidget* client = w.centralWidget();
+        const QImage shown = client->grab().toImage();
+
+        for (DiscShape* disc : discs) {
+            QVERIFY(disc->caption());
+            disc->setGround(DiscShape::Ground::SeeThrough);
+            disc->setCaption(nullptr);
+        }
+        const QImage plain = client->grab().toImage();
+        QCOMPARE(shown, plain);
+
+        // The numbers do show: without them the discs look otherwise.
+        for (int i = 0; i < 31; ++i)
+            find<QLabel>(QStringLiteral(u"lbNo(%1)").arg(i))->hide();
+        QVERIFY(client->grab().toImage() != plain);
+    }
+
     void stopEndsAManualFlashPhase()
     {
         frmLOTO& w = manualWindow();
