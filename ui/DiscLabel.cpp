@@ -35,14 +35,21 @@ void DiscLabel::paintEvent(QPaintEvent* event)
 
 void DiscLabel::drawAt(QPainter& painter, const QPoint& origin)
 {
+    const QImage shown = picture(painter.device()->devicePixelRatioF());
+    if (!shown.isNull())
+        painter.drawImage(origin, shown);
+}
+
+QImage DiscLabel::picture(qreal pixelRatio)
+{
     if (!drawsAsPicture())
-        return;
-    const Drawn wanted{text(), alignment(), painter.device()->devicePixelRatioF()};
+        return QImage();
+    const Drawn wanted{text(), alignment(), pixelRatio};
     if (m_picture.isNull() || !(m_drawn == wanted)) {
         m_drawn = wanted;
         drawPicture();
     }
-    painter.drawImage(origin, m_picture);
+    return m_picture;
 }
 
 void DiscLabel::setDrawnBy(QWidget* painter)

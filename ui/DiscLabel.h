@@ -23,6 +23,9 @@ public:
     // of `painter`. Only a label without frame, margin, indent, picture or
     // selectable text is drawn; that is what this label is for.
     void drawAt(QPainter& painter, const QPoint& origin);
+    // What drawAt() draws at `pixelRatio`: a picture of the label's size,
+    // transparent but for the text. Null where drawAt() draws nothing.
+    QImage picture(qreal pixelRatio);
 
     // From now on `painter`, a sibling under the label, draws it in its own paints
     // (with drawAt()), and the label itself paints nothing. The label's text is

@@ -181,7 +181,28 @@ void DiscShape::setCaption(DiscLabel* caption)
 void DiscShape::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.drawImage(QPointF(0, 0), picture());
-    if (m_caption && !m_caption->isHidden() && m_caption->parentWidget() == parentWidget())
-        m_caption->drawAt(painter, m_caption->pos() - pos());
+    const QImage shape = picture();
+    const bool captioned = m_caption && !m_caption->isHidden() && m_caption->parentWidget() == parentWidget();
+    const QImage number = captioned ? m_caption->picture(shape.devicePixelRatio()) : QImage();
+    if (number.isNull()) {
+        painter.drawImage(QPointF(0, 0), shape);
+        return;
+    }
+    // A run shows each disc in a handful of looks; the bound only keeps odd uses
+    // from piling up.
+    static constexpr qsizetype kMaxComposed = 8;
+    const QPoint offset = m_caption->pos() - pos();
+    auto found = m_composed.find(shape.cacheKey());
+    if (found == m_composed.end() || found->number != number.cacheKey() || found->offset != offset) {
+        if (found == m_composed.end() && m_composed.size() >= kMaxComposed)
+            m_composed.clear();
+        // The number over the shape, cut off at the disc's edges as a paint of
+        // the disc would cut it.
+        Composed composed{shape.copy(), number.cacheKey(), offset};
+        QPainter composer(&composed.picture);
+        composer.drawImage(offset, number);
+        composer.end();
+        found = m_composed.insert(shape.cacheKey(), composed);
+    }
+    painter.drawImage(QPointF(0, 0), found->picture);
 }

@@ -3,6 +3,7 @@
 #include "predict/DiscStyles.h"
 #include "ui/DiscLabel.h"
 
+#include <QHash>
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
@@ -14,8 +15,9 @@
 // for a repaint; repaintNow() draws at once.
 //
 // Painting is cheap: each look (size, colours, width, styles, pixel ratio) is
-// drawn once, antialiased, into a picture that every disc of that look shares,
-// and a paint only copies it.
+// drawn once, antialiased, into a picture that every disc of that look shares;
+// a disc puts its number on a copy of it once per look, and a paint only copies
+// that.
 class DiscShape : public QWidget {
     Q_OBJECT
 public:
@@ -76,6 +78,14 @@ private:
     void updateDescription();
 
     QPointer<DiscLabel> m_caption;
+    // The disc's pictures with its number on them, one for each look shown, by
+    // the cache key of the look's picture; a disc changes between a few looks.
+    struct Composed {
+        QImage picture;
+        qint64 number = 0;  // cache key of the number's picture
+        QPoint offset;      // of the number from the disc
+    };
+    QHash<qint64, Composed> m_composed;
     Ground m_ground = Ground::SeeThrough;
     bool m_toldLit = false;  // the lit state screen readers were last told
 

@@ -163,7 +163,20 @@ void frmLOTO::buildUpperHalf(QWidget* client)
     captionLabel(client, QStringLiteral(u"Label7"), QStringLiteral(u"抽選予想ルーレット"), gothicFont(kHeadingPt, true),
                  kLabel7Left, kLabel7Top);
 
-    // Discs first, labels after, so every label lies above its disc.
+    // The numbers first, then the discs, which draw them. Only the discs ever
+    // change; above the numbers, a changed disc has fewer controls over it for Qt
+    // to look through when it paints a frame.
+    std::array<DiscLabel*, kDiscCount> numbers{};
+    for (int i = 0; i < kDiscCount; ++i) {
+        auto* label = new DiscLabel(DiscGrid::caption(i), client);
+        label->setObjectName(indexedName(u"lbNo", i));
+        label->setFont(gothicFont(kDiscNumberPt, true));
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        // The disc already tells its number to screen readers.
+        AccessibleArea::leaveOut(label);
+        numbers[static_cast<std::size_t>(i)] = label;
+        m_lbNo[static_cast<std::size_t>(i)] = label;
+    }
     for (int i = 0; i < kDiscCount; ++i) {
         auto* disc = new DiscShape(client);
         disc->setObjectName(indexedName(u"shLOTO_No", i));
@@ -176,17 +189,8 @@ void frmLOTO::buildUpperHalf(QWidget* client)
         disc->setAccessibleName(QString::number(i + 1));
         // Nothing but the client area's plain colour lies under a disc.
         disc->setGround(DiscShape::Ground::PlainWindow);
+        disc->setCaption(numbers[static_cast<std::size_t>(i)]);
         m_shLOTO_No[static_cast<std::size_t>(i)] = disc;
-    }
-    for (int i = 0; i < kDiscCount; ++i) {
-        auto* label = new DiscLabel(DiscGrid::caption(i), client);
-        label->setObjectName(indexedName(u"lbNo", i));
-        label->setFont(gothicFont(kDiscNumberPt, true));
-        label->setAttribute(Qt::WA_TransparentForMouseEvents);
-        // The disc already tells its number to screen readers.
-        AccessibleArea::leaveOut(label);
-        m_shLOTO_No[static_cast<std::size_t>(i)]->setCaption(label);
-        m_lbNo[static_cast<std::size_t>(i)] = label;
     }
 
     captionLabel(client, QStringLiteral(u"Label1"), QStringLiteral(u"抽選予想番号"), gothicFont(kHeadingPt, true),

@@ -681,9 +681,11 @@ private slots:
         const QImage shown = client->grab().toImage();
 
         for (DiscShape* disc : discs) {
-            QVERIFY(disc->caption());
+            QLabel* label = disc->caption();
+            QVERIFY(label);
             disc->setGround(DiscShape::Ground::SeeThrough);
             disc->setCaption(nullptr);
+            label->raise();
         }
         const QImage plain = client->grab().toImage();
         QCOMPARE(shown, plain);
