@@ -31,7 +31,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -427,23 +426,24 @@ void frmLOTO::setDiscStyles(int disc, FillStyle fillStyle, BorderStyle borderSty
     shape->setBorderStyle(borderStyle);
 }
 
-void frmLOTO::repaintDisc(int disc) { m_frame += m_shLOTO_No.at(static_cast<std::size_t>(disc))->geometry(); }
+// A control asked to repaint is marked for the next frame: a changed control has
+// marked itself already, and asking again costs nothing.
+void frmLOTO::repaintDisc(int disc) { m_shLOTO_No.at(static_cast<std::size_t>(disc))->update(); }
 
 void frmLOTO::setResultText(int box, const QString& text)
 {
     m_lbansbox.at(static_cast<std::size_t>(box))->setShownText(text);
 }
 
-void frmLOTO::repaintResult(int box) { m_frame += m_lbansbox.at(static_cast<std::size_t>(box))->geometry(); }
+void frmLOTO::repaintResult(int box) { m_lbansbox.at(static_cast<std::size_t>(box))->update(); }
 
 void frmLOTO::showFrame()
 {
     // The frame is the window's update request, delivered at once: one paint of
-    // every changed part of the window (the discs drawing their numbers) and one
-    // flush to the screen. Delivering the request that the changes posted, instead
-    // of painting beside it, leaves none behind to wake the event loop again for
-    // nothing.
-    m_client->update(std::exchange(m_frame, QRegion()));
+    // every control marked since the last frame (the discs drawing their numbers)
+    // and one flush to the screen. Delivering the request that the marks posted,
+    // instead of painting beside it, leaves none behind to wake the event loop
+    // again for nothing.
     QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
 }
 

@@ -6,7 +6,6 @@
 
 #include <QMainWindow>
 #include <QPointer>
-#include <QRegion>
 #include <array>
 #include <memory>
 
@@ -101,8 +100,6 @@ private:
     QAction* m_mnu_Loto = nullptr;
     QPointer<QWidget> m_focusBeforeRun;
     bool m_stopTookFocus = false;
-    // What the run has asked to repaint since its last frame, in client coordinates.
-    QRegion m_frame;
     // Last, so that it goes first: the run plays on the widgets above.
     std::unique_ptr<RouletteRun> m_run;
 };
