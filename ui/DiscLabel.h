@@ -11,9 +11,9 @@
 // exactly as a plain label with the same text, font, palette, geometry and
 // alignment.
 //
-// A label can also be drawn by the widget beneath it (see drawnBy()): then it
-// never paints on its own, and asks that widget to repaint whenever it would
-// look different.
+// A label can also be drawn by a sibling that shows it, its disc (see
+// drawnBy()): then it never paints on its own, and asks that widget to repaint
+// whenever it would look different.
 class DiscLabel : public QLabel {
     Q_OBJECT
 public:
@@ -27,9 +27,9 @@ public:
     // transparent but for the text. Null where drawAt() draws nothing.
     QImage picture(qreal pixelRatio);
 
-    // From now on `painter`, a sibling under the label, draws it in its own paints
-    // (with drawAt()), and the label itself paints nothing. The label's text is
-    // read at each of those paints, so a new text shows at the next one.
+    // From now on `painter`, a sibling, draws the label in its own paints (with
+    // drawAt() or picture()), and the label itself paints nothing. The label's
+    // text is read at each of those paints, so a new text shows at the next one.
     void setDrawnBy(QWidget* painter);
     QWidget* drawnBy() const { return m_drawnBy; }
 

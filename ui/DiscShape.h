@@ -56,10 +56,11 @@ public:
 
     void repaintNow() { repaint(); }
 
-    // The number shown on the disc, a sibling label over it. The disc draws it in
-    // its own paint, over the shape, so that a disc and its number cost one paint;
-    // the label stays a control of its own for its name, geometry and font. What
-    // of the label lies outside the disc is not drawn.
+    // The number shown on the disc, a sibling label where the number stands. The
+    // disc draws it in its own paint, over the shape, so that a disc and its
+    // number cost one paint; the label stays a control of its own for its name,
+    // geometry and font, and paints nothing itself. What of the label lies
+    // outside the disc is not drawn.
     void setCaption(DiscLabel* caption);
     DiscLabel* caption() const { return m_caption; }
 
