@@ -1,17 +1,18 @@
 #include "startup/PlatformTuning.h"
 
+#include <QByteArray>
 #include <QtGlobal>
 
 PlatformTuning::PlatformTuning()
 {
     if (!qEnvironmentVariableIsSet(kNoSharedMemory)) {
         qputenv(kNoSharedMemory, QByteArrayLiteral("1"));
-        m_set.emplace_back(kNoSharedMemory);
+        m_setNoSharedMemory = true;
     }
 }
 
 PlatformTuning::~PlatformTuning()
 {
-    for (const QByteArray& name : m_set)
-        qunsetenv(name.constData());
+    if (m_setNoSharedMemory)
+        qunsetenv(kNoSharedMemory);
 }

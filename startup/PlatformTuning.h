@@ -1,8 +1,5 @@
 #pragma once
 
-#include <QByteArray>
-#include <vector>
-
 // Settings of Qt's windowing platform chosen for this program's windows, in
 // force while the application object connects to the display and taken back
 // afterwards, so that programs started from this one inherit none of them. A
@@ -23,5 +20,5 @@ public:
     static constexpr char kNoSharedMemory[] = "QT_XCB_NO_MITSHM";
 
 private:
-    std::vector<QByteArray> m_set;  // the variables this object set, to take back
+    bool m_setNoSharedMemory = false;  // set by this object, so taken back by it
 };

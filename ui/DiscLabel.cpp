@@ -30,14 +30,7 @@ void DiscLabel::paintEvent(QPaintEvent* event)
         return;
     }
     QPainter painter(this);
-    drawAt(painter, QPoint(0, 0));
-}
-
-void DiscLabel::drawAt(QPainter& painter, const QPoint& origin)
-{
-    const QImage shown = picture(painter.device()->devicePixelRatioF());
-    if (!shown.isNull())
-        painter.drawImage(origin, shown);
+    painter.drawImage(QPointF(0, 0), picture(devicePixelRatioF()));
 }
 
 QImage DiscLabel::picture(qreal pixelRatio)

@@ -19,17 +19,14 @@ class DiscLabel : public QLabel {
 public:
     explicit DiscLabel(const QString& text, QWidget* parent = nullptr);
 
-    // Draws the label as its own paint would, with its top left corner at `origin`
-    // of `painter`. Only a label without frame, margin, indent, picture or
-    // selectable text is drawn; that is what this label is for.
-    void drawAt(QPainter& painter, const QPoint& origin);
-    // What drawAt() draws at `pixelRatio`: a picture of the label's size,
-    // transparent but for the text. Null where drawAt() draws nothing.
+    // What the label's own paint draws, at `pixelRatio`: a picture of the label's
+    // size, transparent but for the text. Null for a label with a frame, margin,
+    // indent, picture or selectable text, which paints as a plain label does.
     QImage picture(qreal pixelRatio);
 
-    // From now on `painter`, a sibling, draws the label in its own paints (with
-    // drawAt() or picture()), and the label itself paints nothing. The label's
-    // text is read at each of those paints, so a new text shows at the next one.
+    // From now on `painter`, a sibling, draws the label's picture in its own
+    // paints, and the label itself paints nothing. The label's text is read at
+    // each of those paints, so a new text shows at the next one.
     void setDrawnBy(QWidget* painter);
     QWidget* drawnBy() const { return m_drawnBy; }
 

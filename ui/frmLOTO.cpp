@@ -165,7 +165,6 @@ void frmLOTO::buildUpperHalf(QWidget* client)
     // The numbers first, then the discs, which draw them. Only the discs ever
     // change; above the numbers, a changed disc has fewer controls over it for Qt
     // to look through when it paints a frame.
-    std::array<DiscLabel*, kDiscCount> numbers{};
     for (int i = 0; i < kDiscCount; ++i) {
         auto* label = new DiscLabel(DiscGrid::caption(i), client);
         label->setObjectName(indexedName(u"lbNo", i));
@@ -173,7 +172,6 @@ void frmLOTO::buildUpperHalf(QWidget* client)
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         // The disc already tells its number to screen readers.
         AccessibleArea::leaveOut(label);
-        numbers[static_cast<std::size_t>(i)] = label;
         m_lbNo[static_cast<std::size_t>(i)] = label;
     }
     for (int i = 0; i < kDiscCount; ++i) {
@@ -188,7 +186,7 @@ void frmLOTO::buildUpperHalf(QWidget* client)
         disc->setAccessibleName(QString::number(i + 1));
         // Nothing but the client area's plain colour lies under a disc.
         disc->setGround(DiscShape::Ground::PlainWindow);
-        disc->setCaption(numbers[static_cast<std::size_t>(i)]);
+        disc->setCaption(m_lbNo[static_cast<std::size_t>(i)]);
         m_shLOTO_No[static_cast<std::size_t>(i)] = disc;
     }
 

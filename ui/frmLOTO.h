@@ -9,6 +9,7 @@
 #include <array>
 #include <memory>
 
+class DiscLabel;
 class DiscShape;
 class QAction;
 class QButtonGroup;
@@ -82,7 +83,7 @@ private:
     AppServices m_services;
     QWidget* m_client = nullptr;
     std::array<DiscShape*, kDiscCount> m_shLOTO_No{};
-    std::array<QLabel*, kDiscCount> m_lbNo{};
+    std::array<DiscLabel*, kDiscCount> m_lbNo{};
     std::array<SelectableLabel*, kResultBoxes> m_lbansbox{};
     SelectableLabel* m_Label6 = nullptr;
     QLabel* m_Image1 = nullptr;

@@ -1,8 +1,6 @@
+#include "FakeServices.h"
 #include "AccessibleEvents.h"
-#include "FakeClock.h"
-#include "RecordingToolkit.h"
 #include "RunDriver.h"
-#include "ScriptedRandom.h"
 
 #include "profile/ModMain.h"
 #include "toolkit/AppServices.h"
@@ -25,15 +23,10 @@
 
 // What a screen reader finds in each window: the tree, roles, names, states,
 // relations and the events that tell it about changes.
-class tst_Accessibility : public QObject {
+class tst_Accessibility : public QObject, protected FakeServices {
     Q_OBJECT
 
 private:
-    RecordingToolkit m_toolkit;
-    FakeClock m_clock;
-    ScriptedRandom m_random;
-    ModMain m_modMain;
-    AppServices m_services{m_toolkit, m_clock, m_random, m_modMain};
     std::unique_ptr<AccessibleEvents> m_events;
     std::unique_ptr<frmLOTO> m_main;
 

@@ -5,9 +5,7 @@
 // more clock time, event processing and the window's destruction, so that any touch of
 // a freed widget or a run that goes on shows (as a sanitizer report in the sanitizer
 // pass, as a failure here).
-#include "FakeClock.h"
-#include "RecordingToolkit.h"
-#include "ScriptedRandom.h"
+#include "FakeServices.h"
 
 #include "profile/ModMain.h"
 #include "toolkit/AppServices.h"
@@ -24,7 +22,7 @@
 
 #include <memory>
 
-class tst_close_during_run : public QObject {
+class tst_close_during_run : public QObject, protected FakeServices {
     Q_OBJECT
 
 public:
@@ -52,10 +50,6 @@ private:
     int stepsOfWholeRun(Mode mode);
     QStringList boardOf(frmLOTO& w) const;
 
-    RecordingToolkit m_toolkit;
-    FakeClock m_clock;
-    ScriptedRandom m_random;
-    ModMain m_modMain;
     QRandomGenerator m_rng;
     QMap<Mode, int> m_runSteps;
     QMap<QString, int> m_closedIn;  // closes per state of the run at that moment
@@ -64,7 +58,7 @@ private:
 
 std::unique_ptr<frmLOTO> tst_close_during_run::newWindow()
 {
-    auto w = std::make_unique<frmLOTO>(AppServices{m_toolkit, m_clock, m_random, m_modMain}, nullptr, RouletteRun::Drive::Manual);
+    auto w = std::make_unique<frmLOTO>(m_services, nullptr, RouletteRun::Drive::Manual);
     w->show();
     return w;
 }

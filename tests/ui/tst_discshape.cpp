@@ -1,3 +1,4 @@
+#include "predict/RouletteBoard.h"
 #include "ui/DiscLabel.h"
 #include "ui/DiscShape.h"
 
@@ -17,8 +18,8 @@ Q_DECLARE_METATYPE(BorderStyle)
 
 namespace {
 
-constexpr quint32 kBlue = 0xFF0000;
-constexpr quint32 kRed = 0x0000FF;
+constexpr quint32 kBlue = RouletteBoard::kBlue;
+constexpr quint32 kRed = RouletteBoard::kRed;
 
 }  // namespace
 

@@ -1,9 +1,7 @@
 #include "profile/ModMain.h"
 #include "toolkit/AppServices.h"
 #include "toolkit/Twips.h"
-#include "FakeClock.h"
-#include "RecordingToolkit.h"
-#include "ScriptedRandom.h"
+#include "FakeServices.h"
 #include "ui/BgrColor.h"
 #include "ui/frmBrad.h"
 
@@ -23,7 +21,7 @@ const QStringList kGenotypeOptions{QStringLiteral("opABO_1(0)"), QStringLiteral(
 
 }  // namespace
 
-class tst_frmBrad : public QObject {
+class tst_frmBrad : public QObject, protected FakeServices {
     Q_OBJECT
 private slots:
     void init();
@@ -45,11 +43,6 @@ private:
     QString code() const { return m_window->findChild<QLabel*>(QStringLiteral("lbBrad"))->text(); }
     void click(const QString& name);
 
-    RecordingToolkit m_toolkit;
-    FakeClock m_clock;
-    ScriptedRandom m_random;
-    ModMain m_modMain;
-    AppServices m_services{m_toolkit, m_clock, m_random, m_modMain};
     std::unique_ptr<QWidget> m_settings;
     QLineEdit* m_field = nullptr;
     std::unique_ptr<frmBrad> m_window;

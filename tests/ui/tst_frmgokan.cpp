@@ -1,9 +1,7 @@
 #include "profile/ModMain.h"
 #include "toolkit/AppServices.h"
 #include "toolkit/Twips.h"
-#include "FakeClock.h"
-#include "RecordingToolkit.h"
-#include "ScriptedRandom.h"
+#include "FakeServices.h"
 #include "tables/EraTable.h"
 #include "ui/BgrColor.h"
 #include "ui/frmgokan.h"
@@ -17,7 +15,7 @@
 #include <QTest>
 #include <memory>
 
-class tst_frmgokan : public QObject {
+class tst_frmgokan : public QObject, protected FakeServices {
     Q_OBJECT
 private slots:
     void init();
@@ -31,11 +29,6 @@ private slots:
 private:
     QPlainTextEdit* box() const { return m_window->findChild<QPlainTextEdit*>(QStringLiteral("Text1")); }
 
-    RecordingToolkit m_toolkit;
-    FakeClock m_clock;
-    ScriptedRandom m_random;
-    ModMain m_modMain;
-    AppServices m_services{m_toolkit, m_clock, m_random, m_modMain};
     std::unique_ptr<frmgokan> m_window;
 };
 

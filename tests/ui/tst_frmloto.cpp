@@ -1,8 +1,6 @@
 #include "EventCounter.h"
-#include "FakeClock.h"
-#include "RecordingToolkit.h"
+#include "FakeServices.h"
 #include "RunDriver.h"
-#include "ScriptedRandom.h"
 
 #include "profile/ModMain.h"
 #include "toolkit/AppServices.h"
@@ -39,25 +37,21 @@ Q_DECLARE_METATYPE(BorderStyle)
 
 namespace {
 
-constexpr quint32 kBlue = 0xFF0000;
-constexpr quint32 kRed = 0x0000FF;
+constexpr quint32 kBlue = RouletteBoard::kBlue;
+constexpr quint32 kRed = RouletteBoard::kRed;
 
 }  // namespace
 
-class TestFrmLoto : public QObject {
+class TestFrmLoto : public QObject, protected FakeServices {
     Q_OBJECT
 
 private:
-    RecordingToolkit m_toolkit;
-    FakeClock m_clock;
-    ScriptedRandom m_random;
-    ModMain m_modMain;
     std::unique_ptr<frmLOTO> m_window;
 
     frmLOTO& window()
     {
         if (!m_window)
-            m_window = std::make_unique<frmLOTO>(AppServices{m_toolkit, m_clock, m_random, m_modMain});
+            m_window = std::make_unique<frmLOTO>(m_services);
         return *m_window;
     }
     template <typename T>
@@ -81,7 +75,7 @@ private:
     // A run through the real window, driven by hand on the fake clock.
     frmLOTO& manualWindow()
     {
-        m_window = std::make_unique<frmLOTO>(AppServices{m_toolkit, m_clock, m_random, m_modMain}, nullptr, RouletteRun::Drive::Manual);
+        m_window = std::make_unique<frmLOTO>(m_services, nullptr, RouletteRun::Drive::Manual);
         return *m_window;
     }
     bool advanceUntil(frmLOTO& w, const std::function<bool()>& done) { return advanceRunUntil(w.run(), m_clock, done); }

@@ -1,11 +1,9 @@
 #include "profile/ModMain.h"
 #include "toolkit/AppServices.h"
 #include "toolkit/Twips.h"
-#include "FakeClock.h"
+#include "FakeServices.h"
 #include "ModalDriver.h"
-#include "RecordingToolkit.h"
 #include "EnvironmentScope.h"
-#include "ScriptedRandom.h"
 #include "TestFiles.h"
 #include "base/AppId.h"
 #include "profile/ProfileFormat.h"
@@ -63,7 +61,7 @@ void typeText(QWidget* widget, const QString& text)
 
 }  // namespace
 
-class tst_frmSetting : public QObject {
+class tst_frmSetting : public QObject, protected FakeServices {
     Q_OBJECT
 private slots:
     void init();
@@ -112,11 +110,6 @@ private:
     QLineEdit* field(int i) const { return m_window->findChild<QLineEdit*>(indexedName(u"txtIn", i)); }
     void showActive();
 
-    RecordingToolkit m_toolkit;
-    FakeClock m_clock;
-    ScriptedRandom m_random;
-    ModMain m_modMain;
-    AppServices m_services{m_toolkit, m_clock, m_random, m_modMain};
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<frmSetting> m_window;
 };

@@ -1,8 +1,6 @@
-#include "FakeClock.h"
+#include "FakeServices.h"
 #include "ModalDriver.h"
-#include "RecordingToolkit.h"
 #include "RunDriver.h"
-#include "ScriptedRandom.h"
 
 #include "profile/ModMain.h"
 #include "toolkit/AppServices.h"
@@ -29,15 +27,10 @@
 
 // Every window by keyboard alone: keys go to whatever has the focus, as they
 // would for a user who never touches the mouse.
-class tst_Keyboard : public QObject {
+class tst_Keyboard : public QObject, protected FakeServices {
     Q_OBJECT
 
 private:
-    RecordingToolkit m_toolkit;
-    FakeClock m_clock;
-    ScriptedRandom m_random;
-    ModMain m_modMain;
-    AppServices m_services{m_toolkit, m_clock, m_random, m_modMain};
     std::unique_ptr<QTemporaryDir> m_dir;
 
     static QWidget* focus() { return QApplication::focusWidget(); }
