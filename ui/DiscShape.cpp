@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QPainter>
 #include <QPen>
+#include <algorithm>
 
 DiscShape::DiscShape(QWidget* parent) : QWidget(parent)
 {
@@ -101,33 +102,8 @@ void DiscShape::updateDescription()
     QAccessible::updateAccessibility(&event);
 }
 
-// Everything that decides how a disc looks; values that do not show are left out,
-// so that, say, open discs of any fill colour share one picture.
-struct DiscShape::Look {
-    int width = 0;
-    int height = 0;
-    qreal pixelRatio = 1.0;
-    int pen = 0;
-    quint32 borderColor = 0;
-    bool filled = false;
-    quint32 fillColor = 0;
-    bool grounded = false;
-    QRgb ground = 0;
-
-    friend bool operator==(const Look&, const Look&) = default;
-    friend size_t qHash(const Look& look, size_t seed = 0)
-    {
-        return qHashMulti(seed, look.width, look.height, look.pixelRatio, look.pen, look.borderColor, look.filled,
-                          look.fillColor, look.grounded, look.ground);
-    }
-};
-
-QImage DiscShape::picture() const
+DiscShape::Look DiscShape::currentLook() const
 {
-    // A run shows a handful of looks; the bound only keeps odd uses from piling up.
-    static constexpr qsizetype kMaxLooks = 64;
-    static QHash<Look, QImage> pictures;
-
     Look look;
     look.width = width();
     look.height = height();
@@ -138,8 +114,23 @@ QImage DiscShape::picture() const
     look.fillColor = look.filled ? m_fillColor : 0;
     look.grounded = m_ground == Ground::PlainWindow;
     look.ground = look.grounded ? palette().color(QPalette::Window).rgba() : 0;
-    if (const auto found = pictures.constFind(look); found != pictures.cend())
-        return *found;
+    return look;
+}
+
+QImage DiscShape::picture() const
+{
+    // A run shows a handful of looks; the bound only keeps odd uses from piling up.
+    static constexpr qsizetype kMaxLooks = 64;
+    static QHash<Look, QImage> pictures;
+
+    const Look look = currentLook();
+    if (!m_lastPicture.isNull() && look == m_lastLook)
+        return m_lastPicture;
+    m_lastLook = look;
+    if (const auto found = pictures.constFind(look); found != pictures.cend()) {
+        m_lastPicture = *found;
+        return m_lastPicture;
+    }
 
     // A grounded picture is opaque, and copying it blends nothing.
     QImage picture(QSize(look.width, look.height) * look.pixelRatio,
@@ -165,6 +156,7 @@ QImage DiscShape::picture() const
     if (pictures.size() >= kMaxLooks)
         pictures.clear();
     pictures.insert(look, picture);
+    m_lastPicture = picture;
     return picture;
 }
 
@@ -190,19 +182,24 @@ void DiscShape::paintEvent(QPaintEvent*)
     }
     // A run shows each disc in a handful of looks; the bound only keeps odd uses
     // from piling up.
-    static constexpr qsizetype kMaxComposed = 8;
+    static constexpr std::size_t kMaxComposed = 8;
     const QPoint offset = m_caption->pos() - pos();
-    auto found = m_composed.find(shape.cacheKey());
+    const qint64 shapeKey = shape.cacheKey();
+    auto found = std::find_if(m_composed.begin(), m_composed.end(),
+                              [shapeKey](const Composed& c) { return c.shape == shapeKey; });
     if (found == m_composed.end() || found->number != number.cacheKey() || found->offset != offset) {
         if (found == m_composed.end() && m_composed.size() >= kMaxComposed)
             m_composed.clear();
         // The number over the shape, cut off at the disc's edges as a paint of
         // the disc would cut it.
-        Composed composed{shape.copy(), number.cacheKey(), offset};
+        Composed composed{shapeKey, number.cacheKey(), offset, shape.copy()};
         QPainter composer(&composed.picture);
         composer.drawImage(offset, number);
         composer.end();
-        found = m_composed.insert(shape.cacheKey(), composed);
+        if (found == m_composed.end())
+            found = m_composed.insert(m_composed.end(), std::move(composed));
+        else
+            *found = std::move(composed);
     }
     painter.drawImage(QPointF(0, 0), found->picture);
 }

@@ -3,11 +3,12 @@
 #include "predict/DiscStyles.h"
 #include "ui/DiscLabel.h"
 
-#include <QHash>
+#include <QHashFunctions>
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
 #include <QtGlobal>
+#include <vector>
 
 // A circle shape: an outline of a given colour, width and style around an
 // interior that is either filled with the fill colour or left open, so the
@@ -73,20 +74,43 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    struct Look;
+    // Everything that decides how a disc looks; values that do not show are left
+    // out, so that, say, open discs of any fill colour share one picture.
+    struct Look {
+        int width = 0;
+        int height = 0;
+        qreal pixelRatio = 1.0;
+        int pen = 0;
+        quint32 borderColor = 0;
+        bool filled = false;
+        quint32 fillColor = 0;
+        bool grounded = false;
+        QRgb ground = 0;
+        friend bool operator==(const Look&, const Look&) = default;
+        friend size_t qHash(const Look& look, size_t seed = 0)
+        {
+            return qHashMulti(seed, look.width, look.height, look.pixelRatio, look.pen, look.borderColor, look.filled,
+                              look.fillColor, look.grounded, look.ground);
+        }
+    };
+    Look currentLook() const;
     QImage picture() const;
     void changed();
     void updateDescription();
 
     QPointer<DiscLabel> m_caption;
-    // The disc's pictures with its number on them, one for each look shown, by
-    // the cache key of the look's picture; a disc changes between a few looks.
+    // The look last drawn and its picture, which most paints draw again.
+    mutable Look m_lastLook;
+    mutable QImage m_lastPicture;
+    // The disc's pictures with its number on them, one for each look shown; a disc
+    // changes between a few looks.
     struct Composed {
-        QImage picture;
+        qint64 shape = 0;   // cache key of the look's picture
         qint64 number = 0;  // cache key of the number's picture
         QPoint offset;      // of the number from the disc
+        QImage picture;
     };
-    QHash<qint64, Composed> m_composed;
+    std::vector<Composed> m_composed;
     Ground m_ground = Ground::SeeThrough;
     bool m_toldLit = false;  // the lit state screen readers were last told
 

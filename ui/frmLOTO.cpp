@@ -442,6 +442,7 @@ void frmLOTO::showFrame()
     // and one flush to the screen. Delivering the request that the marks posted,
     // instead of painting beside it, leaves none behind to wake the event loop
     // again for nothing.
+    m_enabledLooks.settle();
     QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
 }
 
@@ -460,7 +461,7 @@ void frmLOTO::setControlEnabled(Control control, bool enabled)
         if (focus != nullptr && (focus == widget || widget->isAncestorOf(focus)))
             focus->clearFocus();
     }
-    widget->setEnabled(enabled);
+    m_enabledLooks.setEnabled(widget, enabled);
     // A keyboard user stops each set with Space or Enter, without a Tab first.
     if (enabled && control == Control::comStop && m_run && m_run->state() == RouletteRun::State::Flash)
         giveFocusToStop();

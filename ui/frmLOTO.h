@@ -3,6 +3,7 @@
 #include "predict/RouletteBoard.h"
 #include "predict/RouletteRun.h"
 #include "toolkit/AppServices.h"
+#include "ui/EnabledLooks.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -99,6 +100,9 @@ private:
     QMenu* m_mnu_file = nullptr;
     QAction* m_mnu_End = nullptr;
     QAction* m_mnu_Loto = nullptr;
+    // The run locks the controls again right after unlocking them between two
+    // sets; they show the change only if it still holds at the next frame.
+    EnabledLooks m_enabledLooks;
     QPointer<QWidget> m_focusBeforeRun;
     bool m_stopTookFocus = false;
     // Last, so that it goes first: the run plays on the widgets above.

@@ -13,6 +13,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QBackingStore>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGroupBox>
@@ -646,6 +647,58 @@ private slots:
                 QCOMPARE(paints[static_cast<std::size_t>(i)]->count, wanted);
             }
         }
+        w.close();
+    }
+
+    // Between two sets the run unlocks the controls and locks them again at once:
+    // nothing of that shows, so none of them is painted. The lock at the start and
+    // the unlock at the end show, and the window then shows every control as it is.
+    void lockedControlsPaintOnlyWhenTheirStateShows()
+    {
+        frmLOTO& w = manualWindow();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        find<QRadioButton>(QStringLiteral(u"Option2(0)"))->click();
+        QCoreApplication::processEvents();
+        std::vector<std::unique_ptr<EventCounter>> paints;
+        for (const QString& name : {u"comStart"_qs, u"comStop"_qs, u"comSet"_qs, u"frWeit(0)"_qs, u"frWeit(1)"_qs,
+                                    u"frWeit(2)"_qs, u"frWeit(3)"_qs, u"Frame1"_qs, u"opWeit1(0)"_qs, u"Option2(1)"_qs})
+            paints.push_back(std::make_unique<EventCounter>(find<QWidget>(name), QEvent::Paint));
+        const auto painted = [&] {
+            int all = 0;
+            for (auto& p : paints) {
+                all += p->count > 0 ? 1 : 0;
+                p->count = 0;
+            }
+            return all;
+        };
+        const auto onScreen = [&] {
+            const auto* image = dynamic_cast<const QImage*>(w.backingStore()->paintDevice());
+            return image ? image->copy(QRect(QPoint(), w.size())).convertToFormat(QImage::Format_RGB32) : QImage();
+        };
+        const auto asItIs = [&] {
+            QImage image(w.size(), QImage::Format_RGB32);
+            w.render(&image);
+            return image;
+        };
+
+        find<QPushButton>(QStringLiteral(u"comStart"))->click();
+        QCOMPARE(painted(), static_cast<int>(paints.size()));  // locked, in the run's first frame
+        for (int set = 1; set < 3; ++set) {
+            QVERIFY(advanceUntil(w, [&] { return w.run().state() == RouletteRun::State::Pause; }));
+            painted();
+            QVERIFY(advanceUntil(w, [&] { return w.run().state() == RouletteRun::State::Flash; }));
+            QCOMPARE(w.run().currentSet(), set + 1);
+            QCoreApplication::processEvents();
+            QCOMPARE(painted(), 0);
+            QCOMPARE(onScreen(), asItIs());
+        }
+        QVERIFY(advanceUntil(w, [&] { return !w.run().isRunning(); }));
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(painted(), static_cast<int>(paints.size()));  // unlocked
+        QVERIFY(find<QWidget>(u"frWeit(2)"_qs)->isEnabled());
+        QCOMPARE(onScreen(), asItIs());
         w.close();
     }
 

@@ -1,0 +1,169 @@
+#include "AccessibleEvents.h"
+#include "EventCounter.h"
+#include "ui/EnabledLooks.h"
+
+#include <QBackingStore>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QImage>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+// A control whose enabled state changes shows the change in the next frame, and
+// one changed and changed back before it shows nothing new and is not painted
+// again; the state itself, the focus and what screen readers hear change at once.
+class TestEnabledLooks : public QObject {
+    Q_OBJECT
+
+private:
+    enum class Target { Button, Group };
+
+    // A window with a button and a group of two options, as the main window's
+    // locked controls are; paints of each are counted.
+    struct Window {
+        QWidget window;
+        QPushButton* button = new QPushButton(QStringLiteral("Start"), &window);
+        QGroupBox* group = new QGroupBox(QStringLiteral("Mode"), &window);
+        QRadioButton* first = new QRadioButton(QStringLiteral("one"), group);
+        QRadioButton* second = new QRadioButton(QStringLiteral("two"), group);
+        EnabledLooks looks;
+        std::vector<std::unique_ptr<EventCounter>> paints;
+
+        Window()
+        {
+            window.resize(260, 140);
+            button->setGeometry(10, 10, 100, 40);
+            group->setGeometry(120, 10, 130, 110);
+            first->setGeometry(10, 30, 100, 25);
+            second->setGeometry(10, 65, 100, 25);
+            first->setChecked(true);
+            for (QWidget* w : std::initializer_list<QWidget*>{button, group, first, second})
+                paints.push_back(std::make_unique<EventCounter>(w, QEvent::Paint));
+        }
+        QWidget* target(Target t) const { return t == Target::Button ? static_cast<QWidget*>(button) : group; }
+        // What a frame of the main window does: settle, then paint what is marked.
+        void frame()
+        {
+            looks.settle();
+            QCoreApplication::sendPostedEvents(&window, QEvent::UpdateRequest);
+        }
+        void clearCounts()
+        {
+            for (auto& p : paints)
+                p->count = 0;
+        }
+        int paintsOf(Target t) const
+        {
+            return t == Target::Button ? paints[0]->count : paints[1]->count + paints[2]->count + paints[3]->count;
+        }
+        bool shown()
+        {
+            if (!QTest::qWaitForWindowExposed(&window))
+                return false;
+            QCoreApplication::processEvents();
+            frame();
+            clearCounts();
+            return true;
+        }
+    };
+
+    // What the window last sent to the screen: its backing store.
+    static QImage onScreen(QWidget& window)
+    {
+        const auto* image = dynamic_cast<const QImage*>(window.backingStore()->paintDevice());
+        return image ? image->copy(QRect(QPoint(), window.size())).convertToFormat(QImage::Format_RGB32) : QImage();
+    }
+
+    // The window as Qt paints it when every control has its present state.
+    static QImage painted(QWidget& window)
+    {
+        QImage image(window.size(), QImage::Format_RGB32);
+        window.render(&image);
+        return image;
+    }
+
+private slots:
+    void changesShowInTheNextFrameOnly_data()
+    {
+        QTest::addColumn<Target>("target");
+        QTest::addColumn<QList<bool>>("changes");
+        QTest::addColumn<int>("paints");  // of the target and its children, in the next frame
+        QTest::newRow("button disabled") << Target::Button << QList<bool>{false} << 1;
+        QTest::newRow("button disabled, enabled again") << Target::Button << QList<bool>{false, true} << 0;
+        QTest::newRow("button enabled as it is") << Target::Button << QList<bool>{true} << 0;
+        QTest::newRow("button disabled twice over") << Target::Button << QList<bool>{false, true, false} << 1;
+        QTest::newRow("group disabled, with its options") << Target::Group << QList<bool>{false} << 3;
+        QTest::newRow("group disabled, enabled again") << Target::Group << QList<bool>{false, true} << 0;
+    }
+    void changesShowInTheNextFrameOnly()
+    {
+        QFETCH(Target, target);
+        QFETCH(QList<bool>, changes);
+        QFETCH(int, paints);
+        Window w;
+        w.window.show();
+        QVERIFY(w.shown());
+        QWidget* control = w.target(target);
+        for (bool enabled : changes) {
+            w.looks.setEnabled(control, enabled);
+            QCOMPARE(control->isEnabled(), enabled);  // at once
+            for (QObject* child : control->children())
+                if (auto* option = qobject_cast<QWidget*>(child))
+                    QCOMPARE(option->isEnabled(), enabled);
+        }
+        w.frame();
+        QCOMPARE(w.paintsOf(target), paints);
+        // Whatever was painted or left alone, the window shows the present states.
+        QCOMPARE(onScreen(w.window), painted(w.window));
+    }
+
+    void settlesByItselfWithoutAFrame()
+    {
+        Window w;
+        w.window.show();
+        QVERIFY(w.shown());
+        w.looks.setEnabled(w.group, false);
+        QCOMPARE(w.paintsOf(Target::Group), 0);
+        // The event loop's next turn settles, the one after paints.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(w.paintsOf(Target::Group), 3);
+        QCOMPARE(onScreen(w.window), painted(w.window));
+    }
+
+    void readersHearEveryChange()
+    {
+        Window w;
+        w.window.show();
+        QVERIFY(w.shown());
+        AccessibleEvents heard;
+        if (!AccessibleEvents::isRecording())
+            QSKIP("no accessibility on this platform");
+        w.looks.setEnabled(w.button, false);
+        w.looks.setEnabled(w.button, true);
+        w.frame();
+        const QList<AccessibleEvents::Event> changes = heard.of(w.button, QAccessible::StateChanged);
+        QCOMPARE(changes.size(), 2);
+        for (const AccessibleEvents::Event& e : changes)
+            QVERIFY(e.changedState.disabled);
+    }
+
+    void aDisabledControlGivesUpTheFocus()
+    {
+        Window w;
+        w.window.show();
+        QVERIFY(w.shown());
+        w.window.activateWindow();
+        w.button->setFocus();
+        QVERIFY(w.button->hasFocus());
+        w.looks.setEnabled(w.button, false);
+        QVERIFY(!w.button->hasFocus());
+    }
+};
+
+QTEST_MAIN(TestEnabledLooks)
+#include "tst_enabledlooks.moc"
