@@ -2,7 +2,6 @@
 
 #include "ui/AccessibleFactory.h"
 #include "ui/BgrColor.h"
-#include "ui/DiscBoard.h"
 
 #include <QAccessible>
 #include <QEvent>
@@ -25,7 +24,7 @@ void DiscShape::setBorderColor(quint32 bgr)
         return;
     m_borderColor = bgr;
     updateDescription();
-    repaintLater();
+    changed();
 }
 
 void DiscShape::setBorderWidth(int pixels)
@@ -34,7 +33,7 @@ void DiscShape::setBorderWidth(int pixels)
     if (pixels == m_borderWidth)
         return;
     m_borderWidth = pixels;
-    repaintLater();
+    changed();
 }
 
 void DiscShape::setFillColor(quint32 bgr)
@@ -42,7 +41,7 @@ void DiscShape::setFillColor(quint32 bgr)
     if (bgr == m_fillColor)
         return;
     m_fillColor = bgr;
-    repaintLater();
+    changed();
 }
 
 void DiscShape::setFillStyle(FillStyle style)
@@ -50,7 +49,7 @@ void DiscShape::setFillStyle(FillStyle style)
     if (style == m_fillStyle)
         return;
     m_fillStyle = style;
-    repaintLater();
+    changed();
 }
 
 void DiscShape::setBorderStyle(BorderStyle style)
@@ -58,7 +57,7 @@ void DiscShape::setBorderStyle(BorderStyle style)
     if (style == m_borderStyle)
         return;
     m_borderStyle = style;
-    repaintLater();
+    changed();
 }
 
 void DiscShape::setLitColor(quint32 bgr)
@@ -73,66 +72,20 @@ void DiscShape::setGround(Ground ground)
         return;
     m_ground = ground;
     setAttribute(Qt::WA_OpaquePaintEvent, ground == Ground::PlainWindow);
-    repaintLater();
+    changed();
 }
 
 void DiscShape::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::PaletteChange && m_ground == Ground::PlainWindow)
-        repaintLater();
+        changed();
     QWidget::changeEvent(event);
 }
 
 QString DiscShape::litDescription() { return QStringLiteral(u"点灯"); }
 QString DiscShape::restDescription() { return QStringLiteral(u"消灯"); }
 
-void DiscShape::repaintLater()
-{
-    if (m_drawnBy)
-        m_drawnBy->update(geometry().translated(-m_drawnBy->pos()));
-    else
-        update();
-}
-
-DiscBoard* DiscShape::drawnBy() const { return m_drawnBy; }
-
-void DiscShape::setDrawnBy(DiscBoard* board)
-{
-    if (board == m_drawnBy)
-        return;
-    m_drawnBy = board;
-    if (m_caption)
-        m_caption->setDrawnBy(board ? static_cast<QWidget*>(board) : this);
-    repaintLater();
-}
-
-void DiscShape::moveEvent(QMoveEvent* event)
-{
-    if (m_drawnBy)
-        m_drawnBy->discMoved();
-    QWidget::moveEvent(event);
-}
-
-void DiscShape::resizeEvent(QResizeEvent* event)
-{
-    if (m_drawnBy)
-        m_drawnBy->discMoved();
-    QWidget::resizeEvent(event);
-}
-
-void DiscShape::showEvent(QShowEvent* event)
-{
-    if (m_drawnBy)
-        m_drawnBy->discMoved();
-    QWidget::showEvent(event);
-}
-
-void DiscShape::hideEvent(QHideEvent* event)
-{
-    if (m_drawnBy)
-        m_drawnBy->discMoved();
-    QWidget::hideEvent(event);
-}
+void DiscShape::changed() { update(); }
 
 void DiscShape::updateDescription()
 {
@@ -213,23 +166,18 @@ void DiscShape::setCaption(DiscLabel* caption)
         m_caption->setDrawnBy(nullptr);
     m_caption = caption;
     if (caption)
-        caption->setDrawnBy(m_drawnBy ? static_cast<QWidget*>(m_drawnBy) : this);
-    repaintLater();
+        caption->setDrawnBy(this);
+    update();
 }
 
 void DiscShape::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    drawAt(painter, QPoint(0, 0));
-}
-
-void DiscShape::drawAt(QPainter& painter, QPoint at)
-{
     const QImage shape = picture();
     const bool captioned = m_caption && !m_caption->isHidden() && m_caption->parentWidget() == parentWidget();
     const QImage number = captioned ? m_caption->picture(shape.devicePixelRatio()) : QImage();
     if (number.isNull()) {
-        painter.drawImage(at, shape);
+        painter.drawImage(QPointF(0, 0), shape);
         return;
     }
     // A run shows each disc in a handful of looks; the bound only keeps odd uses
@@ -253,5 +201,5 @@ void DiscShape::drawAt(QPainter& painter, QPoint at)
         else
             *found = std::move(composed);
     }
-    painter.drawImage(at, found->picture);
+    painter.drawImage(QPointF(0, 0), found->picture);
 }

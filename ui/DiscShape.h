@@ -10,14 +10,10 @@
 #include <QtGlobal>
 #include <vector>
 
-class DiscBoard;
-class QPainter;
-
 // A circle shape: an outline of a given colour, width and style around an
 // interior that is either filled with the fill colour or left open, so the
 // parent's background shows through. Every setter that changes a value asks
-// for a repaint (of the disc, or of the board that draws it); repaintNow()
-// draws at once.
+// for a repaint; repaintNow() draws at once.
 //
 // Painting is cheap: each look (size, colours, width, styles, pixel ratio) is
 // drawn once, antialiased, into a picture that every disc of that look shares;
@@ -60,9 +56,6 @@ public:
     bool isLit() const { return m_borderColor == m_litColor; }
 
     void repaintNow() { repaint(); }
-    // Asks for a repaint in the next frame, of the disc or of the board that
-    // draws it.
-    void repaintLater();
 
     // The number shown on the disc, a sibling label where the number stands. The
     // disc draws it in its own paint, over the shape, so that a disc and its
@@ -72,16 +65,6 @@ public:
     void setCaption(DiscLabel* caption);
     DiscLabel* caption() const { return m_caption; }
 
-    // Draws the disc, with its number, as its own paint would, its top left
-    // corner at `at`.
-    void drawAt(QPainter& painter, QPoint at);
-
-    // From now on `board`, a sibling lying over the disc, draws it (see
-    // DiscBoard), and a change of the disc or its number asks the board to
-    // repaint. Null: the disc paints itself again.
-    void setDrawnBy(DiscBoard* board);
-    DiscBoard* drawnBy() const;
-
     // Accessible descriptions of the two states.
     static QString litDescription();
     static QString restDescription();
@@ -89,10 +72,6 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     // Everything that decides how a disc looks; values that do not show are left
@@ -116,10 +95,10 @@ private:
     };
     Look currentLook() const;
     QImage picture() const;
+    void changed();
     void updateDescription();
 
     QPointer<DiscLabel> m_caption;
-    QPointer<DiscBoard> m_drawnBy;
     // The look last drawn and its picture, which most paints draw again.
     mutable Look m_lastLook;
     mutable QImage m_lastPicture;

@@ -8,7 +8,6 @@
 #include "ui/BgrColor.h"
 #include "ui/ControlColors.h"
 #include "ui/ControlDesign.h"
-#include "ui/DiscBoard.h"
 #include "ui/DiscGrid.h"
 #include "ui/DiscLabel.h"
 #include "ui/DiscShape.h"
@@ -132,9 +131,6 @@ frmLOTO::frmLOTO(const AppServices& services, QWidget* parent, RouletteRun::Driv
 
     buildUpperHalf(m_client);
     buildLowerHalf(m_client);
-    // Over everything else, so that nothing lies over the discs it draws.
-    m_discBoard = new DiscBoard(m_client);
-    AccessibleArea::leaveOut(m_discBoard);
     buildMenu();
     buildTabOrder();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -329,7 +325,6 @@ void frmLOTO::Form_Load()
         m_lbNo[k]->setGeometry(twipsRect(l.left(), l.top(), l.width(), l.height()));
         m_lbNo[k]->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     }
-    m_discBoard->setDiscs(std::vector<DiscShape*>(m_shLOTO_No.begin(), m_shLOTO_No.end()));
     shared.Brad_Flag = false;
 }
 
@@ -431,7 +426,7 @@ void frmLOTO::setDiscStyles(int disc, FillStyle fillStyle, BorderStyle borderSty
 
 // A control asked to repaint is marked for the next frame: a changed control has
 // marked itself already, and asking again costs nothing.
-void frmLOTO::repaintDisc(int disc) { m_shLOTO_No.at(static_cast<std::size_t>(disc))->repaintLater(); }
+void frmLOTO::repaintDisc(int disc) { m_shLOTO_No.at(static_cast<std::size_t>(disc))->update(); }
 
 void frmLOTO::setResultText(int box, const QString& text)
 {

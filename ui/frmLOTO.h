@@ -10,7 +10,6 @@
 #include <array>
 #include <memory>
 
-class DiscBoard;
 class DiscLabel;
 class DiscShape;
 class QAction;
@@ -86,7 +85,6 @@ private:
     QWidget* m_client = nullptr;
     std::array<DiscShape*, kDiscCount> m_shLOTO_No{};
     std::array<DiscLabel*, kDiscCount> m_lbNo{};
-    DiscBoard* m_discBoard = nullptr;
     std::array<SelectableLabel*, kResultBoxes> m_lbansbox{};
     SelectableLabel* m_Label6 = nullptr;
     QLabel* m_Image1 = nullptr;

@@ -1,12 +1,10 @@
 #include "EventCounter.h"
 #include "FakeServices.h"
-#include "PaintRegions.h"
 #include "RunDriver.h"
 
 #include "profile/ModMain.h"
 #include "toolkit/AppServices.h"
 #include "ui/BgrColor.h"
-#include "ui/DiscBoard.h"
 #include "ui/DiscShape.h"
 #include "ui/Fonts.h"
 #include "ui/frmLOTO.h"
@@ -588,9 +586,8 @@ private slots:
     }
 
     // A flash cycle costs two frames of the window, the eight discs lit together
-    // and then cleared together; a chase step costs one frame with its two discs.
-    // In each frame the board over the discs paints once and draws exactly the
-    // discs that changed, each whole; no disc or number paints by itself.
+    // and then cleared together, each disc painted once in each frame it is in;
+    // a chase step costs one frame with its two discs.
     void runStepsAreOneFrameEach()
     {
         frmLOTO& w = manualWindow();
@@ -600,20 +597,15 @@ private slots:
         find<QPushButton>(QStringLiteral(u"comStart"))->click();
         QVERIFY(advanceUntil(w, [&] { return w.run().state() == RouletteRun::State::Chase; }));
 
-        auto* board = w.findChild<DiscBoard*>();
-        QVERIFY(board);
         std::vector<DiscShape*> discs;
-        std::vector<std::unique_ptr<EventCounter>> ownPaints;
+        std::vector<std::unique_ptr<EventCounter>> paints;
         for (int i = 0; i < 31; ++i) {
             discs.push_back(find<DiscShape>(QStringLiteral(u"shLOTO_No(%1)").arg(i)));
-            ownPaints.push_back(std::make_unique<EventCounter>(discs.back(), QEvent::Paint));
-            ownPaints.push_back(
-                std::make_unique<EventCounter>(find<QLabel>(QStringLiteral(u"lbNo(%1)").arg(i)), QEvent::Paint));
+            paints.push_back(std::make_unique<EventCounter>(discs.back(), QEvent::Paint));
         }
         // Each frame is one update request, which paints every changed widget of the
         // window and flushes it to the screen.
         EventCounter frames(&w, QEvent::UpdateRequest);
-        std::unique_ptr<PaintRegions> drawn;
         const auto lit = [&] {
             QList<int> red;
             for (int i = 0; i < 31; ++i)
@@ -621,27 +613,24 @@ private slots:
                     red << i;
             return red;
         };
-        const auto drawnTimes = [&](int i) {
-            return drawn->covering(discs[static_cast<std::size_t>(i)]->geometry().translated(-board->pos()));
-        };
         const auto step = [&] {
-            drawn = std::make_unique<PaintRegions>(board);
+            for (auto& p : paints)
+                p->count = 0;
             frames.count = 0;
             m_clock.setMonotonicNs(std::max(m_clock.monotonicNs(), w.run().nextDeadlineNs()));
             w.run().advance();
         };
 
-        // A chase step: the marker moves on; its old and new disc are drawn.
+        // A chase step: the marker moves on; its old and new disc are painted.
         const QList<int> before = lit();
         QCOMPARE(before.size(), 1);
         step();
         QCOMPARE(frames.count, 1);
-        QCOMPARE(drawn->regions.size(), std::size_t{1});
         const QList<int> after = lit();
         QCOMPARE(after, QList<int>{(before.first() + 1) % 31});
         for (int i = 0; i < 31; ++i) {
             const bool moved = before.contains(i) || after.contains(i);
-            QCOMPARE(drawnTimes(i), moved ? 1 : 0);
+            QCOMPARE(paints[static_cast<std::size_t>(i)]->count, moved ? 1 : 0);
         }
 
         QVERIFY(advanceUntil(w, [&] { return w.run().state() == RouletteRun::State::Flash && w.run().flashCycle() >= 3; }));
@@ -651,16 +640,13 @@ private slots:
             step();  // clears the last cycle's discs, lights the next cycle's
             QCOMPARE(w.run().state(), RouletteRun::State::Flash);
             QCOMPARE(frames.count, 2);
-            QCOMPARE(drawn->regions.size(), std::size_t{2});
             const QList<int> now = lit();
             QVERIFY(!now.isEmpty() && now.size() <= 8);
             for (int i = 0; i < 31; ++i) {
                 const int wanted = (previous.contains(i) ? 1 : 0) + (now.contains(i) ? 1 : 0);
-                QCOMPARE(drawnTimes(i), wanted);
+                QCOMPARE(paints[static_cast<std::size_t>(i)]->count, wanted);
             }
         }
-        for (const auto& own : ownPaints)
-            QCOMPARE(own->count, 0);
         w.close();
     }
 
@@ -716,7 +702,7 @@ private slots:
         w.close();
     }
 
-    // The board draws the discs, their ground and their numbers; the window must
+    // The discs paint their ground and their numbers themselves; the window must
     // look exactly as with see-through discs under labels that paint on their own.
     void discsLookAsPlainDiscsUnderTheirLabels_data()
     {
@@ -741,12 +727,7 @@ private slots:
         QWidget* client = w.centralWidget();
         const QImage shown = client->grab().toImage();
 
-        // Discs that paint themselves, open, under numbers that paint themselves.
-        auto* board = w.findChild<DiscBoard*>();
-        QVERIFY(board);
-        board->setDiscs({});
         for (DiscShape* disc : discs) {
-            QVERIFY(!disc->drawnBy());
             QLabel* label = disc->caption();
             QVERIFY(label);
             disc->setGround(DiscShape::Ground::SeeThrough);
