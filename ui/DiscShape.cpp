@@ -119,18 +119,22 @@ DiscShape::Look DiscShape::currentLook() const
 
 QImage DiscShape::picture() const
 {
+    const Look look = currentLook();
+    if (m_lastPicture.isNull() || !(look == m_lastLook)) {
+        m_lastLook = look;
+        m_lastPicture = sharedPicture(look);
+    }
+    return m_lastPicture;
+}
+
+QImage DiscShape::sharedPicture(const Look& look)
+{
     // A run shows a handful of looks; the bound only keeps odd uses from piling up.
     static constexpr qsizetype kMaxLooks = 64;
     static QHash<Look, QImage> pictures;
 
-    const Look look = currentLook();
-    if (!m_lastPicture.isNull() && look == m_lastLook)
-        return m_lastPicture;
-    m_lastLook = look;
-    if (const auto found = pictures.constFind(look); found != pictures.cend()) {
-        m_lastPicture = *found;
-        return m_lastPicture;
-    }
+    if (const auto found = pictures.constFind(look); found != pictures.cend())
+        return *found;
 
     // A grounded picture is opaque, and copying it blends nothing.
     QImage picture(QSize(look.width, look.height) * look.pixelRatio,
@@ -156,7 +160,6 @@ QImage DiscShape::picture() const
     if (pictures.size() >= kMaxLooks)
         pictures.clear();
     pictures.insert(look, picture);
-    m_lastPicture = picture;
     return picture;
 }
 

@@ -95,6 +95,8 @@ private:
     };
     Look currentLook() const;
     QImage picture() const;
+    // The picture of `look`, drawn once and shared by every disc of that look.
+    static QImage sharedPicture(const Look& look);
     void changed();
     void updateDescription();
 

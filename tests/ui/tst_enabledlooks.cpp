@@ -1,8 +1,8 @@
 #include "AccessibleEvents.h"
 #include "EventCounter.h"
+#include "ShownPixels.h"
 #include "ui/EnabledLooks.h"
 
-#include <QBackingStore>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QImage>
@@ -71,21 +71,6 @@ private:
         }
     };
 
-    // What the window last sent to the screen: its backing store.
-    static QImage onScreen(QWidget& window)
-    {
-        const auto* image = dynamic_cast<const QImage*>(window.backingStore()->paintDevice());
-        return image ? image->copy(QRect(QPoint(), window.size())).convertToFormat(QImage::Format_RGB32) : QImage();
-    }
-
-    // The window as Qt paints it when every control has its present state.
-    static QImage painted(QWidget& window)
-    {
-        QImage image(window.size(), QImage::Format_RGB32);
-        window.render(&image);
-        return image;
-    }
-
 private slots:
     void changesShowInTheNextFrameOnly_data()
     {
@@ -118,7 +103,7 @@ private slots:
         w.frame();
         QCOMPARE(w.paintsOf(target), paints);
         // Whatever was painted or left alone, the window shows the present states.
-        QCOMPARE(onScreen(w.window), painted(w.window));
+        QCOMPARE(ShownPixels::onScreen(w.window), ShownPixels::paintedAfresh(w.window));
     }
 
     void settlesByItselfWithoutAFrame()
@@ -132,7 +117,7 @@ private slots:
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         QCOMPARE(w.paintsOf(Target::Group), 3);
-        QCOMPARE(onScreen(w.window), painted(w.window));
+        QCOMPARE(ShownPixels::onScreen(w.window), ShownPixels::paintedAfresh(w.window));
     }
 
     void readersHearEveryChange()

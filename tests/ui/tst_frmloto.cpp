@@ -1,6 +1,7 @@
 #include "EventCounter.h"
 #include "FakeServices.h"
 #include "RunDriver.h"
+#include "ShownPixels.h"
 
 #include "profile/ModMain.h"
 #include "toolkit/AppServices.h"
@@ -13,7 +14,6 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
-#include <QBackingStore>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGroupBox>
@@ -672,16 +672,6 @@ private slots:
             }
             return all;
         };
-        const auto onScreen = [&] {
-            const auto* image = dynamic_cast<const QImage*>(w.backingStore()->paintDevice());
-            return image ? image->copy(QRect(QPoint(), w.size())).convertToFormat(QImage::Format_RGB32) : QImage();
-        };
-        const auto asItIs = [&] {
-            QImage image(w.size(), QImage::Format_RGB32);
-            w.render(&image);
-            return image;
-        };
-
         find<QPushButton>(QStringLiteral(u"comStart"))->click();
         QCOMPARE(painted(), static_cast<int>(paints.size()));  // locked, in the run's first frame
         for (int set = 1; set < 3; ++set) {
@@ -691,14 +681,14 @@ private slots:
             QCOMPARE(w.run().currentSet(), set + 1);
             QCoreApplication::processEvents();
             QCOMPARE(painted(), 0);
-            QCOMPARE(onScreen(), asItIs());
+            QCOMPARE(ShownPixels::onScreen(w), ShownPixels::paintedAfresh(w));
         }
         QVERIFY(advanceUntil(w, [&] { return !w.run().isRunning(); }));
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         QCOMPARE(painted(), static_cast<int>(paints.size()));  // unlocked
         QVERIFY(find<QWidget>(u"frWeit(2)"_qs)->isEnabled());
-        QCOMPARE(onScreen(), asItIs());
+        QCOMPARE(ShownPixels::onScreen(w), ShownPixels::paintedAfresh(w));
         w.close();
     }
 
