@@ -1,7 +1,6 @@
 #include "base/SystemClock.h"
 
 #include <QDateTime>
-#include <QTime>
 
 SystemClock::SystemClock()
 {
@@ -10,8 +9,8 @@ SystemClock::SystemClock()
 
 float SystemClock::SecondsOfDay() const
 {
-    const QTime now = QTime::currentTime();
-    return static_cast<float>(now.msecsSinceStartOfDay() / 1000.0);
+    const int ms = m_timeOfDay.msecsSinceMidnight(QDateTime::currentMSecsSinceEpoch());
+    return static_cast<float>(ms / 1000.0);
 }
 
 Ymd SystemClock::TodayYmd() const

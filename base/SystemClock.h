@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Clock.h"
+#include "base/LocalTimeOfDay.h"
 
 #include <QElapsedTimer>
 
@@ -13,4 +14,6 @@ public:
 
 private:
     QElapsedTimer m_monotonic;
+    // Read from const SecondsOfDay(); it only keeps the zone offset of the minute.
+    mutable LocalTimeOfDay m_timeOfDay;
 };
