@@ -18,6 +18,7 @@
 // then the medians, and whether they meet the goals. Exits non-zero when a run
 // does not finish within 60 s.
 
+#include "OwnXServer.h"
 #include "RecordingBoard.h"
 
 #include "base/DefaultRandomSource.h"
@@ -43,24 +44,15 @@
 #include <QTimer>
 #include <QWindow>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -69,109 +61,8 @@ constexpr double kWallGoalSeconds = 21.0;  // within 1 % of the stated minimum
 constexpr double kCpuGoalShare = 0.005;
 constexpr int kDefaultRuns = 3;
 constexpr int kSafetyTimeoutMs = 60000;
-constexpr int kXServerStartMs = 10000;
-constexpr int kXServerStopMs = 5000;
 constexpr int kExposeTimeoutMs = 10000;
 constexpr int kSettleMs = 300;
-// The descriptor on which Xvfb reports its display; high enough to be free.
-constexpr int kDisplayFd = 3;
-constexpr int kPipeFloor = 10;
-
-// An X server of the benchmark's own, as the X server tests start one: Xvfb
-// picks a free display itself and writes its number when it accepts clients.
-class OwnXServer {
-public:
-    OwnXServer() = default;
-    OwnXServer(const OwnXServer&) = delete;
-    OwnXServer& operator=(const OwnXServer&) = delete;
-    ~OwnXServer() { stop(); }
-
-    // The display name (":N"), or empty when no server came up.
-    std::string start()
-    {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return {};
-        const int readFd = fcntl(fds[0], F_DUPFD_CLOEXEC, kPipeFloor);
-        const int writeFd = fcntl(fds[1], F_DUPFD_CLOEXEC, kPipeFloor);
-        close(fds[0]);
-        close(fds[1]);
-        if (readFd < 0 || writeFd < 0) {
-            if (readFd >= 0)
-                close(readFd);
-            if (writeFd >= 0)
-                close(writeFd);
-            return {};
-        }
-
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, writeFd, kDisplayFd);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-        const std::string fd = std::to_string(kDisplayFd);
-        std::vector<std::string> args{"Xvfb", "-displayfd", fd, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"};
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        const int spawned = posix_spawnp(&m_pid, "Xvfb", &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(writeFd);
-        if (spawned != 0) {
-            m_pid = -1;
-            close(readFd);
-            return {};
-        }
-
-        std::string number;
-        QElapsedTimer waited;
-        waited.start();
-        for (;;) {
-            const qint64 left = kXServerStartMs - waited.elapsed();
-            if (left <= 0)
-                break;
-            pollfd p{readFd, POLLIN, 0};
-            const int ready = poll(&p, 1, static_cast<int>(left));
-            if (ready < 0 && errno == EINTR)
-                continue;
-            if (ready <= 0)
-                break;
-            char c = 0;
-            const ssize_t got = read(readFd, &c, 1);
-            if (got <= 0 || c == '\n')
-                break;
-            number.push_back(c);
-        }
-        close(readFd);
-        if (number.empty()) {
-            stop();
-            return {};
-        }
-        return ":" + number;
-    }
-
-    void stop()
-    {
-        if (m_pid <= 0)
-            return;
-        kill(m_pid, SIGTERM);
-        QElapsedTimer waited;
-        waited.start();
-        while (waitpid(m_pid, nullptr, WNOHANG) == 0) {
-            if (waited.elapsed() > kXServerStopMs) {
-                kill(m_pid, SIGKILL);
-                waitpid(m_pid, nullptr, 0);
-                break;
-            }
-            usleep(20 * 1000);
-        }
-        m_pid = -1;
-    }
-
-private:
-    pid_t m_pid = -1;
-};
 
 struct CpuTimes {
     double user = 0.0;

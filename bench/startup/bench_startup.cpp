@@ -14,6 +14,8 @@
 //
 // Usage: bench_startup [--runs N] [--dwell MS] [--program PATH] [--baseline PATH]
 
+#include "OwnXServer.h"
+
 #include <xcb/xcb.h>
 
 #include <fcntl.h>
@@ -332,31 +334,6 @@ private:
     std::chrono::milliseconds m_dwell{kDefaultDwellMs};
 };
 
-// Starts Xvfb on a display it picks itself; returns its pid and display name.
-std::pair<pid_t, std::string> StartXvfb()
-{
-    int fds[2];
-    if (pipe(fds) != 0)
-        throw std::runtime_error("pipe");
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-        env.emplace_back(*e);
-    const pid_t pid = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24",
-                             "-nolisten", "tcp", "-noreset"},
-                            env, Stderr::Discard);  // it reports every display it finds taken
-    close(fds[1]);
-    std::string number;
-    char c = 0;
-    while (read(fds[0], &c, 1) == 1 && c != '\n')
-        number.push_back(c);
-    close(fds[0]);
-    if (number.empty()) {
-        killAndReap(pid);
-        throw std::runtime_error("Xvfb did not start");
-    }
-    return {pid, ":" + number};
-}
-
 struct Stats {
     double median = 0, min = 0, max = 0;
 };
@@ -398,11 +375,12 @@ int main(int argc, char* argv[])
 
     const auto work = std::filesystem::temp_directory_path() / ("bench_startup." + std::to_string(getpid()));
     std::filesystem::create_directories(work);
-    pid_t xvfb = 0;
+    OwnXServer xServer;
     int rc = 0;
     try {
-        std::string display;
-        std::tie(xvfb, display) = StartXvfb();
+        const std::string display = xServer.start();
+        if (display.empty())
+            throw std::runtime_error("Xvfb did not start");
         Bench bench(display, work);
         bench.setDwell(std::chrono::milliseconds(dwellMs));
         bench.run(baseline);
@@ -444,8 +422,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "bench_startup: %s\n", e.what());
         rc = 1;
     }
-    if (xvfb)
-        killAndReap(xvfb, SIGTERM);  // lets it remove its socket and lock
+    xServer.stop();
     std::filesystem::remove_all(work);
     return rc;
 }
