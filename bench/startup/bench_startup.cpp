@@ -18,7 +18,6 @@
 
 #include <xcb/xcb.h>
 
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -59,9 +58,7 @@ double ms(Clock::duration d)
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-enum class Stderr { Keep, Discard };
-
-pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env, Stderr err = Stderr::Keep)
+pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env)
 {
     std::vector<char*> args;
     for (const std::string& a : argv)
@@ -71,13 +68,8 @@ pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>
     for (const std::string& e : env)
         envp.push_back(const_cast<char*>(e.c_str()));
     envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (err == Stderr::Discard)
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
-    const int failed = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
+    const int failed = posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), envp.data());
     if (failed != 0)
         throw std::runtime_error("cannot start " + argv[0]);
     return pid;
@@ -92,9 +84,9 @@ std::optional<int> reaped(pid_t pid)
     return std::nullopt;
 }
 
-void killAndReap(pid_t pid, int signal = SIGKILL)
+void killAndReap(pid_t pid)
 {
-    kill(pid, signal);
+    kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
 }
