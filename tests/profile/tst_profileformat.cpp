@@ -150,9 +150,9 @@ private slots:
             << QByteArray("\"\xe7\x89\xb9\xe5\x88\xa5\"")
             << QStringList{QStringLiteral(u"特別"), QString(), QString(), QString(), QString(), QString(), QString(), QString()}
             << 1;
-        QTest::newRow("broken UTF-8 becomes replacement characters")
+        QTest::newRow("a line that is not UTF-8 is code page 932: a half-width katakana")
             << QByteArray("\"\xc3\",\"x\"")
-            << QStringList{QStringLiteral(u"\uFFFD"), QStringLiteral("x"), QString(), QString(), QString(), QString(), QString(), QString()}
+            << QStringList{QStringLiteral(u"\uFF83"), QStringLiteral("x"), QString(), QString(), QString(), QString(), QString(), QString()}
             << 2;
     }
     void parse()
@@ -167,12 +167,15 @@ private slots:
 
     void parseStopsAtTheBound()
     {
-        // A closing quote beyond the bound is not seen: the field is unclosed.
+        // A closing quote beyond the bound is not seen: the field holds what lies
+        // within it, and the line is marked as cut.
         QByteArray huge = "\"1999\",\"" + QByteArray(ProfileFormat::kMaxLineBytes, '1') + "\",\"x\"\r\n";
         ProfileFormat::ParseResult result = ProfileFormat::parse(huge);
-        QCOMPARE(result.fieldsRead, 1);
+        QCOMPARE(result.line, ProfileFormat::LineRead::Cut);
+        QCOMPARE(result.fieldsRead, 2);
         QCOMPARE(result.values[0], QStringLiteral("1999"));
-        QVERIFY(result.values[1].isEmpty());
+        QCOMPARE(result.values[1], QString(ProfileFormat::kMaxLineBytes - 8, u'1'));
+        QVERIFY(result.values[2].isEmpty());
 
         // Within the bound a long line still reads whole.
         const QByteArray longValue(ProfileFormat::kMaxLineBytes - 100, '7');

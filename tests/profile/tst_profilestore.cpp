@@ -345,8 +345,9 @@ private slots:
         m.App_Path = dir.path();
         const SaveResult result = SaveProfile(m, values);
         QVERIFY(!result.ok);
-        QCOMPARE(result.systemError, EFBIG);
-        QCOMPARE(result.reason, qt_error_string(EFBIG));
+        QCOMPARE(result.failure, SaveFailure::ValuesTooLong);
+        QCOMPARE(result.systemError, 0);
+        QVERIFY(result.reason.isEmpty());  // the program's own refusal: no system text
         QCOMPARE(m.Prof_Data, values);  // applied all the same
         QCOMPARE(readAll(path).size(), ProfileFormat::kMaxLineBytes);
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("Loto.dat")});
