@@ -10,8 +10,6 @@
 #include <windows.h>
 #include <aclapi.h>
 
-// Not built on Linux; written against the Win32 documentation.
-
 namespace FileReplace {
 
 namespace {
@@ -37,6 +35,10 @@ SaveFailure failureOf(DWORD error)
         return SaveFailure::DiskFull;
     case ERROR_ACCESS_DENIED:
         return SaveFailure::FolderNotWritable;
+    case ERROR_SHARING_VIOLATION:  // another program has the file open and shares it with no writer
+    case ERROR_LOCK_VIOLATION:     // or has locked a part of it
+    case ERROR_USER_MAPPED_FILE:
+        return SaveFailure::FileInUse;
     case ERROR_WRITE_PROTECT:
         return SaveFailure::ReadOnlyFileSystem;
     case ERROR_FILE_NOT_FOUND:
@@ -172,10 +174,13 @@ Outcome replaceFile(const QString& path, const QByteArray& bytes)
     if (replacing && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
         return failed(ERROR_ALREADY_EXISTS, SaveFailure::FolderInTheWay);
     if (replacing) {
-        // The rename below would fail over a read-only file anyway; asking for write
-        // access first also honours the file's access list, and names the cause.
-        Handle probe(::CreateFileW(targetName.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        // The move below would fail over a read-only file or one that another program
+        // holds open anyway, after the new bytes were written; asking first for the
+        // access the move needs (writing, and deleting the old entry) honours the
+        // file's access list and the other program's sharing, and names the cause.
+        Handle probe(::CreateFileW(targetName.c_str(), GENERIC_WRITE | DELETE,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!probe.valid()) {
             const DWORD error = ::GetLastError();
             return error == ERROR_ACCESS_DENIED ? failed(error, SaveFailure::FileNotWritable) : failed(error);

@@ -52,6 +52,8 @@ private slots:
         QTest::newRow("folder not writable") << SaveFailure::FolderNotWritable
                                              << QStringLiteral(u"保存先のフォルダーに書き込む権限がありません。");
         QTest::newRow("file write-protected") << SaveFailure::FileNotWritable << kFileNotWritable;
+        QTest::newRow("file held open by another program")
+            << SaveFailure::FileInUse << QStringLiteral(u"保存先のファイルはほかのプログラムが使用中です（ロックされています）。");
         QTest::newRow("read-only file system") << SaveFailure::ReadOnlyFileSystem
                                                << QStringLiteral(u"保存先は読み取り専用のファイルシステムです。");
         QTest::newRow("missing folder") << SaveFailure::FolderMissing << kMissingFolder;
