@@ -113,7 +113,7 @@ QString temporaryNameFor(const QString& target)
     static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     QString name = target + u'.';
     for (int i = 0; i < kTemporarySuffixLength; ++i)
-        name += QChar(kAlphabet[QRandomGenerator::system()->bounded(static_cast<int>(sizeof kAlphabet - 1))]);
+        name += QLatin1Char(kAlphabet[QRandomGenerator::system()->bounded(static_cast<int>(sizeof kAlphabet - 1))]);
     return name;
 }
 
