@@ -162,6 +162,16 @@ void tst_huge_profile::loadReadsTheFirstLineOnly()
             QSKIP("less than 1.5 GiB free in the temporary folder for a 1 GiB file of random bytes");
         QVERIFY2(WriteRandom(path, kHugeBytes, kChunk, kind == Kind::RandomBytesOneLine), "cannot write 1 GiB into the temporary folder");
         break;
+#ifdef Q_OS_WIN
+    case Kind::Fifo:
+    case Kind::LinkToFifo:
+    case Kind::LinkToZero:
+    case Kind::LinkToRandom:
+        QSKIP("FIFOs and /dev/zero, /dev/urandom are Unix's; a Windows folder holds neither");
+    case Kind::Folder:
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Loto.dat")));
+        break;
+#else
     case Kind::Fifo:
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         break;
@@ -180,6 +190,7 @@ void tst_huge_profile::loadReadsTheFirstLineOnly()
     case Kind::LinkToRandom:
         QVERIFY(QFile::link(QStringLiteral("/dev/urandom"), path));
         break;
+#endif
     }
 
     Measure m;
