@@ -384,8 +384,9 @@ private slots:
         const bool mayWrite = ::geteuid() == 0 || (mode & 0200) != 0;
         QCOMPARE(result.ok, mayWrite);
         QCOMPARE(result.failure, mayWrite ? SaveFailure::None : SaveFailure::FileNotWritable);
-        QCOMPARE(readAll(path), mayWrite ? kExampleLine : kEmptyLine);
         QCOMPARE(modeOf(path), mode);
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0600), 0);  // readable for the check, whoever runs it
+        QCOMPARE(readAll(path), mayWrite ? kExampleLine : kEmptyLine);
         QCOMPARE(list(m.Prof_Data), kExampleValues);
     }
 
