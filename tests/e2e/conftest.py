@@ -42,5 +42,6 @@ def a11y_desktop():
         s.x_server()
         s.session_bus()
         a11y = s.accessibility_bus()
-        s.reader = atspi.Accessibility(a11y)
+        # Entered after the bus, so closed before the bus ends.
+        s.reader = s.enter(atspi.Accessibility(a11y))
         yield s

@@ -1,7 +1,9 @@
 """The program as a screen reader sees it, over AT-SPI, from the test process itself.
 
     a = Accessibility(a11y_bus)          joins the accessibility bus (``AccessibilityBus``);
-                                         one bus per test process: libatspi connects once
+                                         one bus per test process: libatspi connects once;
+                                         a context manager: ``close()`` (before the bus
+                                         ends) stops the event pump
     a.frame(program, name=None, timeout) the program's top-level window (``Role.FRAME`` or a
                                          dialog), named ``name`` when given
     find(root, role, name=None, timeout=0) -> the one control of that role and accessible
@@ -29,7 +31,7 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 
-from .wait import GiveUp, add_idle_hook, wait_until  # noqa: E402
+from .wait import GiveUp, add_idle_hook, remove_idle_hook, wait_until  # noqa: E402
 
 __all__ = ["Accessibility", "Events", "find", "find_all", "text", "name", "role", "states", "labelled_by",
            "centre", "describe", "Role", "State", "CALL_MS"]
@@ -64,6 +66,17 @@ class Accessibility:
             add_idle_hook(_pump)
             _connected = address
         self.address = address
+
+    def close(self):
+        """Stops letting events in. Call it before the accessibility bus ends: libatspi
+        crashes on a main context iteration after its bus has gone."""
+        remove_idle_hook(_pump)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
 
     def applications(self):
         desktop = Atspi.get_desktop(0)

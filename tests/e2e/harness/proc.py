@@ -43,10 +43,11 @@ def kill_group(pgid):
         pass
 
 
-def run(cmd, timeout, check=False, input=None, env=None, cwd=None, binary=False, stdin=None):
-    """``cmd`` with a bound of ``timeout`` seconds; its group is killed when it overruns."""
+def run(cmd, timeout, check=False, input=None, env=None, cwd=None, binary=False, stdin=None, **popen_kw):
+    """``cmd`` with a bound of ``timeout`` seconds; its group is killed when it overruns.
+    Further keywords go to ``subprocess.Popen`` (``preexec_fn``, ``pass_fds``, ...)."""
     cmd = [str(c) for c in cmd]
-    kw = dict(stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env, cwd=cwd, start_new_session=True)
+    kw = dict(stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env, cwd=cwd, start_new_session=True, **popen_kw)
     if input is not None:
         kw["stdin"] = subprocess.PIPE
     elif stdin is not None:

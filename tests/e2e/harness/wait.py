@@ -17,7 +17,7 @@ to let its event listeners see the events that arrived meanwhile.
 
 import time
 
-__all__ = ["WaitTimeout", "GiveUp", "wait_until", "step", "current_step", "add_idle_hook", "pause"]
+__all__ = ["WaitTimeout", "GiveUp", "wait_until", "step", "current_step", "add_idle_hook", "remove_idle_hook", "pause"]
 
 _step = "setting up"
 _idle_hooks = []
@@ -47,6 +47,11 @@ def add_idle_hook(hook):
     """``hook()`` runs between the tries of every wait (and in ``pause``)."""
     if hook not in _idle_hooks:
         _idle_hooks.append(hook)
+
+
+def remove_idle_hook(hook):
+    if hook in _idle_hooks:
+        _idle_hooks.remove(hook)
 
 
 def _idle(seconds):

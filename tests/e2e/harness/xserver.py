@@ -217,7 +217,7 @@ class XServer:
         self.xdotool("type", "--delay", "20", "--", text)
 
     def click(self, px, py, button=1):
-        self.xdotool("mousemove", "--sync", int(px), int(py), check=False)
+        # No --sync: it waits for a motion that never comes when the pointer is there already.
         self.xdotool("mousemove", int(px), int(py), "click", button)
 
     def close(self, wid):
