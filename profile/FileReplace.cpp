@@ -16,10 +16,12 @@ QString finalTarget(const QString& path)
 
 bool isTemporaryName(const QString& name, const QString& fileName)
 {
-    if (name.size() != fileName.size() + 1 + kTemporarySuffixLength || !name.startsWith(fileName)
-        || name.at(fileName.size()) != u'.')
+    const QStringView infix(kTemporaryInfix);
+    const qsizetype prefix = fileName.size() + infix.size();
+    if (name.size() != prefix + kTemporarySuffixLength || !name.startsWith(fileName)
+        || QStringView(name).sliced(fileName.size(), infix.size()) != infix)
         return false;
-    for (const QChar c : QStringView(name).sliced(fileName.size() + 1)) {
+    for (const QChar c : QStringView(name).sliced(prefix)) {
         const char16_t u = c.unicode();
         const bool letterOrDigit = (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z');
         if (!letterOrDigit)

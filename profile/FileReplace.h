@@ -28,10 +28,11 @@ struct Outcome {
 // - the new file keeps the old one's permissions (mode bits), or gets the platform's
 //   default for a new file; its contents and the folder entry are on the disk before
 //   success is reported;
-// - a temporary file beside the target, named after it (`Loto.dat.XXXXXX`), holds the
-//   new bytes until it is renamed; on failure it is removed. After a success, such
-//   files left behind by saves that were killed are removed too: only this user's own
-//   plain files of exactly that name pattern in the same folder, nothing else.
+// - a temporary file beside the target, named after it (`Loto.dat.saving-XXXXXX`),
+//   holds the new bytes until it is renamed; on failure it is removed. After a
+//   success, such files left behind by saves that were killed are removed too: only
+//   this user's own plain files of exactly that name pattern in the same folder,
+//   nothing else (a user's `Loto.dat.backup` is not of it).
 Outcome replaceFile(const QString& path, const QByteArray& bytes);
 
 // Makes `folder` and any missing parents, each private to this user. On failure
@@ -42,11 +43,12 @@ Outcome createFolders(const QString& folder);
 // symbolic links ends at.
 QString finalTarget(const QString& path);
 
-// The length of the random part of the temporary file's name, after the dot.
+// The temporary file's name: the target's, this infix, and kTemporarySuffixLength
+// random letters or digits (ASCII).
+inline constexpr char16_t kTemporaryInfix[] = u".saving-";
 inline constexpr int kTemporarySuffixLength = 6;
 
-// Whether `name` is one that replaceFile gives the temporary file for `fileName`:
-// fileName, a dot and kTemporarySuffixLength letters or digits (ASCII).
+// Whether `name` is one that replaceFile gives the temporary file for `fileName`.
 bool isTemporaryName(const QString& name, const QString& fileName);
 
 }  // namespace FileReplace

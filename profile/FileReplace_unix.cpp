@@ -92,7 +92,7 @@ int syncFolder(const QString& folder)
 void removeLeftovers(const QString& folder, const QString& fileName)
 {
     const QDir dir(folder);
-    const QString pattern = fileName + u'.' + QString(kTemporarySuffixLength, u'?');
+    const QString pattern = fileName + QString::fromUtf16(kTemporaryInfix) + QString(kTemporarySuffixLength, u'?');
     const QStringList names = dir.entryList(QStringList{pattern}, QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive);
     const uid_t me = ::geteuid();
     for (const QString& name : names) {
@@ -125,7 +125,7 @@ Outcome replaceFile(const QString& path, const QByteArray& bytes)
 
     // A temporary file beside the target, renamed over it once complete: a failure
     // or a kill at any moment leaves the old file whole.
-    QByteArray temporary = targetName + '.' + QByteArray(kTemporarySuffixLength, 'X');
+    QByteArray temporary = targetName + QString::fromUtf16(kTemporaryInfix).toLatin1() + QByteArray(kTemporarySuffixLength, 'X');
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
         return failed(errno);

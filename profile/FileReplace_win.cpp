@@ -111,7 +111,7 @@ bool writeAll(HANDLE file, const QByteArray& bytes)
 QString temporaryNameFor(const QString& target)
 {
     static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QString name = target + u'.';
+    QString name = target + QString::fromUtf16(kTemporaryInfix);
     for (int i = 0; i < kTemporarySuffixLength; ++i)
         name += QLatin1Char(kAlphabet[QRandomGenerator::system()->bounded(static_cast<int>(sizeof kAlphabet - 1))]);
     return name;
@@ -146,7 +146,8 @@ bool ownedByMe(const std::wstring& path)
 // alone. Links (reparse points), folders and other users' files are left alone.
 void removeLeftovers(const QString& folder, const QString& fileName)
 {
-    const std::wstring pattern = wide(QDir(folder).filePath(fileName + u'.' + QString(kTemporarySuffixLength, u'?')));
+    const std::wstring pattern =
+        wide(QDir(folder).filePath(fileName + QString::fromUtf16(kTemporaryInfix) + QString(kTemporarySuffixLength, u'?')));
     WIN32_FIND_DATAW found{};
     const HANDLE search = ::FindFirstFileW(pattern.c_str(), &found);
     if (search == INVALID_HANDLE_VALUE)

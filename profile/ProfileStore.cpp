@@ -96,6 +96,10 @@ bool holdsALineTooLongToRead(const QString& path)
 
 SaveResult writeProfileFile(const QString& path, const ProfileTexts& values)
 {
+    // The file first: what it holds beyond the bound is lost to any save over it,
+    // whatever the values; the user is told before the values' own faults.
+    if (holdsALineTooLongToRead(path))
+        return refused(path, SaveFailure::FileNotReadWhole);
     if (const std::optional<ProfileFormat::Unwritable> unwritable = ProfileFormat::findUnwritable(values)) {
         SaveResult result = refused(path, SaveFailure::ValueNotWritable);
         result.unwritable = *unwritable;
@@ -107,8 +111,6 @@ SaveResult writeProfileFile(const QString& path, const ProfileTexts& values)
     // from a hand-made file, lengthened in the window, come to that.
     if (line.size() > ProfileFormat::kMaxLineBytes)
         return refused(path, SaveFailure::ValuesTooLong);
-    if (holdsALineTooLongToRead(path))
-        return refused(path, SaveFailure::FileNotReadWhole);
     const FileReplace::Outcome outcome = FileReplace::replaceFile(path, line);
     if (!outcome.ok())
         return failed(path, outcome);

@@ -38,12 +38,12 @@ struct SaveResult {
 };
 
 // Writes the profile file atomically (FileReplace): on failure the old file stays whole.
-// Writes nothing, and says why, when
-// - a value holds a character the file cannot carry (ValueNotWritable),
-// - the line would be longer than the reader reads back whole (ValuesTooLong),
+// Writes nothing, and says why, when (checked in this order)
 // - the file there has a first line too long to have been read whole (FileNotReadWhole):
 //   writing over it would lose what start-up could not read. Once the user has moved
-//   that file away (or shortened it) the save goes ahead.
+//   that file away (or shortened it) the save goes ahead;
+// - a value holds a character the file cannot carry (ValueNotWritable),
+// - the line would be longer than the reader reads back whole (ValuesTooLong).
 SaveResult writeProfileFile(const QString& path, const ProfileTexts& values);
 
 // Creates `folder` and any missing parents (private to the user). On failure
