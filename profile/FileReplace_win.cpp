@@ -174,6 +174,12 @@ Outcome replaceFile(const QString& path, const QByteArray& bytes)
     const bool replacing = attributes != INVALID_FILE_ATTRIBUTES;
     if (replacing && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
         return failed(ERROR_ALREADY_EXISTS, SaveFailure::FolderInTheWay);
+    if (replacing && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        // Windows refuses to write a read-only file to everyone, administrators
+        // included; asked directly, so that an emulation that lets a privileged user
+        // through (Wine run as root) refuses it too.
+        return failed(ERROR_ACCESS_DENIED, SaveFailure::FileNotWritable);
+    }
     if (replacing) {
         // The move below would fail over a read-only file or one that another program
         // holds open anyway, after the new bytes were written; asking first for the

@@ -931,9 +931,13 @@ private slots:
         } else {
             QVERIFY(writeFile(path, kExampleLine.first(10)));
             if (kind == u"other user's") {
+#ifdef Q_OS_WIN
+                QSKIP("another user's file is made with chown here; Windows' owner check is not tried");
+#else
                 if (::geteuid() != 0)
                     QSKIP("making a file of another user needs root");
                 QCOMPARE(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+#endif
             }
         }
 

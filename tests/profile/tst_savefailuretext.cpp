@@ -108,7 +108,8 @@ private slots:
         QFETCH(QString, reason);
         QFETCH(QString, reasonLine);
         const SaveResult result = ::failure(failure, QStringLiteral("/home/user/.local/share/soruveka/Loto.dat"), reason);
-        const QStringList expected{kHeading, QString(), QStringLiteral("/home/user/.local/share/soruveka/Loto.dat"), reasonLine,
+        // The file is shown as the system writes paths (backslashes on Windows).
+        const QStringList expected{kHeading, QString(), QDir::toNativeSeparators(QStringLiteral("/home/user/.local/share/soruveka/Loto.dat")), reasonLine,
                                    QString(), kStillApplied};
         QCOMPARE(linesOf(saveFailureText(result)), expected);
     }
@@ -174,7 +175,7 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(QString, line);
         const QStringList lines = linesOf(saveFailureText(unwritable(field, value, position), caption));
-        const QStringList expected{kHeading, QString(), QStringLiteral("/x/Loto.dat"),
+        const QStringList expected{kHeading, QString(), QDir::toNativeSeparators(QStringLiteral("/x/Loto.dat")),
                                    QStringLiteral(u"ファイルに書けない文字が入っています。"), line, QString(), kStillApplied};
         QCOMPARE(lines, expected);
     }

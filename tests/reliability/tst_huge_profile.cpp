@@ -120,6 +120,11 @@ void tst_huge_profile::initTestCase()
     QVERIFY2(RunLoad(dir.path(), m_normal, error), qPrintable(error));
     qInfo("normal %lld-byte Loto.dat: read %lld bytes, peak %lld KiB", QFileInfo(path).size(), m_normal.readBytes,
           m_normal.peakKiB);
+#ifdef Q_OS_WIN
+    // Wine keeps no count of a process's reads (GetProcessIoCounters answers 0); Windows does.
+    if (m_normal.readBytes == 0)
+        QSKIP("this system does not count the bytes a process reads (Wine), so the bound cannot be seen");
+#endif
     // The count sees the load: a normal file is read whole, and nothing else is.
     QCOMPARE(m_normal.readBytes, QFileInfo(path).size());
 }

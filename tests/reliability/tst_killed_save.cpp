@@ -64,7 +64,7 @@ void tst_killed_save::killedAtRandomMoments()
         QVERIFY2(saver.waitForStarted(), qPrintable(saver.errorString()));
         while (!saver.canReadLine())
             QVERIFY2(saver.waitForReadyRead(30000), saver.readAllStandardError().constData());
-        QCOMPARE(saver.readLine(), QByteArray("ready\n"));
+        QCOMPARE(saver.readLine().trimmed(), QByteArray("ready"));  // "\r\n" from a Windows console program
 
         SpinFor(static_cast<qint64>(moments.bounded(static_cast<quint32>(kLatestKillNs))));
         saver.kill();  // SIGKILL on Unix, TerminateProcess on Windows: no clean-up either way
