@@ -96,3 +96,21 @@ def test_run_py_reports_to_ctest(session, body, status):
     path.write_text(body)
     result = session.run([sys.executable, RUN_PY, path], 60)
     assert result.returncode == status, result.stdout + result.stderr
+
+
+def test_a_wait_for_a_window_stops_when_the_program_ends(desktop):
+    program = desktop.start(["bash", "-c", "echo about to end; exit 3"], log="short")
+    with pytest.raises(harness.GiveUp) as failure:
+        desktop.x.wait_window("a title nobody shows", program, timeout=60)
+    message = str(failure.value)
+    assert "status 3" in message and "about to end" in message
+
+
+def test_an_x_server_waits_for_the_start_lock(session):
+    harness.need_tools("Xvfb", "xdotool")
+    # Another server starting or stopping holds the lock: ours does not start meanwhile.
+    with harness.xlock(10):
+        with pytest.raises(harness.XServerError) as failure:
+            harness.XServer(session.work, env=session.env, start_timeout=0.5).start()
+    assert harness.LOCK_PATH in str(failure.value)
+    assert not [cmd for _, cmd in harness.leftovers(str(session.work) + "/") if cmd.startswith("Xvfb")]
