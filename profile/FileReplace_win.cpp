@@ -111,7 +111,7 @@ QString temporaryNameFor(const QString& target)
     static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     QString name = target + QString::fromUtf16(kTemporaryInfix);
     for (int i = 0; i < kTemporarySuffixLength; ++i)
-        name += QChar(kAlphabet[QRandomGenerator::system()->bounded(static_cast<int>(sizeof kAlphabet - 1))]);
+        name += QLatin1Char(kAlphabet[QRandomGenerator::system()->bounded(static_cast<int>(sizeof kAlphabet - 1))]);
     return name;
 }
 
@@ -172,9 +172,13 @@ Outcome replaceFile(const QString& path, const QByteArray& bytes)
     const bool replacing = attributes != INVALID_FILE_ATTRIBUTES;
     if (replacing && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
         return failed(ERROR_ALREADY_EXISTS, SaveFailure::FolderInTheWay);
+    // On Windows the read-only attribute holds for administrators too: no user may
+    // write such a file without clearing it first.
+    if (replacing && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
+        return failed(ERROR_ACCESS_DENIED, SaveFailure::FileNotWritable);
     if (replacing) {
-        // The rename below would fail over a read-only file anyway; asking for write
-        // access first also honours the file's access list, and names the cause.
+        // Asking for write access also honours the file's access list, and names the
+        // cause before anything is written.
         Handle probe(::CreateFileW(targetName.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!probe.valid()) {
