@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QTimer>
+#include <QLocale>
 #include <QTranslator>
 
 namespace {
@@ -26,6 +27,9 @@ constexpr int kBuildMainWindowAfterMs = 100;
 void prepareApplication(QApplication& app)
 {
     installFontSubstitutions();
+    // The interface is Japanese whatever the session's locale; screen readers take
+    // the language of what they read from here, and choose their voice by it.
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
     installQtTranslation(app);
     QApplication::setWindowIcon(applicationIcon());
 }

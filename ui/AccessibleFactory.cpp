@@ -1,6 +1,7 @@
 #include "ui/AccessibleFactory.h"
 
 #include "ui/AccessibleArea.h"
+#include "ui/Announcer.h"
 #include "ui/AccessibleAreaInterface.h"
 #include "ui/DiscAccessible.h"
 #include "ui/DiscShape.h"
@@ -8,6 +9,7 @@
 #include "ui/ShownTextAccessible.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 
 namespace {
 
@@ -21,6 +23,9 @@ QAccessibleInterface* create(const QString& className, QObject* object)
     } else if (className == QLatin1StringView(SelectableLabel::staticMetaObject.className())) {
         if (auto* label = qobject_cast<SelectableLabel*>(object))
             return new ShownTextAccessible(label);
+    } else if (className == QLatin1StringView(Announcer::staticMetaObject.className())) {
+        if (auto* announcer = qobject_cast<Announcer*>(object))
+            return new QAccessibleWidget(announcer, QAccessible::Notification);
     } else if (className == QLatin1StringView(AccessibleArea::staticMetaObject.className())) {
         if (auto* area = qobject_cast<AccessibleArea*>(object))
             return new AccessibleAreaInterface(area);

@@ -115,9 +115,9 @@ listener.register("object:text-changed:insert")
 listener.register("object:property-change:accessible-name")
 listener.register("object:text-changed:delete")
 
-# 全自動, then Start: from 設定, Shift+Tab wraps to the mode group, Up selects
-# 全自動, two Tabs reach Start.
-subprocess.run(["xdotool", "key", "shift+Tab", "Up", "Tab", "Tab", "space"], timeout=10, check=False)
+# 全自動, then Start: from 設定, seven Tabs reach the mode group, Up selects 全自動,
+# and six more Tabs pass the results to reach Start.
+subprocess.run(["xdotool", "key"] + ["Tab"] * 7 + ["Up"] + ["Tab"] * 6 + ["space"], timeout=10, check=False)
 
 loop = GLib.MainLoop()
 GLib.timeout_add(int(left() * 1000), loop.quit)

@@ -29,10 +29,10 @@ load_layout "$main" "lbansbox(0)" "lbansbox(1)" "lbansbox(2)" Label6
 read_box() { copy_text click_control "$main" "$1"; }
 
 step "choose 全自動 and press Start by keyboard"
-# The focus opens on 設定; Shift+Tab wraps to the mode group, Up selects 全自動,
-# two Tabs reach Start.
+# The focus opens on 設定; seven Tabs reach the mode group, Up selects 全自動, and
+# six more Tabs pass the three result boxes and the lucky number to reach Start.
 focus_window "$main"
-keys shift+Tab Up Tab Tab space
+keys Tab Tab Tab Tab Tab Tab Tab Up Tab Tab Tab Tab Tab Tab space
 
 step "wait for the lucky number"
 deadline=$((SECONDS + run_deadline_s))
