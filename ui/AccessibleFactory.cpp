@@ -2,6 +2,8 @@
 
 #include "ui/AccessibleArea.h"
 #include "ui/Announcer.h"
+#include "ui/DigitLineEdit.h"
+#include "ui/FieldAccessible.h"
 #include "ui/AccessibleAreaInterface.h"
 #include "ui/DiscAccessible.h"
 #include "ui/DiscShape.h"
@@ -23,6 +25,9 @@ QAccessibleInterface* create(const QString& className, QObject* object)
     } else if (className == QLatin1StringView(SelectableLabel::staticMetaObject.className())) {
         if (auto* label = qobject_cast<SelectableLabel*>(object))
             return new ShownTextAccessible(label);
+    } else if (className == QLatin1StringView(DigitLineEdit::staticMetaObject.className())) {
+        if (auto* field = qobject_cast<DigitLineEdit*>(object))
+            return new FieldAccessible(field);
     } else if (className == QLatin1StringView(Announcer::staticMetaObject.className())) {
         if (auto* announcer = qobject_cast<Announcer*>(object))
             return new QAccessibleWidget(announcer, QAccessible::Notification);

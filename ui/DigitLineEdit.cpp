@@ -1,6 +1,7 @@
 #include "ui/DigitLineEdit.h"
 
 #include "profile/KeyRule.h"
+#include "ui/AccessibleFactory.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -17,6 +18,7 @@
 
 DigitLineEdit::DigitLineEdit(QWidget* parent) : QLineEdit(parent)
 {
+    AccessibleFactory::ensureInstalled();
     m_inputLimit = maxLength();
 }
 

@@ -1,5 +1,6 @@
 #include "ui/ShownTextAccessible.h"
 
+#include "ui/FieldAccessible.h"
 #include "ui/SelectableLabel.h"
 
 #include <QFontMetrics>
@@ -113,9 +114,17 @@ int ShownTextAccessible::offsetAtPoint(const QPoint& point) const
 
 void ShownTextAccessible::scrollToSubstring(int, int) {}
 
-QString ShownTextAccessible::attributes(int, int* startOffset, int* endOffset) const
+QString ShownTextAccessible::attributes(int offset, int* startOffset, int* endOffset) const
 {
+    // One run over the whole text, so that readers speak all of it, in the
+    // program's language.
+    const int count = characterCount();
+    if (offset < 0 || offset > count) {
+        *startOffset = -1;
+        *endOffset = -1;
+        return QString();
+    }
     *startOffset = 0;
-    *endOffset = characterCount();
-    return QString();
+    *endOffset = count;
+    return FieldAccessible::languageAttributes();
 }

@@ -456,12 +456,14 @@ void frmLOTO::repaintDisc(int disc) { m_shLOTO_No.at(static_cast<std::size_t>(di
 void frmLOTO::setResultText(int box, const QString& text)
 {
     const auto k = static_cast<std::size_t>(box);
-    m_lbansbox.at(k)->setShownText(text);
-    // The resets at the start of a run are no results.
-    if (m_run && m_run->state() == RouletteRun::State::Reveal) {
+    // The resets at the start of a run are no results. Readers hear the set's
+    // discs light before its numbers appear.
+    const bool shown = m_run && m_run->state() == RouletteRun::State::Reveal;
+    if (shown)
         tellDiscStates();
+    m_lbansbox.at(k)->setShownText(text);
+    if (shown)
         announceResult(m_resultCaptions.at(k), text);
-    }
 }
 
 void frmLOTO::repaintResult(int box) { m_lbansbox.at(static_cast<std::size_t>(box))->update(); }
