@@ -25,11 +25,12 @@
 #include "base/SystemClock.h"
 #include "predict/RouletteRun.h"
 #include "profile/ModMain.h"
-#include "toolkit/AppServices.h"
 #include "startup/PlatformTuning.h"
+#include "toolkit/AppServices.h"
 #include "toolkit/QtToolkit.h"
-#include "ui/Fonts.h"
-#include "ui/frmLOTO.h"
+#include "ui/accessible/AccessibleFactory.h"
+#include "ui/design/Fonts.h"
+#include "ui/windows/frmLOTO.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -304,7 +305,9 @@ int main(int argc, char* argv[])
             sharedMemory = !qEnvironmentVariableIsSet(PlatformTuning::kNoSharedMemory);
             application.emplace(argc, argv);
         }
-        // The window is measured with the faces the program gives it.
+        // The window is measured with the faces and the accessible interfaces the
+        // program gives it.
+        AccessibleFactory::install();
         installFontSubstitutions();
         std::printf("platform: %s (%s)\n", qPrintable(QGuiApplication::platformName()), qPrintable(platformNote));
         std::printf("platform tuning: %s; X shared memory %s\n", tuned ? "as the program's" : "none",

@@ -10,7 +10,7 @@
 #include "base/SystemClock.h"
 #include "profile/ModMain.h"
 #include "toolkit/QtToolkit.h"
-#include "ui/frmLOTO.h"
+#include "ui/windows/frmLOTO.h"
 
 #include <QApplication>
 #include <QWidget>
