@@ -5,6 +5,7 @@
 #include "profile/ModMain.h"
 #include "toolkit/AppServices.h"
 #include "ui/accessible/AccessibleFactory.h"
+#include "ui/accessible/MenuActionAccessible.h"
 #include "ui/design/Fonts.h"
 #include "ui/widgets/Announcer.h"
 #include "ui/widgets/DiscGrid.h"
@@ -15,6 +16,8 @@
 #include "ui/windows/frmgokan.h"
 
 #include <QAccessible>
+#include <QAction>
+#include <QMenuBar>
 #include <QApplication>
 #include <QLocale>
 #include <QGroupBox>
@@ -497,6 +500,74 @@ private slots:
         QCOMPARE(field->text(), QStringLiteral(u"12"));
     }
 
+    void menuNames_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("letter and kana") << QStringLiteral(u"ファイル(&Fﾊ)") << QStringLiteral(u"ファイル");
+        QTest::newRow("letter") << QStringLiteral(u"設定保存(&S)") << QStringLiteral(u"設定保存");
+        QTest::newRow("full-width parenthesis") << QStringLiteral(u"終了（&X）") << QStringLiteral(u"終了");
+        QTest::newRow("shortcut after a tab") << QStringLiteral(u"元に戻す(&U)\tCtrl+Z") << QStringLiteral(u"元に戻す");
+        QTest::newRow("inner mnemonic") << QStringLiteral(u"&Open") << QStringLiteral(u"Open");
+        QTest::newRow("plain ampersand") << QStringLiteral(u"A && B") << QStringLiteral(u"A & B");
+        QTest::newRow("parenthesis without mnemonic") << QStringLiteral(u"西暦(1999)") << QStringLiteral(u"西暦(1999)");
+        QTest::newRow("none") << QStringLiteral(u"閉じる") << QStringLiteral(u"閉じる");
+    }
+    void menuNames()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, name);
+        QCOMPARE(MenuActionAccessible::nameOf(caption), name);
+    }
+
+    // Menu items are named without their access-key decorations, which stay their
+    // accelerators and the keys that choose them.
+    void menusAsRead()
+    {
+        frmLOTO& w = main();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QAccessibleInterface* bar = iface(w.menuBar());
+        QVERIFY(bar);
+        QStringList names;
+        QStringList keys;
+        for (int i = 0; i < bar->childCount(); ++i) {
+            QAccessibleInterface* item = bar->child(i);
+            QVERIFY(item);
+            QCOMPARE(item->role(), QAccessible::MenuItem);
+            QCOMPARE(item->parent()->object(), w.menuBar());
+            QCOMPARE(bar->indexOfChild(item), i);
+            names << item->text(QAccessible::Name);
+            keys << item->text(QAccessible::Accelerator);
+        }
+        QCOMPARE(names, (QStringList{u"ファイル"_qs, u"宝くじ当選番号案内"_qs}));
+        QCOMPARE(keys, (QStringList{u"Alt+F"_qs, u"Alt+L"_qs}));
+        // The drop-down menu and its item.
+        QAccessibleInterface* file = bar->child(0);
+        QCOMPARE(file->childCount(), 1);
+        QAccessibleInterface* menu = file->child(0);
+        QVERIFY(menu);
+        QCOMPARE(menu->childCount(), 1);
+        QAccessibleInterface* end = menu->child(0);
+        QCOMPARE(end->text(QAccessible::Name), QStringLiteral(u"終了"));
+        QCOMPARE(end->text(QAccessible::Accelerator), QStringLiteral(u"Alt+X"));
+        QVERIFY(end->actionInterface());
+        QCOMPARE(end->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+        // The captions themselves keep their access keys.
+        QCOMPARE(qobject_cast<QAction*>(end->object())->text(), QStringLiteral(u"終了(&Xｻ)"));
+
+        frmSetting settings(m_services);
+        QAccessibleInterface* settingsBar = iface(settings.findChild<QMenuBar*>());
+        QVERIFY(settingsBar);
+        QAccessibleInterface* items = settingsBar->child(0)->child(0);
+        QStringList settingsNames;
+        for (int i = 0; i < items->childCount(); ++i) {
+            if (items->child(i)->role() != QAccessible::Separator)
+                settingsNames << items->child(i)->text(QAccessible::Name);
+        }
+        QCOMPARE(settingsNames, (QStringList{u"設定保存"_qs, u"設定完了"_qs, u"閉じる"_qs}));
+    }
+
     void settingsFields_data()
     {
         QTest::addColumn<int>("row");
@@ -546,6 +617,58 @@ private slots:
         frmBrad brad(m_services, nullptr);
         frmgokan gokan(m_services);
         QVERIFY(description.contains(button == u"Command1"_qs ? brad.windowTitle() : gokan.windowTitle()));
+    }
+
+    // The code the copy button copies is read with its caption, reached by Tab
+    // after the copy button, and said by the copy button itself.
+    void bloodTypeCode()
+    {
+        frmBrad window(m_services, nullptr);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QApplication::setActiveWindow(&window);
+        auto* code = find<QLabel>(window, QStringLiteral(u"lbBrad"));
+        auto* caption = find<QLabel>(window, QStringLiteral(u"Label1"));
+        QAccessibleInterface* a = iface(code);
+        QCOMPARE(a->role(), QAccessible::StaticText);
+        QCOMPARE(related(code, QAccessible::Label), QList<QObject*>{caption});
+        QCOMPARE(a->text(QAccessible::Name), QStringLiteral(u"202"));
+        QVERIFY(a->state().focusable);
+        auto* copy = find<QWidget>(window, QStringLiteral(u"Command1"));
+        QCOMPARE(iface(copy)->text(QAccessible::Description), QStringLiteral(u"対応値\u3000202"));
+        copy->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(copy, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), code);
+
+        m_events->clear();
+        find<QAbstractButton>(window, QStringLiteral(u"opRH(1)"))->click();
+        QCOMPARE(a->text(QAccessible::Name), QStringLiteral(u"208"));
+        QCOMPARE(iface(copy)->text(QAccessible::Description), QStringLiteral(u"対応値\u3000208"));
+        QCOMPARE(m_events->of(code, QAccessible::NameChanged).size(), 1);
+    }
+
+    // The settings window describes itself by its intro; the examples are read with
+    // their fields, not as eight texts of the window.
+    void settingsWindowDescription()
+    {
+        frmSetting window(m_services);
+        QCOMPARE(iface(&window)->text(QAccessible::Description), find<QLabel>(window, QStringLiteral(u"lbpro"))->text());
+        QList<QObject*> shown;
+        std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* node) {
+            for (int i = 0; i < node->childCount(); ++i) {
+                if (QAccessibleInterface* child = node->child(i)) {
+                    shown.append(child->object());
+                    walk(child);
+                }
+            }
+        };
+        walk(iface(&window));
+        for (int row = 0; row < frmSetting::kRowCount; ++row) {
+            QVERIFY(!shown.contains(find(window, QStringLiteral(u"Label1(%1)").arg(row))));
+            QVERIFY(shown.contains(find(window, QStringLiteral(u"txtIn(%1)").arg(row))));
+            QVERIFY(find(window, QStringLiteral(u"Label1(%1)").arg(row))->isVisibleTo(&window));
+        }
+        QVERIFY(shown.contains(find(window, QStringLiteral(u"lbpro"))));
     }
 
     // Four groupings, each with a name of its own.
