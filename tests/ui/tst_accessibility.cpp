@@ -3,6 +3,7 @@
 #include "RunDriver.h"
 
 #include "profile/ModMain.h"
+#include "tables/EraTable.h"
 #include "toolkit/AppServices.h"
 #include "ui/accessible/AccessibleFactory.h"
 #include "ui/accessible/MenuActionAccessible.h"
@@ -18,6 +19,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QApplication>
 #include <QLocale>
 #include <QGroupBox>
@@ -669,6 +671,38 @@ private slots:
             QVERIFY(find(window, QStringLiteral(u"Label1(%1)").arg(row))->isVisibleTo(&window));
         }
         QVERIFY(shown.contains(find(window, QStringLiteral(u"lbpro"))));
+    }
+
+    // The era table's row at the cursor is described with its eras, once per row:
+    // most rows show bare numbers.
+    void eraRowsDescribed()
+    {
+        frmgokan window(m_services);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QApplication::setActiveWindow(&window);
+        auto* box = find<QPlainTextEdit>(window, QStringLiteral(u"Text1"));
+        box->setFocus(Qt::TabFocusReason);
+        QAccessibleInterface* a = iface(box);
+        QCOMPARE(a->text(QAccessible::Description), EraTable::rowReading(0));
+        m_events->clear();
+        QTest::keyClick(box, Qt::Key_Down);
+        QCOMPARE(a->text(QAccessible::Description), QStringLiteral(u"明治３５年　西暦１９０２年、昭和２８年　西暦１９５３年"));
+        QCOMPARE(m_events->of(box, QAccessible::DescriptionChanged).size(), 1);
+        // Along the row: no news.
+        QTest::keyClick(box, Qt::Key_Right);
+        QTest::keyClick(box, Qt::Key_End);
+        QCOMPARE(m_events->of(box, QAccessible::DescriptionChanged).size(), 1);
+        // A separator has nothing to say; the row after it is read again.
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(box, Qt::Key_Down);
+        QCOMPARE(a->text(QAccessible::Description), QString());
+        QTest::keyClick(box, Qt::Key_Down);
+        QCOMPARE(a->text(QAccessible::Description), EraTable::rowReading(6));
+        QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(a->text(QAccessible::Description), QString());  // after the last CR LF
+        QTest::keyClick(box, Qt::Key_Up);
+        QCOMPARE(a->text(QAccessible::Description), QStringLiteral(u"昭和２６年　西暦１９５１年、平成１４年　西暦２００２年"));
     }
 
     // Four groupings, each with a name of its own.
