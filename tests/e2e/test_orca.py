@@ -1,8 +1,9 @@
 """The program with a real screen reader, as a blind user meets it: Orca, speaking into a
 file, and keys alone. Orca reads the maxim and the controls as Tab moves; during a fully
 automatic run, with no key pressed, it says each set and the lucky number soon after they
-appear; after the run Tab reaches the results, read with their captions. Orca's debug log
-shows no deluge of events.
+appear; after the run Tab reaches the results, read with their captions; the settings
+window says its intro and each field's whole value; menus are read without their
+access-key decorations. Orca's debug log shows no deluge of events.
 
 What Orca says is compared blank-insensitively with the texts read from the program over
 AT-SPI, never with fixed numbers."""
@@ -16,6 +17,12 @@ from orca_session import Orca, SpeechRecorder, normalised
 
 CAPTIONS = ["１組", "２組", "３組"]
 LUCKY = "本日のラッキー数字"
+# The first two profile values end in the digit a reader once dropped ("102" read "10").
+PROFILE = b'"102","07","19910812","242","19981231","0216","19990912","7"\r\n'
+FIELDS = [("あなたが生まれた西暦", "102"), ("あなたが生まれた月日", "07")]
+INTRO = "あなたのプロフィールと思い入れを記入してください"
+EXAMPLES = ["(ex.　４桁　1999)", "(ex.　４桁　0930)", "(ex.　８桁　19910812)", "(ex.　３桁　242)",
+            "(ex.　８桁　19981231)", "(ex.　４桁　0216)", "(ex.　８桁　19990912)", "(ex.　２桁　07)"]
 # A run takes about 21 s: a chase of 2.79 s, then three sets of a 3 s flash and a 3 s pause.
 RUN_S = 100
 # How soon Orca is to speak what appears or what a key brought.
@@ -69,7 +76,9 @@ def test_orca_reads_the_program(a11y_desktop):
         heard = Listener(speech)
 
         harness.step("the maxim is read: its title, the whole maxim and OK")
-        program = s.start([s.copy_program(harness.need_exe())])
+        exe = s.copy_program(harness.need_exe())
+        (exe.parent / "Loto.dat").write_bytes(PROFILE)
+        program = s.start([exe], cwd=exe.parent)
         maxim = x.wait_window(TITLES["maxim"], program)
         x.focus(maxim)
         box = reader.frame(program, TITLES["maxim"])
@@ -123,7 +132,32 @@ def test_orca_reads_the_program(a11y_desktop):
             x.key("Tab")
             heard.wait_for(caption, results[caption], what="Tab to %s %r" % (caption, results[caption]))
 
+        harness.step("the menus are read without their access-key decorations")
+        x.key("alt+f")
+        menus = heard.wait_for("終了", what="the Exit item of the File menu")
+        assert not [t for t in menus if "(" in t or "ﾊ" in t or "ｻ" in t], "decorations read: %s" % menus
+        x.key("Escape")
+        x.key("Escape")
+        heard.wait_for(LUCKY, what="the focus back on the lucky number")
+
+        harness.step("the settings window: its intro, then each field with its whole value")
+        x.key("Tab")
+        heard.wait_for("設定", what="Tab to the Settings button")
+        opened = heard.seen
+        x.key("space")
+        settings = x.wait_window(TITLES["settings"], program)
+        heard.wait_for(INTRO, what="the settings window's intro")
+        first = heard.wait_for(FIELDS[0][0], FIELDS[0][1], what="the first field with its whole value")
+        # The examples of the other fields are not read out in a row.
+        early = " ".join(normalised(t) for t in speech.texts()[opened:heard.seen])
+        assert not [e for e in EXAMPLES[1:] if normalised(e) in early], "examples read: %r" % early
+        x.key("Tab")
+        second = heard.wait_for(FIELDS[1][0], FIELDS[1][1], what="the second field with its whole value")
+        print("fields read: %r, %r" % (first, second))
+
         harness.step("exit by the menu's access keys")
+        x.choose_menu(settings, "f", "x")
+        x.wait_gone(TITLES["settings"])
         x.choose_menu(main, "f", "x")
         assert program.wait(harness.TIMEOUT_S) == 0
 
