@@ -4,11 +4,13 @@
 //  1. as the bytes of a profile file, parsed in memory by ProfileFormat::parse;
 //  2. as the same bytes on disk, read by the profile store's bounded first-line read;
 //  3. as eight values (split at U+001F), formatted the way a save writes them and read back.
-// The contract checked: never more than eight fields; the read stops at the line bound;
-// whatever a strict reader of the written form reads, Parse reads alike (the forms of
+// The contract checked: never more than eight fields; the read stops at the line bound
+// (and the one byte after it); whatever a strict reader of the written form reads,
+// Parse reads alike in a line of valid UTF-8 (the forms of
 // hand-edited files change nothing for written ones); the store's file read gives what
 // Parse gives; a line the program wrote, from any values the format can carry, reads
-// back as exactly those values; and values within the field limit always fit the bound,
+// back as exactly those values, and a save refuses exactly the values it could not
+// write so; and values within the field limit always fit the bound,
 // so the longest lines the settings window can write are covered too.
 
 #include "profile/ProfileFormat.h"
@@ -42,12 +44,12 @@ void check(bool ok, const char* what)
         Broken(what);
 }
 
-// Characters the one-line format can carry: no double quote (it is not escaped) and
-// no line break.
+// Characters the one-line format can carry: no double quote (it is not escaped), no
+// line break, no NUL, and only whole surrogate pairs (UTF-8 has no bytes for a lone one).
 bool carriableCharacters(const ProfileTexts& values)
 {
     for (const QString& v : values) {
-        if (v.contains(u'"') || v.contains(u'\r') || v.contains(u'\n'))
+        if (v.contains(u'"') || v.contains(u'\r') || v.contains(u'\n') || v.contains(QChar(u'\0')) || !QStringView(v).isValidUtf16())
             return false;
     }
     return true;
@@ -93,6 +95,9 @@ QList<QString> strictRead(QByteArrayView bytes)
 // Written and read back, the values must come back exactly, all eight fields read.
 void checkRoundTrip(const ProfileTexts& values, const char* what)
 {
+    // A save refuses exactly the values that could not come back.
+    check(ProfileFormat::findUnwritable(values).has_value() != carriableCharacters(values),
+          "the values a save refuses are those the format cannot carry");
     if (!carriableCharacters(values))
         return;
     const QByteArray line = ProfileFormat::format(values);
@@ -160,18 +165,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int k = parsed.fieldsRead; k < kProfileValueCount; ++k)
         check(parsed.values[static_cast<std::size_t>(k)].isEmpty(), "fields not read are empty");
 
-    // The reader never looks past the line bound.
-    if (bytes.size() > ProfileFormat::kMaxLineBytes) {
-        const ProfileFormat::ParseResult head = ProfileFormat::parse(bytes.first(ProfileFormat::kMaxLineBytes));
-        check(head.fieldsRead == parsed.fieldsRead && head.values == parsed.values,
+    // The reader never looks past the line bound and the one byte that tells whether
+    // the line goes on; a line that ends within the bound is whole.
+    if (bytes.size() > ProfileFormat::kReadBytes) {
+        const ProfileFormat::ParseResult head = ProfileFormat::parse(bytes.first(ProfileFormat::kReadBytes));
+        check(head.fieldsRead == parsed.fieldsRead && head.values == parsed.values && head.line == parsed.line,
               "nothing past the line bound changes what is read");
     }
+    const QByteArrayView head = bytes.first(std::min(bytes.size(), ProfileFormat::kMaxLineBytes));
+    const bool utf16 = parsed.encoding == ProfileFormat::Encoding::Utf16LE || parsed.encoding == ProfileFormat::Encoding::Utf16BE;
+    if (bytes.size() <= ProfileFormat::kMaxLineBytes || (!utf16 && (head.contains('\n') || head.contains('\r'))))
+        check(parsed.line == ProfileFormat::LineRead::Whole, "a line that ends within the bound is whole");
+    if (!utf16 && !head.contains('\n') && !head.contains('\r') && bytes.size() > ProfileFormat::kMaxLineBytes)
+        check(parsed.line == ProfileFormat::LineRead::Cut, "a line that goes on past the bound is cut");
 
-    // A file in the written form reads as it always did.
+    // A file in the written form (valid UTF-8, no UTF-16 byte-order mark) reads as it always did.
     const QList<QString> strict = strictRead(bytes);
-    check(parsed.fieldsRead >= strict.size(), "every field of the written form is read");
-    for (qsizetype k = 0; k < strict.size(); ++k)
-        check(parsed.values[static_cast<std::size_t>(k)] == strict[k], "the written form reads as before");
+    if (parsed.encoding == ProfileFormat::Encoding::Utf8) {
+        check(parsed.fieldsRead >= strict.size(), "every field of the written form is read");
+        for (qsizetype k = 0; k < strict.size(); ++k)
+            check(parsed.values[static_cast<std::size_t>(k)] == strict[k], "the written form reads as before");
+    }
 
     // What was read, written again, reads back exactly.
     checkRoundTrip(parsed.values, "a line written from parsed values reads back exactly");

@@ -267,7 +267,11 @@ void frmSetting::mnu2_save_Click()
     if (result.ok)
         return;
     // Unlike Complete, a save that did not reach the disk must not pass unnoticed.
-    m_services.toolkit.messageBox(this, saveFailureText(result), QStringLiteral(u"設定保存"), Toolkit::BoxIcon::Warning);
+    // A value the file cannot carry is named by its field's caption, as the window shows it.
+    const bool namesAField = result.failure == SaveFailure::ValueNotWritable && result.unwritable.field >= 0
+                             && result.unwritable.field < kRowCount;
+    const QString caption = namesAField ? m_lbkou[static_cast<std::size_t>(result.unwritable.field)]->text() : QString();
+    m_services.toolkit.messageBox(this, saveFailureText(result, caption), QStringLiteral(u"設定保存"), Toolkit::BoxIcon::Warning);
 }
 
 void frmSetting::Command1_Click()

@@ -9,7 +9,7 @@ Runs ``cmd`` in a session of its own and kills that whole group when it outlives
     Program(cmd, log, env=None, cwd=None, **popen_kw)
 
 A program left running: started in a session and process group of its own (so what it
-starts goes with it), its output appended to the file ``log``, no descriptor of ours above
+starts goes with it), its output appended to the file ``log`` (``None``: our own output), no descriptor of ours above
 2 (``close_fds``). ``pid`` stays its own until it is waited for; ``kill()`` ends the group
 with SIGKILL and collects it. Use it as a context manager, or let a ``Session`` own it.
 
@@ -84,11 +84,16 @@ class Program:
 
     def __init__(self, cmd, log, env=None, cwd=None, **popen_kw):
         self.cmd = [str(c) for c in cmd]
-        self.log = str(log)
+        self.log = None if log is None else str(log)
         self.returncode = None
-        with open(self.log, "ab") as out:
-            self._popen = subprocess.Popen(self.cmd, stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT,
-                                           env=env, cwd=cwd, start_new_session=True, **popen_kw)
+        if self.log is None:
+            self._popen = subprocess.Popen(self.cmd, stdin=subprocess.DEVNULL, env=env, cwd=cwd,
+                                           start_new_session=True, **popen_kw)
+        else:
+            with open(self.log, "ab") as out:
+                self._popen = subprocess.Popen(self.cmd, stdin=subprocess.DEVNULL, stdout=out,
+                                               stderr=subprocess.STDOUT, env=env, cwd=cwd, start_new_session=True,
+                                               **popen_kw)
         self.pid = self._popen.pid
 
     def __repr__(self):
@@ -129,7 +134,9 @@ class Program:
         self.returncode = self._popen.returncode
 
     def output(self):
-        """What the program has written so far (standard output and error)."""
+        """What the program has written so far (standard output and error) to its log."""
+        if self.log is None:
+            return ""
         try:
             with open(self.log, encoding="utf-8", errors="replace") as f:
                 return f.read()
