@@ -50,7 +50,8 @@ set(SORUVEKA_WINDOWS_STAGE ${PROJECT_BINARY_DIR}/release/stage/${SORUVEKA_WINDOW
 set(SORUVEKA_WINDOWS_ZIP ${PROJECT_BINARY_DIR}/dist/${SORUVEKA_WINDOWS_RELEASE_NAME}.zip)
 set(SORUVEKA_WINDOWS_INSTALLER ${PROJECT_BINARY_DIR}/dist/${SORUVEKA_WINDOWS_RELEASE_NAME}-setup.exe)
 find_program(SORUVEKA_MAKENSIS makensis REQUIRED)
-set(_lists ${PROJECT_BINARY_DIR}/release/installer-files.nsh)
+set(SORUVEKA_WINDOWS_INSTALLER_FILES ${PROJECT_BINARY_DIR}/release/installer-files.nsh)
+set(_lists ${SORUVEKA_WINDOWS_INSTALLER_FILES})
 set(_nsi ${PROJECT_SOURCE_DIR}/packaging/windows/soruveka.nsi)
 set(_icon ${PROJECT_SOURCE_DIR}/assets/main/soruveka.ico)
 add_custom_command(

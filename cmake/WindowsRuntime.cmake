@@ -2,7 +2,7 @@
 # (libstdc++-6, libgcc_s_seh-1 and libssp-0 lie beside the compiler, libwinpthread-1 in the
 # MinGW sysroot). The release copies them beside the executable
 # (cmake/WindowsRelease.cmake); the tests under Wine find them on the search path
-# (tests/wine/wine_run.py).
+# (tests/windows/wine_run.py).
 #   SORUVEKA_WINDOWS_DLL_DIRS      those folders, Qt's first
 #   SORUVEKA_WINDOWS_SYSTEM_LIBS   MinGW's import libraries: a DLL with an import library
 #                                  there (lib<name>.a) is one of Windows' own

@@ -34,7 +34,7 @@ fi
 # The Windows program: Qt for Windows is built once per machine from Debian's source (a
 # cache outside the clone, reused by every later run), the program and its Qt Test programs
 # are cross-built with MinGW-w64 and every test runs under Wine in a private prefix
-# (tests/wine/wine_run.py, CTest's emulator); then the portable zip and the installer are
+# (tests/windows/wine_run.py, CTest's emulator); then the portable zip and the installer are
 # made as the README's Windows command makes them.
 qt_windows=$(bash scripts/build-qt-windows.sh | tail -n1)
 cmake -S . -B build/windows-test -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
