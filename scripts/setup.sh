@@ -9,7 +9,7 @@ packages=(
   fonts-ipafont-gothic fonts-liberation
   xclip
   xvfb xauth xdotool x11-utils time imagemagick
-  dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
+  dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0 python3-pytest python3-xlib
   libx11-dev
   desktop-file-utils appstream dpkg-dev file fakeroot lintian man-db
   clang libclang-rt-14-dev

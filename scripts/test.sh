@@ -21,7 +21,7 @@ cmake --build build/asan -j "$jobs"
 ctest --test-dir build/asan --output-on-failure -j "$jobs"
 
 # The profile reader under libFuzzer for a minute (clang).
-bash bench/fuzz_profile/run.sh 60
+bash tests/fuzz/run.sh 60
 
 # The Debian package: built, installed, run as an installed copy that saves to
 # the per-user folder, and removed again. Needs root or sudo without a password.

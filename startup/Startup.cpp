@@ -1,14 +1,15 @@
 #include "startup/Startup.h"
 
 #include "base/Clock.h"
-#include "base/Maxims.h"
 #include "base/RandomSource.h"
 #include "profile/ModMain.h"
 #include "profile/ProfileStore.h"
+#include "tables/Maxims.h"
 #include "toolkit/Toolkit.h"
-#include "ui/ApplicationIcon.h"
-#include "ui/Fonts.h"
-#include "ui/frmLOTO.h"
+#include "ui/accessible/AccessibleFactory.h"
+#include "ui/design/ApplicationIcon.h"
+#include "ui/design/Fonts.h"
+#include "ui/windows/frmLOTO.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -25,6 +26,7 @@ constexpr int kBuildMainWindowAfterMs = 100;
 
 void prepareApplication(QApplication& app)
 {
+    AccessibleFactory::install();
     installFontSubstitutions();
     installQtTranslation(app);
     QApplication::setWindowIcon(applicationIcon());

@@ -9,27 +9,27 @@
 // tuned:    the windowing platform set up as the program sets it up (the default);
 // untuned:  as Qt sets it up by itself.
 //
-// Platform: the one QT_QPA_PLATFORM names when it is set; otherwise an own Xvfb
-// on a free display (xcb), and offscreen where Xvfb is missing or does not come
-// up within 10 s. The server is ended when the benchmark ends.
+// Platform: the one QT_QPA_PLATFORM names when it is set; otherwise the X server
+// DISPLAY names (xcb; a private Xvfb: start the benchmark through
+// bench/run_with_xserver.py), and offscreen where DISPLAY is not set.
 //
 // For each run it prints the wall time from the click on Start to the lucky
 // number, the process's CPU time (all threads; user and system) and their ratio;
 // then the medians, and whether they meet the goals. Exits non-zero when a run
 // does not finish within 60 s.
 
-#include "OwnXServer.h"
 #include "RecordingBoard.h"
 
 #include "base/DefaultRandomSource.h"
 #include "base/SystemClock.h"
 #include "predict/RouletteRun.h"
 #include "profile/ModMain.h"
-#include "toolkit/AppServices.h"
 #include "startup/PlatformTuning.h"
+#include "toolkit/AppServices.h"
 #include "toolkit/QtToolkit.h"
-#include "ui/Fonts.h"
-#include "ui/frmLOTO.h"
+#include "ui/accessible/AccessibleFactory.h"
+#include "ui/design/Fonts.h"
+#include "ui/windows/frmLOTO.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -278,17 +278,15 @@ int main(int argc, char* argv[])
         return 2;
     }
 
-    OwnXServer server;
     QString platformNote = QStringLiteral("as QT_QPA_PLATFORM says");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        const std::string display = server.start();
-        if (display.empty()) {
+        const QString display = qEnvironmentVariable("DISPLAY");
+        if (display.isEmpty()) {
             qputenv("QT_QPA_PLATFORM", "offscreen");
-            platformNote = QStringLiteral("no Xvfb came up: offscreen, which sends no pixels anywhere");
+            platformNote = QStringLiteral("no DISPLAY: offscreen, which sends no pixels anywhere");
         } else {
             qputenv("QT_QPA_PLATFORM", "xcb");
-            qputenv("DISPLAY", display.c_str());
-            platformNote = QStringLiteral("own Xvfb on %1").arg(QString::fromStdString(display));
+            platformNote = QStringLiteral("X server %1").arg(display);
         }
     }
 
@@ -304,7 +302,9 @@ int main(int argc, char* argv[])
             sharedMemory = !qEnvironmentVariableIsSet(PlatformTuning::kNoSharedMemory);
             application.emplace(argc, argv);
         }
-        // The window is measured with the faces the program gives it.
+        // The window is measured with the faces and the accessible interfaces the
+        // program gives it.
+        AccessibleFactory::install();
         installFontSubstitutions();
         std::printf("platform: %s (%s)\n", qPrintable(QGuiApplication::platformName()), qPrintable(platformNote));
         std::printf("platform tuning: %s; X shared memory %s\n", tuned ? "as the program's" : "none",
@@ -327,6 +327,5 @@ int main(int argc, char* argv[])
         std::printf("load average after: %s\n", qPrintable(loadAverage()));
         status = ok ? 0 : 1;
     }
-    server.stop();
     return status;
 }

@@ -1,3 +1,4 @@
+#include "profile/FileReplace.h"
 #include "profile/ModMain.h"
 #include "profile/ProfileFormat.h"
 #include "profile/ProfileLocation.h"
@@ -19,6 +20,7 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -345,8 +347,9 @@ private slots:
         m.App_Path = dir.path();
         const SaveResult result = SaveProfile(m, values);
         QVERIFY(!result.ok);
-        QCOMPARE(result.systemError, EFBIG);
-        QCOMPARE(result.reason, qt_error_string(EFBIG));
+        QCOMPARE(result.failure, SaveFailure::ValuesTooLong);
+        QCOMPARE(result.systemError, 0);
+        QVERIFY(result.reason.isEmpty());  // the program's own refusal: no system text
         QCOMPARE(m.Prof_Data, values);  // applied all the same
         QCOMPARE(readAll(path).size(), ProfileFormat::kMaxLineBytes);
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("Loto.dat")});
@@ -362,6 +365,9 @@ private slots:
         QTest::newRow("nobody: 0000") << 0000;
         QTest::newRow("set-group-id: 02664") << 02664;
     }
+    // Root may write any file, and so replaces a write-protected one too, keeping its
+    // mode bits; an ordinary user's save over a file without the owner's write bit
+    // fails (tst_write_protected_profile tries that as another user).
     void saveKeepsTheModeBits()
     {
         QFETCH(int, mode);
@@ -375,9 +381,13 @@ private slots:
         ModMain m;
         m.App_Path = dir.path();
         const SaveResult result = SaveProfile(m, texts(kExampleValues));
-        QVERIFY2(result.ok, qPrintable(result.reason));
-        QCOMPARE(readAll(path), kExampleLine);
+        const bool mayWrite = ::geteuid() == 0 || (mode & 0200) != 0;
+        QCOMPARE(result.ok, mayWrite);
+        QCOMPARE(result.failure, mayWrite ? SaveFailure::None : SaveFailure::FileNotWritable);
         QCOMPARE(modeOf(path), mode);
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0600), 0);  // readable for the check, whoever runs it
+        QCOMPARE(readAll(path), mayWrite ? kExampleLine : kEmptyLine);
+        QCOMPARE(list(m.Prof_Data), kExampleValues);
     }
 
     void newFileFollowsTheUmask_data()
@@ -520,6 +530,254 @@ private slots:
         QCOMPARE(stateOf(root.path()).entries, before.entries);
         QCOMPARE(stateOf(root.path()).mtimeNs, before.mtimeNs);
         QCOMPARE(stateOf(bin).entries, QStringList{});
+    }
+
+    // Values the written form cannot carry: nothing is written, the result says which
+    // value and where, and the values still apply.
+    void valuesTheFileCannotCarryWriteNothing_data()
+    {
+        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<int>("field");
+        QTest::addColumn<qsizetype>("position");
+        QStringList quote = kExampleValues;
+        quote[1] = QStringLiteral("09\"30");
+        QTest::newRow("a double quote") << quote << 1 << qsizetype(2);
+        QStringList breaks = kExampleValues;
+        breaks[7] = QStringLiteral("2\r\n3");
+        QTest::newRow("CR LF") << breaks << 7 << qsizetype(1);
+        QStringList lf = kExampleValues;
+        lf[4] = QStringLiteral("\n");
+        QTest::newRow("LF alone") << lf << 4 << qsizetype(0);
+        QStringList nul = kExampleValues;
+        nul[0] = QString::fromUtf16(u"19\u000099", 5);
+        QTest::newRow("NUL") << nul << 0 << qsizetype(2);
+        QStringList lone = kExampleValues;
+        lone[2] = QString::fromUtf16(u"12\xDC00", 3);
+        QTest::newRow("a lone low surrogate") << lone << 2 << qsizetype(2);
+        QStringList high = kExampleValues;
+        high[3] = QString::fromUtf16(u"\xD83D" "7", 2);
+        QTest::newRow("a high surrogate without its pair") << high << 3 << qsizetype(0);
+        QStringList first = kExampleValues;
+        first[5] = QStringLiteral("\"");
+        first[6] = QStringLiteral("\"");
+        QTest::newRow("the first of two is named") << first << 5 << qsizetype(0);
+    }
+    void valuesTheFileCannotCarryWriteNothing()
+    {
+        QFETCH(QStringList, values);
+        QFETCH(int, field);
+        QFETCH(qsizetype, position);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("Loto.dat"));
+        QVERIFY(writeFile(path, kEmptyLine));
+        ModMain m;
+        m.App_Path = dir.path();
+        const SaveResult result = SaveProfile(m, texts(values));
+        QVERIFY(!result.ok);
+        QCOMPARE(result.failure, SaveFailure::ValueNotWritable);
+        QCOMPARE(result.path, path);
+        QCOMPARE(result.unwritable.field, field);
+        QCOMPARE(result.unwritable.position, position);
+        QCOMPARE(result.value, values.at(field));
+        QCOMPARE(list(m.Prof_Data), values);
+        QCOMPARE(readAll(path), kEmptyLine);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("Loto.dat")});
+    }
+
+    // A first line too long to read whole: start-up shows what it could read, and no
+    // save goes over the file until the user has moved it away.
+    void aFileNotReadWholeIsNotWrittenOver_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("shown");  // what start-up reads
+        const QByteArray rest(",\"0930\",\"12345678\",\"242\",\"19981231\",\"0216\",\"19990406\",\"23\"\r\n");
+        const QStringList none(7, QString());
+        QTest::newRow("800,000 digits in quotes in field 1")
+            << QByteArray("\"") + QByteArray(800000, '1') + "\"" + rest
+            << QStringList{QString(ProfileFormat::kMaxLineBytes - 1, u'1')} + none;
+        const QByteArray seven = kExampleLine.first(kExampleLine.indexOf("\"23\"")) + "\"";
+        QStringList sevenShown = kExampleValues;
+        sevenShown[7] = QString(ProfileFormat::kMaxLineBytes - seven.size(), u'7');
+        QTest::newRow("field 8's closing quote one byte past the bound")
+            << seven + QByteArray(ProfileFormat::kMaxLineBytes - seven.size() + 1, '7') + "\"\r\n" << sevenShown;
+        QTest::newRow("no line end at all: 1 MiB of digits")
+            << QByteArray(1 << 20, '5') << QStringList{QString(ProfileFormat::kMaxLineBytes, u'5')} + none;
+        QByteArray utf16("\xFF\xFE");
+        for (int i = 0; i < 500000; ++i)
+            utf16 += QByteArrayView("9\0", 2);
+        QTest::newRow("UTF-16 past the bound")
+            << utf16 << QStringList{QString((ProfileFormat::kMaxLineBytes - 2) / 2, u'9')} + none;
+    }
+    void aFileNotReadWholeIsNotWrittenOver()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, shown);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("Loto.dat"));
+        QVERIFY(writeFile(path, bytes));
+        ModMain m;
+        m.App_Path = dir.path();
+        LoadProfile(m);
+        QVERIFY(list(m.Prof_Data) == shown);
+        QCOMPARE(parseProfileFile(path).line, ProfileFormat::LineRead::Cut);
+
+        for (const QStringList& values : {shown, kExampleValues}) {
+            const SaveResult result = SaveProfile(m, texts(values));
+            QVERIFY(!result.ok);
+            QCOMPARE(result.failure, SaveFailure::FileNotReadWhole);
+            QCOMPARE(result.path, path);
+            QVERIFY(list(m.Prof_Data) == values);
+            QVERIFY(readAll(path) == bytes);
+            QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("Loto.dat")});
+        }
+
+        // Moved away, it is kept as it was, and the save goes ahead.
+        QVERIFY(QFile::rename(path, dir.filePath(QStringLiteral("kept.dat"))));
+        const SaveResult result = SaveProfile(m, texts(kExampleValues));
+        QVERIFY2(result.ok, qPrintable(result.reason));
+        QCOMPARE(readAll(path), kExampleLine);
+        QVERIFY(readAll(dir.filePath(QStringLiteral("kept.dat"))) == bytes);
+    }
+
+    // The bound concerns the first line alone: a whole first line followed by any
+    // amount of other bytes is read whole, and saved over as ever.
+    void aWholeFirstLineBeforeMuchElseIsSavedOver()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("Loto.dat"));
+        QVERIFY(writeFile(path, kExampleLine + QByteArray(2 * ProfileFormat::kMaxLineBytes, 'x')));
+        QCOMPARE(parseProfileFile(path).line, ProfileFormat::LineRead::Whole);
+        ModMain m;
+        m.App_Path = dir.path();
+        LoadProfile(m);
+        QCOMPARE(list(m.Prof_Data), kExampleValues);
+        QVERIFY(SaveProfile(m, ProfileTexts{}).ok);
+        QCOMPARE(readAll(path), kEmptyLine);
+    }
+
+    // An installed copy never writes its shipped file: a shipped file too long to read
+    // whole does not stop the first save to the per-user folder.
+    void aShippedFileNotReadWholeStaysAsShipped()
+    {
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        const QString bin = makeInstallTree(root.path());
+        QVERIFY(!bin.isEmpty());
+        const QByteArray shipped = QByteArray("\"") + QByteArray(800000, '3') + "\"\r\n";
+        QVERIFY(writeFile(QDir(bin).filePath(QStringLiteral("Loto.dat")), shipped));
+        EnvironmentScope environment;
+        environment.set("XDG_DATA_HOME", root.filePath(QStringLiteral("data")));
+        ModMain m;
+        m.App_Path = bin;
+        LoadProfile(m);
+        QCOMPARE(m.Prof_Data[0].size(), ProfileFormat::kMaxLineBytes - 1);
+        const SaveResult result = SaveProfile(m, texts(kExampleValues));
+        QVERIFY2(result.ok, qPrintable(result.reason));
+        QCOMPARE(result.path, root.filePath(QStringLiteral("data/soruveka/Loto.dat")));
+        QVERIFY(readAll(QDir(bin).filePath(QStringLiteral("Loto.dat"))) == shipped);
+    }
+
+    // Files another program wrote in another encoding: read as meant, saved in the one
+    // written form (UTF-8), which reads back as the same values.
+    void otherEncodingsAreSavedInTheWrittenForm_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("values");
+        QStringList anniversary = kExampleValues;
+        anniversary[2] = QStringLiteral(u"記念日12345678");
+        QByteArray sjis = kExampleLine;
+        sjis.replace("\"12345678\"", "\"\x8B\x4C\x94\x4F\x93\xFA" "12345678\"");
+        QTest::newRow("Shift_JIS (code page 932)") << sjis << anniversary;
+        QByteArray notepad("\xFF\xFE");
+        for (const char c : kExampleLine)
+            notepad += QByteArrayView(QByteArray(1, c) + QByteArray(1, '\0'));
+        QTest::newRow("UTF-16LE with its byte-order mark (Notepad's Unicode)") << notepad << kExampleValues;
+        QByteArray bigEndian("\xFE\xFF");
+        for (const QChar c : QString::fromUtf8(ProfileFormat::format(texts(anniversary)))) {
+            bigEndian += char(c.unicode() >> 8);
+            bigEndian += char(c.unicode() & 0xFF);
+        }
+        QTest::newRow("UTF-16BE with its byte-order mark") << bigEndian << anniversary;
+    }
+    void otherEncodingsAreSavedInTheWrittenForm()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, values);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("Loto.dat"));
+        QVERIFY(writeFile(path, bytes));
+        ModMain m;
+        m.App_Path = dir.path();
+        LoadProfile(m);
+        QCOMPARE(list(m.Prof_Data), values);
+        const SaveResult result = SaveProfile(m, m.Prof_Data);
+        QVERIFY2(result.ok, qPrintable(result.reason));
+        QCOMPARE(readAll(path), ProfileFormat::format(texts(values)));
+        QVERIFY(readAll(path).isValidUtf8());
+        ModMain next;
+        next.App_Path = dir.path();
+        LoadProfile(next);
+        QCOMPARE(list(next.Prof_Data), values);
+    }
+
+    // A successful save removes what killed saves left beside the file: this user's
+    // own plain files named like its temporary file, and nothing else.
+    void leftoversOfKilledSavesAreRemoved_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind");  // "file", "folder", "link", "other user's"
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("a leftover") << QStringLiteral("Loto.dat.saving-a1B2c3") << QStringLiteral("file") << true;
+        QTest::newRow("a leftover of digits") << QStringLiteral("Loto.dat.saving-000000") << QStringLiteral("file") << true;
+        QTest::newRow("five characters") << QStringLiteral("Loto.dat.saving-a1B2c") << QStringLiteral("file") << false;
+        QTest::newRow("seven characters") << QStringLiteral("Loto.dat.saving-a1B2c3d") << QStringLiteral("file") << false;
+        QTest::newRow("not letters or digits") << QStringLiteral("Loto.dat.saving-a1-2_3") << QStringLiteral("file") << false;
+        QTest::newRow("a user's backup") << QStringLiteral("Loto.dat.backup") << QStringLiteral("file") << false;
+        QTest::newRow("six characters after the name alone") << QStringLiteral("Loto.dat.a1B2c3") << QStringLiteral("file") << false;
+        QTest::newRow("another file's pattern") << QStringLiteral("Other.dat.saving-a1B2c3") << QStringLiteral("file") << false;
+        QTest::newRow("other letter case") << QStringLiteral("loto.dat.saving-a1B2c3") << QStringLiteral("file") << false;
+        QTest::newRow("a folder of that name") << QStringLiteral("Loto.dat.saving-a1B2c3") << QStringLiteral("folder") << false;
+        QTest::newRow("a link of that name") << QStringLiteral("Loto.dat.saving-a1B2c3") << QStringLiteral("link") << false;
+        QTest::newRow("another user's file") << QStringLiteral("Loto.dat.saving-a1B2c3") << QStringLiteral("other user's") << false;
+    }
+    void leftoversOfKilledSavesAreRemoved()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+        QFETCH(bool, removed);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(name);
+        const QString keep = dir.filePath(QStringLiteral("keep.txt"));
+        QVERIFY(writeFile(keep, "mine"));
+        if (kind == u"folder") {
+            QVERIFY(QDir(dir.path()).mkdir(name));
+        } else if (kind == u"link") {
+            QVERIFY(QFile::link(keep, path));
+        } else {
+            QVERIFY(writeFile(path, kExampleLine.first(10)));
+            if (kind == u"other user's") {
+                if (::geteuid() != 0)
+                    QSKIP("making a file of another user needs root");
+                QCOMPARE(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+            }
+        }
+
+        // A failed save removes nothing.
+        ProfileTexts unwritable;
+        unwritable[0] = QStringLiteral("\"");
+        QVERIFY(!writeProfileFile(dir.filePath(QStringLiteral("Loto.dat")), unwritable).ok);
+        QVERIFY(QFileInfo::exists(path) || QFileInfo(path).isSymLink());
+
+        QVERIFY(writeProfileFile(dir.filePath(QStringLiteral("Loto.dat")), texts(kExampleValues)).ok);
+        QCOMPARE(QFileInfo::exists(path) || QFileInfo(path).isSymLink(), !removed);
+        QCOMPARE(readAll(keep), QByteArray("mine"));
+        QCOMPARE(readAll(dir.filePath(QStringLiteral("Loto.dat"))), kExampleLine);
+        QCOMPARE(FileReplace::isTemporaryName(name, QStringLiteral("Loto.dat")), removed || kind != u"file");
     }
 };
 

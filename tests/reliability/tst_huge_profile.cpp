@@ -188,7 +188,8 @@ void tst_huge_profile::loadReadsTheFirstLineOnly()
     qInfo("%s: read %lld bytes, peak %lld KiB (normal file %lld KiB)", QTest::currentDataTag(), m.readBytes, m.peakKiB,
           m_normal.peakKiB);
 
-    QVERIFY2(m.readBytes <= ProfileFormat::kMaxLineBytes, "the load reads beyond the bound of one line");
+    // The bound of a line, and the one byte after it that tells whether the line goes on.
+    QVERIFY2(m.readBytes <= ProfileFormat::kReadBytes, "the load reads beyond the bound of one line");
     QVERIFY2(m.peakKiB <= m_normal.peakKiB + kPeakMarginKiB, "the peak memory grows with the file");
     for (int k = 0; k < kProfileValueCount; ++k) {
         const qint64 length = m.lengths[k];

@@ -3,11 +3,11 @@
 #include "ScriptedRandom.h"
 
 #include "profile/ModMain.h"
-#include "toolkit/AppServices.h"
 #include "startup/Startup.h"
+#include "toolkit/AppServices.h"
 #include "toolkit/QtToolkit.h"
-#include "ui/frmLOTO.h"
-#include "ui/frmSetting.h"
+#include "ui/windows/frmLOTO.h"
+#include "ui/windows/frmSetting.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,10 +3,10 @@
 #include "RecordingToolkit.h"
 #include "ScriptedRandom.h"
 
-#include "base/Maxims.h"
 #include "profile/ModMain.h"
 #include "startup/Startup.h"
-#include "ui/frmLOTO.h"
+#include "tables/Maxims.h"
+#include "ui/windows/frmLOTO.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,16 +1,17 @@
-#include "FakeServices.h"
 #include "AccessibleEvents.h"
+#include "FakeServices.h"
 #include "RunDriver.h"
 
 #include "profile/ModMain.h"
 #include "toolkit/AppServices.h"
-#include "ui/DiscGrid.h"
-#include "ui/DiscShape.h"
-#include "ui/Fonts.h"
-#include "ui/frmBrad.h"
-#include "ui/frmLOTO.h"
-#include "ui/frmSetting.h"
-#include "ui/frmgokan.h"
+#include "ui/accessible/AccessibleFactory.h"
+#include "ui/design/Fonts.h"
+#include "ui/widgets/DiscGrid.h"
+#include "ui/widgets/DiscShape.h"
+#include "ui/windows/frmBrad.h"
+#include "ui/windows/frmLOTO.h"
+#include "ui/windows/frmSetting.h"
+#include "ui/windows/frmgokan.h"
 
 #include <QAccessible>
 #include <QGroupBox>
@@ -56,7 +57,11 @@ private:
     bool advanceUntil(const std::function<bool()>& done) { return advanceRunUntil(main().run(), m_clock, done); }
 
 private slots:
-    void initTestCase() { installFontSubstitutions(); }
+    void initTestCase()
+    {
+        AccessibleFactory::install();
+        installFontSubstitutions();
+    }
     void init()
     {
         m_modMain = ModMain{};

@@ -5,11 +5,12 @@
 
 #include "profile/ModMain.h"
 #include "toolkit/AppServices.h"
-#include "ui/BgrColor.h"
-#include "ui/DiscShape.h"
-#include "ui/Fonts.h"
-#include "ui/frmLOTO.h"
-#include "ui/frmSetting.h"
+#include "ui/accessible/AccessibleFactory.h"
+#include "ui/design/BgrColor.h"
+#include "ui/design/Fonts.h"
+#include "ui/widgets/DiscShape.h"
+#include "ui/windows/frmLOTO.h"
+#include "ui/windows/frmSetting.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -96,6 +97,7 @@ private slots:
     // As the program's main does once the application object exists.
     void initTestCase()
     {
+        AccessibleFactory::install();
         installFontSubstitutions();
         QApplication::setQuitOnLastWindowClosed(false);
     }
