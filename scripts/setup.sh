@@ -14,7 +14,7 @@ packages=(
   libx11-dev
   desktop-file-utils appstream dpkg-dev file fakeroot lintian man-db
   clang libclang-rt-14-dev
-  g++-mingw-w64-x86-64-posix wine wine64 nsis
+  g++-mingw-w64-x86-64-posix wine wine64 nsis python3-pytest
 )
 missing=()
 for p in "${packages[@]}"; do
