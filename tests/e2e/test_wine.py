@@ -330,6 +330,8 @@ def test_the_installer_installs_saves_per_user_and_uninstalls(wine_desktop):
     installer = os.environ.get("SORUVEKA_WINDOWS_INSTALLER")
     if not installer:
         harness.skip("SORUVEKA_WINDOWS_INSTALLER is not set (the Windows build's CTest sets it)")
+    if not os.path.isfile(installer):
+        harness.skip("no installer at %s (bash scripts/build-windows.sh makes it)" % installer)
     harness.step("the installer, silently (/S)")
     result = prefix.run([installer, "/S"], 300)
     assert result.returncode == 0, "the installer ended with status %s" % result.returncode
