@@ -26,12 +26,13 @@ QString appPathFromFolder(const QString& folder)
     QString path = folder;
     while (!path.isEmpty() && isSeparator(path.back()))
         path.chop(1);
-    return path;
+    // As the system writes paths: "C:\Users\u\soruveka" on Windows.
+    return QDir::toNativeSeparators(path);
 }
 
 QString appFilePath(const QString& appPath, const QString& fileName)
 {
-    return QDir(appFolderPath(appPath)).filePath(fileName);
+    return QDir::toNativeSeparators(QDir(appFolderPath(appPath)).filePath(fileName));
 }
 
 QString findProfileFile(const QString& folder)

@@ -8,8 +8,9 @@
 
 struct ModMain;
 
-// App_Path from the folder the platform reports: never ends in a separator;
-// the root folder gives "" on Unix and "C:" for "C:\" on Windows.
+// App_Path from the folder the platform reports: never ends in a separator, and
+// uses the platform's separator ("C:\Users\u\soruveka" on Windows, whichever the
+// folder was given with); the root folder gives "" on Unix and "C:" for "C:\" on Windows.
 QString appPathFromFolder(const QString& folder);
 
 // The path of `fileName` in the folder `appPath` (an App_Path), with the platform's separator.

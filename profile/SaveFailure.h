@@ -10,6 +10,7 @@ enum class SaveFailure {
     DiskFull,            // no room left on the disk, or the user's quota is used up
     FolderNotWritable,   // this user may not write (or enter) the folder
     FileNotWritable,     // this user may not write the file itself (it is write-protected)
+    FileInUse,           // another program holds the file open and lets nobody replace it (Windows)
     ReadOnlyFileSystem,  // the disk or share holding the file is mounted read-only
     FolderMissing,       // a folder of the path is missing, or a file stands in its place
     FolderInTheWay,      // a folder stands where the file should be

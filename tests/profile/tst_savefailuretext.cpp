@@ -52,6 +52,8 @@ private slots:
         QTest::newRow("folder not writable") << SaveFailure::FolderNotWritable
                                              << QStringLiteral(u"保存先のフォルダーに書き込む権限がありません。");
         QTest::newRow("file write-protected") << SaveFailure::FileNotWritable << kFileNotWritable;
+        QTest::newRow("file held open by another program")
+            << SaveFailure::FileInUse << QStringLiteral(u"保存先のファイルはほかのプログラムが使用中です（ロックされています）。");
         QTest::newRow("read-only file system") << SaveFailure::ReadOnlyFileSystem
                                                << QStringLiteral(u"保存先は読み取り専用のファイルシステムです。");
         QTest::newRow("missing folder") << SaveFailure::FolderMissing << kMissingFolder;
@@ -110,7 +112,8 @@ private slots:
         QFETCH(QString, reason);
         QFETCH(QString, reasonLine);
         const SaveResult result = ::failure(failure, QStringLiteral("/home/user/.local/share/soruveka/Loto.dat"), reason);
-        const QStringList expected{kHeading, QString(), QStringLiteral("/home/user/.local/share/soruveka/Loto.dat"), reasonLine,
+        // The file is shown as the system writes paths (backslashes on Windows).
+        const QStringList expected{kHeading, QString(), QDir::toNativeSeparators(QStringLiteral("/home/user/.local/share/soruveka/Loto.dat")), reasonLine,
                                    QString(), kStillApplied};
         QCOMPARE(linesOf(saveFailureText(result)), expected);
     }
@@ -176,7 +179,7 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(QString, line);
         const QStringList lines = linesOf(saveFailureText(unwritable(field, value, position), caption));
-        const QStringList expected{kHeading, QString(), QStringLiteral("/x/Loto.dat"),
+        const QStringList expected{kHeading, QString(), QDir::toNativeSeparators(QStringLiteral("/x/Loto.dat")),
                                    QStringLiteral(u"ファイルに書けない文字が入っています。"), line, QString(), kStillApplied};
         QCOMPARE(lines, expected);
     }

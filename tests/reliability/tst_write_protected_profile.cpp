@@ -20,6 +20,22 @@
 
 #include <memory>
 
+#ifdef Q_OS_WIN
+// Windows has no other user to drop to with setpriv, and no owner's write bit; its
+// write protection, the read-only attribute, is tried by tst_profilestore
+// (readOnlyAttributeRefusesTheSave), which holds for every user alike.
+class tst_write_protected_profile : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QSKIP("a Unix user's write protection (mode bits, as another user); tst_profilestore checks Windows' read-only attribute");
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_write_protected_profile)
+#include "tst_write_protected_profile.moc"
+#else
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -202,3 +218,4 @@ void tst_write_protected_profile::userWriteProtectionHolds()
 
 QTEST_GUILESS_MAIN(tst_write_protected_profile)
 #include "tst_write_protected_profile.moc"
+#endif

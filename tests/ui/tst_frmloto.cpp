@@ -7,6 +7,7 @@
 #include "toolkit/AppServices.h"
 #include "ui/accessible/AccessibleFactory.h"
 #include "ui/design/BgrColor.h"
+#include "ui/design/FontFaces.h"
 #include "ui/design/Fonts.h"
 #include "ui/widgets/DiscShape.h"
 #include "ui/windows/frmLOTO.h"
@@ -278,8 +279,10 @@ private slots:
         QCOMPARE(box.pointSizeF(), 14.25);
         QVERIFY(box.bold() && box.italic());
         QCOMPARE(find<QLabel>(QStringLiteral(u"Label6"))->font().pointSizeF(), 20.25);
-        QCOMPARE(QFont::substitutes(QStringLiteral(u"ＭＳ Ｐゴシック")).value(0).toLower(), QStringLiteral(u"ipapgothic"));
-        QCOMPARE(QFont::substitutes(QStringLiteral(u"Times New Roman")).value(0).toLower(), QStringLiteral(u"liberation serif"));
+        // The platform's own stand-ins, best first: IPAPGothic on Linux, MS PGothic on Windows.
+        // Qt keeps substitutes in lower case.
+        QCOMPARE(QFont::substitutes(QStringLiteral(u"ＭＳ Ｐゴシック")).value(0), gothicStandIns().value(0).toLower());
+        QCOMPARE(QFont::substitutes(QStringLiteral(u"Times New Roman")).value(0), serifStandIns().value(0).toLower());
         if (QFontDatabase::families().contains(QStringLiteral(u"IPAPGothic")))
             QCOMPARE(QFontInfo(set).family(), QStringLiteral(u"IPAPGothic"));
         if (QFontDatabase::families().contains(QStringLiteral(u"Liberation Serif")))

@@ -5,10 +5,15 @@
 //                      pixel ratio, so it stays sharp on any scale
 //   soruveka-logo.png  the same at 1x, for looking at
 //   soruveka-16.png, -32, -48, -256  the target icon, each painted at its size
+//   soruveka.ico       the same four sizes in one Windows icon file, for the
+//                      executable's icon resource (program/soruveka.rc)
 // Run on the offscreen platform: QT_QPA_PLATFORM=offscreen paint_main_assets <dir>
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QColor>
 #include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
@@ -218,6 +223,57 @@ bool saveImage(const QImage& image, const QDir& dir, const QString& name)
     return true;
 }
 
+void AppendLittleEndian(QByteArray& out, quint32 value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out.append(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+// A Windows icon file whose images are PNG streams, which Windows reads at every
+// size since Vista: a 6-byte header, one 16-byte entry per image, then the images.
+bool saveIco(const std::vector<QImage>& images, const QDir& dir, const QString& name)
+{
+    static constexpr int kHeaderBytes = 6;
+    static constexpr int kEntryBytes = 16;
+    static constexpr int kLargestByteSize = 255;  // 256 is written as 0
+    std::vector<QByteArray> streams;
+    for (const QImage& image : images) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        if (!image.save(&buffer, "PNG"))
+            return false;
+        streams.push_back(png);
+    }
+    QByteArray ico;
+    AppendLittleEndian(ico, 0, 2);  // reserved
+    AppendLittleEndian(ico, 1, 2);  // an icon, not a cursor
+    AppendLittleEndian(ico, static_cast<quint32>(images.size()), 2);
+    quint32 offset = kHeaderBytes + kEntryBytes * static_cast<quint32>(images.size());
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        const int side = images[i].width();
+        AppendLittleEndian(ico, side > kLargestByteSize ? 0 : static_cast<quint32>(side), 1);
+        AppendLittleEndian(ico, side > kLargestByteSize ? 0 : static_cast<quint32>(side), 1);
+        AppendLittleEndian(ico, 0, 1);   // no palette
+        AppendLittleEndian(ico, 0, 1);   // reserved
+        AppendLittleEndian(ico, 1, 2);   // colour planes
+        AppendLittleEndian(ico, 32, 2);  // bits per pixel
+        AppendLittleEndian(ico, static_cast<quint32>(streams[i].size()), 4);
+        AppendLittleEndian(ico, offset, 4);
+        offset += static_cast<quint32>(streams[i].size());
+    }
+    for (const QByteArray& stream : streams)
+        ico.append(stream);
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(ico) != ico.size() || !file.flush()) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(path));
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -233,7 +289,11 @@ int main(int argc, char* argv[])
     bool ok = logo.save(logoPath);
     std::printf("%s\n", qPrintable(logoPath));
     ok = saveImage(paintLogo(logo), dir, QStringLiteral(u"soruveka-logo.png")) && ok;
-    for (int size : {16, 32, 48, 256})
-        ok = saveImage(paintIcon(size), dir, QStringLiteral(u"soruveka-%1.png").arg(size)) && ok;
+    std::vector<QImage> icons;
+    for (int size : {16, 32, 48, 256}) {
+        icons.push_back(paintIcon(size));
+        ok = saveImage(icons.back(), dir, QStringLiteral(u"soruveka-%1.png").arg(size)) && ok;
+    }
+    ok = saveIco(icons, dir, QStringLiteral(u"soruveka.ico")) && ok;
     return ok ? 0 : 1;
 }
