@@ -8,6 +8,9 @@
 #include <QTest>
 
 #include <cerrno>
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -140,7 +143,7 @@ private slots:
     {
         const QStringList lines = linesOf(saveFailureText(failure(SaveFailure::FileNotReadWhole, QStringLiteral("/p/Loto.dat"))));
         QCOMPARE(lines.size(), 6);
-        QCOMPARE(lines.at(2), QStringLiteral("/p/Loto.dat"));
+        QCOMPARE(lines.at(2), QDir::toNativeSeparators(QStringLiteral("/p/Loto.dat")));
         QVERIFY2(lines.at(3).contains(QStringLiteral(u"長すぎて")), qPrintable(lines.at(3)));
         QVERIFY2(lines.at(3).contains(QStringLiteral(u"別の場所に移して")), qPrintable(lines.at(3)));
         QCOMPARE(lines.at(5), kStillApplied);
@@ -191,9 +194,15 @@ private slots:
         QTest::addColumn<SaveFailure>("failure");
         QTest::addColumn<int>("systemError");
         QTest::addColumn<QString>("cause");
-        QTest::newRow("the folder is a regular file") << QStringLiteral("plain/Loto.dat") << SaveFailure::FolderMissing << ENOTDIR << kMissingFolder;
-        QTest::newRow("the folder does not exist") << QStringLiteral("gone/Loto.dat") << SaveFailure::FolderMissing << ENOENT << kMissingFolder;
-        QTest::newRow("a folder named Loto.dat") << QStringLiteral("Loto.dat") << SaveFailure::FolderInTheWay << EISDIR << kFolderInTheWay;
+#ifdef Q_OS_WIN
+        // Win32 codes: ERROR_PATH_NOT_FOUND for both missing folders, ERROR_ALREADY_EXISTS for the folder in the way.
+        const int notADirectory = ERROR_PATH_NOT_FOUND, noSuchFolder = ERROR_PATH_NOT_FOUND, isADirectory = ERROR_ALREADY_EXISTS;
+#else
+        const int notADirectory = ENOTDIR, noSuchFolder = ENOENT, isADirectory = EISDIR;
+#endif
+        QTest::newRow("the folder is a regular file") << QStringLiteral("plain/Loto.dat") << SaveFailure::FolderMissing << notADirectory << kMissingFolder;
+        QTest::newRow("the folder does not exist") << QStringLiteral("gone/Loto.dat") << SaveFailure::FolderMissing << noSuchFolder << kMissingFolder;
+        QTest::newRow("a folder named Loto.dat") << QStringLiteral("Loto.dat") << SaveFailure::FolderInTheWay << isADirectory << kFolderInTheWay;
     }
     void storeReportsTheFailure()
     {

@@ -403,7 +403,8 @@ private slots:
         for (const QString& name : {u"lbansbox(0)"_qs, u"lbansbox(1)"_qs, u"lbansbox(2)"_qs, u"Label6"_qs}) {
             auto* label = find<QLabel>(name);
             QVERIFY(label->textInteractionFlags() & Qt::TextSelectableByMouse);
-            QCOMPARE(label->focusPolicy(), Qt::ClickFocus);
+            // Reached by Tab too, after the window's controls.
+            QCOMPARE(label->focusPolicy(), Qt::StrongFocus);
         }
     }
 
@@ -413,7 +414,8 @@ private slots:
         QVERIFY(first);
         QCOMPARE(first->objectName(), QStringLiteral(u"comSet"));
         const QStringList expected{u"comStart"_qs, u"opWeit1(0)"_qs, u"opWeit2(1)"_qs, u"opWeit3(1)"_qs, u"opWeit4(0)"_qs,
-                                   u"comStop"_qs, u"Option2(1)"_qs, u"comSet"_qs};
+                                   u"comStop"_qs, u"Option2(1)"_qs, u"lbansbox(0)"_qs, u"lbansbox(1)"_qs,
+                                   u"lbansbox(2)"_qs, u"Label6"_qs, u"comSet"_qs};
         QStringList visited;
         for (int i = 0; i < expected.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -423,7 +425,7 @@ private slots:
 
         // Backwards as well.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral(u"Option2(1)"));
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral(u"Label6"));
     }
 
     void weightGroupIsOneTabStop()
@@ -581,7 +583,8 @@ private slots:
             const bool lit = lastSet.contains(i + 1);
             QCOMPARE(disc->borderColor(), lit ? kRed : kBlue);
             QCOMPARE(disc->fillStyle(), FillStyle::Solid);
-            QCOMPARE(disc->accessibleDescription(), lit ? DiscShape::litDescription() : DiscShape::restDescription());
+            QCOMPARE(QAccessible::queryAccessibleInterface(disc)->text(QAccessible::Description),
+                     lit ? DiscShape::litDescription() : DiscShape::restDescription());
         }
         const QString lucky = find<QLabel>(QStringLiteral(u"Label6"))->text();
         QCOMPARE(lucky, LuckyNumber(m_random, m_clock).text);
