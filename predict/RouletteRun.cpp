@@ -86,9 +86,26 @@ void RouletteRun::abort()
     m_pendingFinished = false;
 }
 
+void RouletteRun::hold()
+{
+    ++m_holds;
+    m_timer.stop();
+    m_wake.stop();
+}
+
+void RouletteRun::release()
+{
+    if (m_holds == 0)
+        return;
+    if (--m_holds > 0 || !isRunning())
+        return;
+    beginWait(m_waitNs);
+    schedule();
+}
+
 void RouletteRun::advance()
 {
-    while (isRunning() && m_clock.monotonicNs() >= m_deadlineNs)
+    while (isRunning() && !isHeld() && m_clock.monotonicNs() >= m_deadlineNs)
         resume();
     schedule();
     emitPending();
@@ -100,6 +117,12 @@ void RouletteRun::schedule()
         m_timer.stop();
         m_wake.stop();
         m_deadlineNs = -1;
+        return;
+    }
+    if (isHeld()) {
+        // release() starts the present wait again.
+        m_timer.stop();
+        m_wake.stop();
         return;
     }
     if (m_drive == Drive::Timer) {
@@ -298,6 +321,7 @@ void RouletteRun::latchStop()
 void RouletteRun::beginWait(qint64 lengthNs)
 {
     // Due at the first reading strictly past start + length.
+    m_waitNs = lengthNs;
     m_deadlineNs = m_clock.monotonicNs() + lengthNs + 1;
 }
 

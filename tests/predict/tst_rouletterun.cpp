@@ -233,6 +233,8 @@ private slots:
     void abortTouchesNothingAfterwards();
     void timerFollowsTheDeadline();
     void destroyedMidRun();
+    void holdsNestAndStopTheTimer();
+    void holdOutlivesTheRun();
 
 private:
     static void runManual(Rig& rig, const QList<Press>& presses);
@@ -806,3 +808,68 @@ void tst_RouletteRun::destroyedMidRun()
 
 QTEST_GUILESS_MAIN(tst_RouletteRun)
 #include "tst_rouletterun.moc"
+
+// A timed run stands still under nested holds, timer and wake-up stopped, and
+// starts the interrupted wait again, whole, at the last release only.
+void tst_RouletteRun::holdsNestAndStopTheTimer()
+{
+    FakeClock clock;
+    ScriptedRandom random;
+    RecordingBoard board(&clock);
+    RouletteRun run(board, clock, random, [] { return ProfileTexts{}; }, RouletteRun::Drive::Timer);
+    auto* timer = run.findChild<QTimer*>();
+    QVERIFY(timer);
+    run.start();
+    clock.advanceMs(30);
+    run.hold();
+    run.hold();
+    QVERIFY(run.isHeld());
+    QVERIFY(!timer->isActive());
+    QCOMPARE(run.nextDeadlineNs(), qint64{-1});
+    const qsizetype before = board.calls().size();
+    clock.advanceMs(10000);
+    run.advance();
+    QCOMPARE(board.calls().size(), before);
+    QVERIFY(!timer->isActive());
+
+    run.release();
+    QVERIFY(run.isHeld());
+    QVERIFY(!timer->isActive());
+    run.release();
+    QVERIFY(!run.isHeld());
+    QCOMPARE(run.nextDeadlineNs(), clock.monotonicNs() + kChaseWaitNs[0] + 1);
+    QVERIFY(timer->isActive());
+    QCOMPARE(timer->interval(), 51);
+    // One release too many changes nothing.
+    run.release();
+    QVERIFY(!run.isHeld());
+    QCOMPARE(board.calls().size(), before);
+}
+
+// A run aborted under a hold stays ended at the release; a run started under a
+// hold makes its first frame and then waits for the release.
+void tst_RouletteRun::holdOutlivesTheRun()
+{
+    Rig rig;
+    rig.run->start();
+    rig.step();
+    rig.run->hold();
+    rig.run->abort();
+    rig.run->release();
+    QVERIFY(!rig.run->isRunning());
+    QCOMPARE(rig.run->nextDeadlineNs(), qint64{-1});
+
+    rig.run->hold();
+    rig.run->start();
+    QVERIFY(rig.run->isRunning());
+    QCOMPARE(rig.run->nextDeadlineNs(), qint64{-1});
+    const qsizetype before = rig.board.calls().size();
+    rig.clock.advanceMs(1000);
+    rig.run->advance();
+    QCOMPARE(rig.board.calls().size(), before);
+    rig.run->release();
+    QCOMPARE(rig.run->nextDeadlineNs(), rig.clock.monotonicNs() + kChaseWaitNs[0] + 1);
+    rig.runToEnd();
+    for (int box = 0; box < 3; ++box)
+        QVERIFY(rig.board.result(box).startsWith(u' '));
+}
