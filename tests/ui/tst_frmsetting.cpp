@@ -11,6 +11,7 @@
 #include "ui/BgrColor.h"
 #include "ui/ControlDesign.h"
 #include "ui/frmBrad.h"
+#include "ui/DigitLineEdit.h"
 #include "ui/frmSetting.h"
 #include "ui/frmgokan.h"
 
@@ -89,6 +90,8 @@ private slots:
     void inputPastTheLimitIsRefusedWhole();
     void loadedValuesAreNeverCut_data();
     void loadedValuesAreNeverCut();
+    void overLimitTextOnlyShrinks_data();
+    void overLimitTextOnlyShrinks();
     void largestFileTheWindowCanWriteReadsBack();
 
     void completeAppliesAndLeavesFile_data();
@@ -594,6 +597,49 @@ void tst_frmSetting::loadedValuesAreNeverCut()
     QTest::keyClick(field(1), Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(field(1)->text(), held);
     QCOMPARE(m_toolkit.beeps, 1);
+}
+
+void tst_frmSetting::overLimitTextOnlyShrinks_data()
+{
+    QTest::addColumn<Way>("way");
+    QTest::newRow("paste") << Way::PasteShortcut;
+    QTest::newRow("context menu paste") << Way::ContextMenu;
+    QTest::newRow("drop") << Way::Drop;
+    QTest::newRow("input method") << Way::InputMethod;
+    QTest::newRow("typing") << Way::Typing;
+}
+
+// A text loaded longer than the limit, shortened by a few characters, does not
+// grow back towards its loaded length by any way of input; in place of a
+// selection, as many characters as it holds still go in (typed ones key by key,
+// so one in place of one).
+void tst_frmSetting::overLimitTextOnlyShrinks()
+{
+    QFETCH(Way, way);
+    showActive();
+    auto* txt = qobject_cast<DigitLineEdit*>(field(5));
+    QVERIFY(txt);
+    const qsizetype limit = ProfileFormat::kMaxValueLength;
+    txt->setFocus();
+    txt->setTextUncut(QString(limit + 10, u'0'));
+    txt->end(false);
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(txt, Qt::Key_Backspace);
+    const QString shortened = txt->text();
+    QCOMPARE(shortened.size(), limit + 6);
+    m_toolkit.beeps = 0;
+
+    bringIn(txt, way, QStringLiteral("1"));
+    QCOMPARE(txt->text(), shortened);
+    QCOMPARE(m_toolkit.beeps, 1);
+
+    if (way != Way::Drop) {
+        txt->setSelection(0, 1);
+        bringIn(txt, way, QStringLiteral("7"));
+        QCOMPARE(txt->text().size(), shortened.size());
+        QVERIFY(txt->text().startsWith(u'7'));
+        QCOMPARE(m_toolkit.beeps, 1);
+    }
 }
 
 void tst_frmSetting::largestFileTheWindowCanWriteReadsBack()
