@@ -6,7 +6,6 @@
 #include "profile/ModMain.h"
 #include "profile/ProfileStore.h"
 #include "toolkit/Toolkit.h"
-#include "ui/ApplicationIcon.h"
 #include "ui/Fonts.h"
 #include "ui/frmLOTO.h"
 
@@ -27,7 +26,6 @@ void prepareApplication(QApplication& app)
 {
     installFontSubstitutions();
     installQtTranslation(app);
-    QApplication::setWindowIcon(applicationIcon());
 }
 
 bool installQtTranslation(QCoreApplication& app)

@@ -163,7 +163,7 @@ void tst_frmSetting::windowDesign()
     QCOMPARE(client->y(), m_window->findChild<QMenuBar*>()->height());
     QCOMPARE(m_window->minimumSize(), m_window->maximumSize());
     QCOMPARE(m_toolkit.centred, QList<QWidget*>{m_window.get()});
-    QCOMPARE(m_window->windowIcon().availableSizes().size(), 2);
+    QCOMPARE(m_window->windowIcon().availableSizes().size(), 3);
 
     struct Button {
         const char* name;
