@@ -246,9 +246,11 @@ void RouletteRun::beginFlashCycle()
 
 void RouletteRun::endFlashCycle()
 {
+    // The cleared discs go to the screen with the frame that follows at once (the
+    // next cycle's, or the set's), before the next wait: no wait lies between the
+    // two, so a frame of its own would show nothing more and cost one more flush.
     for (int number : m_flashNumbers)
         setDisc(number - 1, RouletteBoard::kBlue);
-    m_board.showFrame();
     if (m_stopFlag && m_clock.monotonicNs() > m_flashStartNs + m_minFlashNs)
         reveal();
     else

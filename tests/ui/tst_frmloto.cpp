@@ -723,9 +723,9 @@ private slots:
             QVERIFY2(control->isEnabled(), qPrintable(control->objectName()));
     }
 
-    // A flash cycle costs two frames of the window, the eight discs lit together
-    // and then cleared together, each disc painted once in each frame it is in;
-    // a chase step costs one frame with its two discs.
+    // A flash step costs one frame of the window: the last cycle's discs cleared
+    // and the next cycle's lit together, each disc painted once, whether it is
+    // cleared, lit or both; a chase step costs one frame with its two discs.
     void runStepsAreOneFrameEach()
     {
         // The first cycle lights and clears disc 0, which still holds the chase's
@@ -784,11 +784,11 @@ private slots:
             QVERIFY(!previous.isEmpty());
             step();  // clears the last cycle's discs, lights the next cycle's
             QCOMPARE(w.run().state(), RouletteRun::State::Flash);
-            QCOMPARE(frames.count, 2);
+            QCOMPARE(frames.count, 1);
             const QList<int> now = lit();
             QVERIFY(!now.isEmpty() && now.size() <= 8);
             for (int i = 0; i < 31; ++i) {
-                const int wanted = (previous.contains(i) ? 1 : 0) + (now.contains(i) ? 1 : 0);
+                const int wanted = previous.contains(i) || now.contains(i) ? 1 : 0;
                 QCOMPARE(paints[static_cast<std::size_t>(i)]->count, wanted);
             }
         }
