@@ -2,3 +2,9 @@
 # the program hands to QGuiApplication::setDesktopFileName, and is how an installed
 # copy recognises its install tree (share/applications/<id>.desktop).
 set(SORUVEKA_APP_ID "io.github.soruveka.soruveka")
+
+# The names the Windows release shows: the executable's version sheet, the Start-menu
+# entry and the installed programs list.
+set(SORUVEKA_DISPLAY_NAME "ぽるかな")
+set(SORUVEKA_VENDOR "Soruveka developers")
+set(SORUVEKA_COPYRIGHT "© 2026 Soruveka developers")

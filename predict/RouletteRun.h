@@ -1,8 +1,8 @@
 #pragma once
 
 #include "base/Clock.h"
+#include "base/NanosecondWake.h"
 #include "predict/DrawEngine.h"
-#include "predict/NanosecondWake.h"
 #include "profile/ProfileTexts.h"
 
 #include <QList>

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing need on Debian 12, where missing.
+# Installs what building, running and testing need on Debian 12, where missing: the
+# Linux build, and the Windows release with its tests under Wine (MinGW-w64, Wine, NSIS;
+# Qt for Windows itself is built from Debian's source by scripts/build-qt-windows.sh).
 set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
@@ -7,10 +9,12 @@ packages=(
   fonts-ipafont-gothic fonts-liberation
   xclip
   xvfb xauth xdotool x11-utils time imagemagick openbox
-  dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
+  dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0 python3-pytest python3-xlib
+  orca speech-dispatcher espeak-ng
   libx11-dev
   desktop-file-utils appstream dpkg-dev file fakeroot lintian man-db
   clang libclang-rt-14-dev
+  g++-mingw-w64-x86-64-posix wine wine64 nsis python3-pytest
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,17 +1,19 @@
 #include "startup/Startup.h"
 
 #include "base/Clock.h"
-#include "base/Maxims.h"
 #include "base/RandomSource.h"
 #include "profile/ModMain.h"
 #include "profile/ProfileStore.h"
+#include "tables/Maxims.h"
 #include "toolkit/Toolkit.h"
-#include "ui/Fonts.h"
-#include "ui/frmLOTO.h"
+#include "ui/accessible/AccessibleFactory.h"
+#include "ui/design/Fonts.h"
+#include "ui/windows/frmLOTO.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QTimer>
+#include <QLocale>
 #include <QTranslator>
 
 namespace {
@@ -24,7 +26,11 @@ constexpr int kBuildMainWindowAfterMs = 100;
 
 void prepareApplication(QApplication& app)
 {
+    AccessibleFactory::install();
     installFontSubstitutions();
+    // The interface is Japanese whatever the session's locale; screen readers take
+    // the language of what they read from here, and choose their voice by it.
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
     installQtTranslation(app);
 }
 

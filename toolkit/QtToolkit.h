@@ -3,6 +3,7 @@
 #include "toolkit/Toolkit.h"
 
 #include <QIcon>
+#include <QSize>
 
 // The toolkit of the real program. A message box shows the icon of the window it
 // stands over, or the toolkit's own when it stands over none.
@@ -14,11 +15,14 @@ public:
     void clearClipboard() override;
     void setClipboardText(const QString& text) override;
     void registerHelpFile(const QString& path) override;
-    QString helpFile() const override { return m_helpFile; }
-    QSize screenSizeTwips() const override;
     void centreWindow(QWidget& window) override;
     void processEvents() override;
     void beep() override;
+
+    // The help file last registered.
+    QString helpFile() const { return m_helpFile; }
+    // The primary screen's size in twips, which centring places windows on.
+    QSize screenSizeTwips() const;
 
 private:
     QString m_helpFile;

@@ -1,14 +1,15 @@
 #pragma once
 
-#include <QSize>
 #include <QString>
 
 class QWidget;
 
-// The one place where the program asks the windowing toolkit for what it needs
-// beyond building widgets: message boxes, the clipboard, the help file, the
-// screen, centring and event processing. Tests replace it to read what would
-// have been shown.
+// What the windows ask of the windowing toolkit beyond building widgets: message
+// boxes, the clipboard text the winning-numbers guide leaves, the help file,
+// centring on the screen, event processing and the warning sound. Tests replace it
+// to read what would have been shown. It holds only what program code calls; the
+// settings fields read the clipboard for a paste through Qt, as every text field
+// does, not through here.
 class Toolkit {
 public:
     enum class BoxIcon { None, Information, Warning };
@@ -23,10 +24,7 @@ public:
     virtual void setClipboardText(const QString& text) = 0;
 
     virtual void registerHelpFile(const QString& path) = 0;
-    virtual QString helpFile() const = 0;
 
-    // Screen size in twips.
-    virtual QSize screenSizeTwips() const = 0;
     // top := screen height/2 - outer height/2, then left := screen width/2 - outer width/2,
     // from the outer frame size, not clamped to the screen.
     virtual void centreWindow(QWidget& window) = 0;

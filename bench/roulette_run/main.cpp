@@ -8,30 +8,31 @@
 // headless: the run on a board without any window, with the real clock and timer.
 // tuned:    the windowing platform set up as the program sets it up (the default);
 // untuned:  as Qt sets it up by itself.
-// openbox:  openbox manages the windows on the own Xvfb, as a desktop would (the
-//           default where openbox is installed); bare: no window manager.
+// openbox:  openbox manages the windows, as on a desktop (the default; started on
+//           the X server unless a window manager runs there already, skipped where
+//           openbox is missing); bare: no window manager is started.
 //
-// Platform: the one QT_QPA_PLATFORM names when it is set; otherwise an own Xvfb
-// on a free display (xcb), and offscreen where Xvfb is missing or does not come
-// up within 10 s. The server is ended when the benchmark ends.
+// Platform: the one QT_QPA_PLATFORM names when it is set; otherwise the X server
+// DISPLAY names (xcb; a private Xvfb: start the benchmark through
+// bench/run_with_xserver.py), and offscreen where DISPLAY is not set.
 //
 // For each run it prints the wall time from the click on Start to the lucky
 // number, the process's CPU time (all threads; user and system) and their ratio;
 // then the medians, and whether they meet the goals. Exits non-zero when a run
 // does not finish within 60 s.
 
-#include "OwnXServer.h"
 #include "RecordingBoard.h"
 
 #include "base/DefaultRandomSource.h"
 #include "base/SystemClock.h"
 #include "predict/RouletteRun.h"
 #include "profile/ModMain.h"
-#include "toolkit/AppServices.h"
 #include "startup/PlatformTuning.h"
+#include "toolkit/AppServices.h"
 #include "toolkit/QtToolkit.h"
-#include "ui/Fonts.h"
-#include "ui/frmLOTO.h"
+#include "ui/accessible/AccessibleFactory.h"
+#include "ui/design/Fonts.h"
+#include "ui/windows/frmLOTO.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -77,7 +78,7 @@ constexpr int kSettleMs = 300;
 constexpr int kWindowManagerStartMs = 10000;
 constexpr int kWindowManagerStopMs = 5000;
 
-// openbox on the benchmark's own X server, ended with the benchmark.
+// openbox on the benchmark's X server, ended with the benchmark.
 class OwnWindowManager {
 public:
     OwnWindowManager() = default;
@@ -110,20 +111,27 @@ public:
             m_pid = -1;
             return false;
         }
-        const std::string probe = "timeout 2 xprop -display " + display + " -root _NET_SUPPORTING_WM_CHECK 2>/dev/null";
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWindowManagerStartMs);
         while (std::chrono::steady_clock::now() < deadline) {
-            if (FILE* out = popen(probe.c_str(), "r")) {
-                char line[256] = {};
-                const bool named = std::fgets(line, sizeof line, out) != nullptr && std::strstr(line, "window id") != nullptr;
-                pclose(out);
-                if (named)
-                    return true;
-            }
+            if (isManaged(display))
+                return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         stop();
         return false;
+    }
+
+    // Whether a window manager names itself on the display's root window.
+    static bool isManaged(const std::string& display)
+    {
+        const std::string probe = "timeout 2 xprop -display " + display + " -root _NET_SUPPORTING_WM_CHECK 2>/dev/null";
+        FILE* out = popen(probe.c_str(), "r");
+        if (out == nullptr)
+            return false;
+        char line[256] = {};
+        const bool named = std::fgets(line, sizeof line, out) != nullptr && std::strstr(line, "window id") != nullptr;
+        pclose(out);
+        return named;
     }
 
     void stop()
@@ -365,22 +373,25 @@ int main(int argc, char* argv[])
         return 2;
     }
 
-    OwnXServer server;
     OwnWindowManager windowManager;
     QString managerNote = QStringLiteral("none");
     QString platformNote = QStringLiteral("as QT_QPA_PLATFORM says");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        const std::string display = server.start();
-        if (display.empty()) {
+        const QString display = qEnvironmentVariable("DISPLAY");
+        if (display.isEmpty()) {
             qputenv("QT_QPA_PLATFORM", "offscreen");
-            platformNote = QStringLiteral("no Xvfb came up: offscreen, which sends no pixels anywhere");
+            platformNote = QStringLiteral("no DISPLAY: offscreen, which sends no pixels anywhere");
         } else {
             qputenv("QT_QPA_PLATFORM", "xcb");
-            qputenv("DISPLAY", display.c_str());
-            platformNote = QStringLiteral("own Xvfb on %1").arg(QString::fromStdString(display));
-            if (wantManager)
-                managerNote = windowManager.start(display) ? QStringLiteral("openbox")
-                                                           : QStringLiteral("none (openbox missing or did not start)");
+            platformNote = QStringLiteral("X server %1").arg(display);
+            if (wantManager) {
+                const std::string name = display.toStdString();
+                if (OwnWindowManager::isManaged(name))
+                    managerNote = QStringLiteral("the display's own");
+                else
+                    managerNote = windowManager.start(name) ? QStringLiteral("openbox")
+                                                            : QStringLiteral("none (openbox missing or did not start)");
+            }
         }
     }
 
@@ -396,7 +407,9 @@ int main(int argc, char* argv[])
             sharedMemory = !qEnvironmentVariableIsSet(PlatformTuning::kNoSharedMemory);
             application.emplace(argc, argv);
         }
-        // The window is measured with the faces the program gives it.
+        // The window is measured with the faces and the accessible interfaces the
+        // program gives it.
+        AccessibleFactory::install();
         installFontSubstitutions();
         std::printf("platform: %s (%s)\n", qPrintable(QGuiApplication::platformName()), qPrintable(platformNote));
         std::printf("platform tuning: %s; X shared memory %s\n", tuned ? "as the program's" : "none",
@@ -421,6 +434,5 @@ int main(int argc, char* argv[])
         status = ok ? 0 : 1;
     }
     windowManager.stop();
-    server.stop();
     return status;
 }

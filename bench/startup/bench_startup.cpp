@@ -1,6 +1,7 @@
 // Start-up cost of the program against a minimal Qt Widgets program.
 //
-// Both run on a private Xvfb, started here, under /usr/bin/time -v. They print
+// Both run on the X server that DISPLAY names (a private Xvfb: start the benchmark
+// through bench/run_with_xserver.py), under /usr/bin/time -v. They print
 // nothing, so everything is measured from outside by watching the X server:
 //   box   time from spawning the process to the mapping of its message box;
 //   main  time from the Return key that closes the box to the mapping of the
@@ -17,8 +18,6 @@
 // run of each; the figures are medians with minimum and maximum.
 //
 // Usage: bench_startup [--runs N] [--dwell MS] [--program PATH] [--baseline PATH]
-
-#include "OwnXServer.h"
 
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
@@ -412,12 +411,12 @@ int main(int argc, char* argv[])
 
     const auto work = std::filesystem::temp_directory_path() / ("bench_startup." + std::to_string(getpid()));
     std::filesystem::create_directories(work);
-    OwnXServer xServer;
     int rc = 0;
     try {
-        const std::string display = xServer.start();
+        const char* displayVariable = std::getenv("DISPLAY");
+        const std::string display = displayVariable ? displayVariable : "";
         if (display.empty())
-            throw std::runtime_error("Xvfb did not start");
+            throw std::runtime_error("no X server: DISPLAY is not set (bench/run_with_xserver.py gives one)");
         Bench bench(display, work);
         bench.setDwell(std::chrono::milliseconds(dwellMs));
         bench.run(baseline);
@@ -444,7 +443,7 @@ int main(int argc, char* argv[])
             {"OK -> main window shown (ms)", &Sample::mainMs, 1},
             {"peak memory (MiB)", &Sample::peakMiB, 1},
         };
-        std::printf("startup: %d runs each after one warm-up, on Xvfb %s, OK pressed %d ms after the box showed;"
+        std::printf("startup: %d runs each after one warm-up, on X server %s, OK pressed %d ms after the box showed;"
                     " median (min-max)\n",
                     runs, display.c_str(), dwellMs);
         std::printf("%-30s %-24s %-24s %6s  %s\n", "", "baseline", "soruveka", "ratio", "goal <= 1.20");
@@ -459,7 +458,6 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "bench_startup: %s\n", e.what());
         rc = 1;
     }
-    xServer.stop();
     std::filesystem::remove_all(work);
     return rc;
 }

@@ -2,9 +2,22 @@
 
 #include "ProfileExamples.h"
 
+#include <QSysInfo>
 #include <QTest>
 
 namespace {
+
+// `text` as UTF-16 of the byte order given, led by its byte-order mark.
+QByteArray utf16(const QString& text, QSysInfo::Endian order)
+{
+    QByteArray bytes = order == QSysInfo::LittleEndian ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+    for (const QChar c : text) {
+        const char high = char(c.unicode() >> 8);
+        const char low = char(c.unicode() & 0xFF);
+        bytes += order == QSysInfo::LittleEndian ? QByteArray{1, low} + high : QByteArray{1, high} + low;
+    }
+    return bytes;
+}
 
 using ProfileExamples::list;
 using ProfileExamples::texts;
@@ -12,6 +25,9 @@ const QStringList& kExampleValues = ProfileExamples::kValues;
 const QByteArray& kExampleLine = ProfileExamples::kLine;
 
 }  // namespace
+
+Q_DECLARE_METATYPE(ProfileFormat::Encoding)
+Q_DECLARE_METATYPE(ProfileFormat::LineRead)
 
 class TestProfileFormat : public QObject {
     Q_OBJECT
@@ -150,9 +166,9 @@ private slots:
             << QByteArray("\"\xe7\x89\xb9\xe5\x88\xa5\"")
             << QStringList{QStringLiteral(u"特別"), QString(), QString(), QString(), QString(), QString(), QString(), QString()}
             << 1;
-        QTest::newRow("broken UTF-8 becomes replacement characters")
+        QTest::newRow("a line that is not UTF-8 is code page 932: a half-width katakana")
             << QByteArray("\"\xc3\",\"x\"")
-            << QStringList{QStringLiteral(u"\uFFFD"), QStringLiteral("x"), QString(), QString(), QString(), QString(), QString(), QString()}
+            << QStringList{QStringLiteral(u"\uFF83"), QStringLiteral("x"), QString(), QString(), QString(), QString(), QString(), QString()}
             << 2;
     }
     void parse()
@@ -163,16 +179,169 @@ private slots:
         const ProfileFormat::ParseResult result = ProfileFormat::parse(bytes);
         QCOMPARE(list(result.values), values);
         QCOMPARE(result.fieldsRead, fieldsRead);
+        QCOMPARE(result.line, ProfileFormat::LineRead::Whole);
+    }
+
+    // Files (bytes) in the encodings other programs write, against the eight values
+    // they give and the encoding they are taken for.
+    void encodings_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<ProfileFormat::Encoding>("encoding");
+        using E = ProfileFormat::Encoding;
+        constexpr auto LE = QSysInfo::LittleEndian;
+        constexpr auto BE = QSysInfo::BigEndian;
+        const QStringList empty(8, QString());
+        const auto first = [](const QString& value) {
+            QStringList values(8, QString());
+            values[0] = value;
+            return values;
+        };
+        QStringList anniversary = kExampleValues;
+        anniversary[2] = QStringLiteral(u"記念日12345678");
+
+        QTest::newRow("the written form is UTF-8") << kExampleLine << kExampleValues << E::Utf8;
+        QTest::newRow("UTF-8 beyond ASCII") << ProfileFormat::format(texts(anniversary)) << anniversary << E::Utf8;
+        QTest::newRow("UTF-8 with its byte-order mark") << QByteArray("\xEF\xBB\xBF") + ProfileFormat::format(texts(anniversary))
+                                                        << anniversary << E::Utf8;
+        QByteArray sjis = kExampleLine;
+        sjis.replace("\"12345678\"", "\"\x8B\x4C\x94\x4F\x93\xFA" "12345678\"");
+        QTest::newRow("Shift_JIS: kanji") << sjis << anniversary << E::Cp932;
+        QTest::newRow("Shift_JIS: half-width katakana and a yen sign")
+            << QByteArray("\"\xB1\xB2\",\\100\r\n") << QStringList{QStringLiteral(u"ｱｲ"), QStringLiteral(u"\\100"), QString(), QString(), QString(), QString(), QString(), QString()}
+            << E::Cp932;
+        QTest::newRow("code page 932 rows beyond Shift_JIS: circled one, NEC and IBM kanji")
+            << QByteArray("\x87\x40,\xED\x40,\xFA\x40") << QStringList{QStringLiteral(u"①"), QStringLiteral(u"纊"), QStringLiteral(u"ⅰ"), QString(), QString(), QString(), QString(), QString()}
+            << E::Cp932;
+        QTest::newRow("a second byte that is a quote's or comma's in ASCII is none")
+            << QByteArray("\"\x83\x5C\",\x95\x5C") << QStringList{QStringLiteral(u"ソ"), QStringLiteral(u"表"), QString(), QString(), QString(), QString(), QString(), QString()}
+            << E::Cp932;
+        QTest::newRow("an overlong UTF-8 form is no UTF-8") << QByteArray("\"\xC0\xAF\"") << first(QStringLiteral(u"ﾀｯ")) << E::Cp932;
+        QTest::newRow("a lead byte at the line end") << QByteArray("\"1999\",\x93\r\n")
+            << QStringList{QStringLiteral("1999"), QStringLiteral(u"\uFFFD"), QString(), QString(), QString(), QString(), QString(), QString()}
+            << E::Cp932;
+        QTest::newRow("UTF-16LE (Notepad's Unicode)") << utf16(QString::fromLatin1(kExampleLine), LE) << kExampleValues << E::Utf16LE;
+        QTest::newRow("UTF-16BE") << utf16(QString::fromUtf8(ProfileFormat::format(texts(anniversary))), BE) << anniversary << E::Utf16BE;
+        QTest::newRow("UTF-16LE, LF alone, second line not read")
+            << utf16(QStringLiteral(u"\"特別\",0930\n\"x\"\n"), LE)
+            << QStringList{QStringLiteral(u"特別"), QStringLiteral("0930"), QString(), QString(), QString(), QString(), QString(), QString()}
+            << E::Utf16LE;
+        QTest::newRow("UTF-16LE, blanks and a character beyond the basic plane")
+            << utf16(QStringLiteral(u" \"\U0001F600\" ,\t07\t"), LE)
+            << QStringList{QStringLiteral(u"\U0001F600"), QStringLiteral("07"), QString(), QString(), QString(), QString(), QString(), QString()}
+            << E::Utf16LE;
+        QTest::newRow("UTF-16LE, the byte-order mark alone") << QByteArray("\xFF\xFE") << empty << E::Utf16LE;
+        QTest::newRow("UTF-16LE, an odd last byte") << utf16(QStringLiteral("\"1\",2"), LE) + "3"
+            << QStringList{QStringLiteral("1"), QStringLiteral(u"2\uFFFD"), QString(), QString(), QString(), QString(), QString(), QString()}
+            << E::Utf16LE;
+    }
+    void encodings()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, values);
+        QFETCH(ProfileFormat::Encoding, encoding);
+        const ProfileFormat::ParseResult result = ProfileFormat::parse(bytes);
+        QCOMPARE(list(result.values), values);
+        QCOMPARE(result.encoding, encoding);
+        QCOMPARE(result.line, ProfileFormat::LineRead::Whole);
+        // Saved, they come back as the same values, in the written form.
+        const QByteArray saved = ProfileFormat::format(result.values);
+        QVERIFY(saved.isValidUtf8());
+        QCOMPARE(list(ProfileFormat::parse(saved).values), values);
+        QCOMPARE(ProfileFormat::parse(saved).encoding, ProfileFormat::Encoding::Utf8);
+    }
+
+    // Whether the first line was read to its end: its end (or the file's) must lie
+    // within the bound.
+    void cutLines_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<ProfileFormat::LineRead>("line");
+        QTest::addColumn<int>("fieldsRead");
+        QTest::addColumn<qsizetype>("lastLength");  // the length of the last field read
+        using L = ProfileFormat::LineRead;
+        constexpr qsizetype bound = ProfileFormat::kMaxLineBytes;
+        QTest::newRow("the bound's bytes, then the end of the file") << QByteArray(bound, '1') << L::Whole << 1 << bound;
+        QTest::newRow("one byte more, no line end") << QByteArray(bound + 1, '1') << L::Cut << 1 << bound;
+        QTest::newRow("a line end as the bound's last byte")
+            << QByteArray(bound - 1, '1') + "\n" + QByteArray(10, '2') << L::Whole << 1 << bound - 1;
+        QTest::newRow("a line end just past the bound") << QByteArray(bound, '1') + "\r\n" << L::Cut << 1 << bound;
+        QTest::newRow("an open quote cut: the field holds what was read")
+            << "\"7\",\"" + QByteArray(bound, '1') << L::Cut << 2 << bound - 5;
+        QTest::newRow("an open quote in a whole line ends reading")
+            << QByteArray("\"7\",\"") + QByteArray(100, '1') << L::Whole << 1 << qsizetype(1);
+        // A three-byte character that the bound cuts after its first byte is left out.
+        QTest::newRow("a UTF-8 character cut by the bound")
+            << QByteArray(bound - 1, '1') + "\xE3\x81\x82" << L::Cut << 1 << bound - 1;
+        QByteArray wide = "\xFF\xFE";
+        for (qsizetype i = 0; i < bound / 2 + 10; ++i)
+            wide += QByteArrayView("8\0", 2);
+        QTest::newRow("UTF-16 past the bound") << wide << L::Cut << 1 << (bound - 2) / 2;
+    }
+    void cutLines()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(ProfileFormat::LineRead, line);
+        QFETCH(int, fieldsRead);
+        QFETCH(qsizetype, lastLength);
+        const ProfileFormat::ParseResult result = ProfileFormat::parse(bytes);
+        QCOMPARE(result.line, line);
+        QCOMPARE(result.fieldsRead, fieldsRead);
+        const QString& last = result.values[static_cast<std::size_t>(fieldsRead - 1)];
+        QCOMPARE(last.size(), lastLength);
+        QVERIFY(!last.contains(QChar::ReplacementCharacter));
+        QCOMPARE(result.encoding, bytes.startsWith("\xFF\xFE") ? ProfileFormat::Encoding::Utf16LE : ProfileFormat::Encoding::Utf8);
+    }
+
+    // What the written form cannot carry, and that everything else reads back whole.
+    void unwritable_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<qsizetype>("position");  // -1: carried
+        QTest::newRow("digits and a full stop") << QStringLiteral("19.99") << qsizetype(-1);
+        QTest::newRow("empty") << QString() << qsizetype(-1);
+        QTest::newRow("kanji and blanks") << QStringLiteral(u" 記念日 ") << qsizetype(-1);
+        QTest::newRow("a comma and a tab") << QStringLiteral("1,2\t3") << qsizetype(-1);
+        QTest::newRow("a pair of surrogates") << QStringLiteral(u"\U0001F600") << qsizetype(-1);
+        QTest::newRow("U+FEFF at the start") << QStringLiteral(u"\uFEFF1") << qsizetype(-1);
+        QTest::newRow("a double quote") << QStringLiteral("09\"30") << qsizetype(2);
+        QTest::newRow("CR") << QStringLiteral("1\r") << qsizetype(1);
+        QTest::newRow("LF") << QStringLiteral("\n1") << qsizetype(0);
+        QTest::newRow("NUL") << QString::fromUtf16(u"1\u0000", 2) << qsizetype(1);
+        QTest::newRow("a lone high surrogate at the end") << QString::fromUtf16(u"12\xD800", 3) << qsizetype(2);
+        QTest::newRow("a lone low surrogate") << QString::fromUtf16(u"\xDC00" "1", 2) << qsizetype(0);
+        QTest::newRow("two high surrogates, then a low one") << QString::fromUtf16(u"\xD83D\xD83D\xDE00", 3) << qsizetype(0);
+    }
+    void unwritable()
+    {
+        QFETCH(QString, value);
+        QFETCH(qsizetype, position);
+        for (int field = 0; field < kProfileValueCount; ++field) {
+            ProfileTexts values = texts(kExampleValues);
+            values[static_cast<std::size_t>(field)] = value;
+            const std::optional<ProfileFormat::Unwritable> found = ProfileFormat::findUnwritable(values);
+            QCOMPARE(found.has_value(), position >= 0);
+            if (found) {
+                QCOMPARE(found->field, field);
+                QCOMPARE(found->position, position);
+            } else {
+                QCOMPARE(ProfileFormat::parse(ProfileFormat::format(values)).values, values);
+            }
+        }
     }
 
     void parseStopsAtTheBound()
     {
-        // A closing quote beyond the bound is not seen: the field is unclosed.
+        // A closing quote beyond the bound is not seen: the field holds what lies
+        // within it, and the line is marked as cut.
         QByteArray huge = "\"1999\",\"" + QByteArray(ProfileFormat::kMaxLineBytes, '1') + "\",\"x\"\r\n";
         ProfileFormat::ParseResult result = ProfileFormat::parse(huge);
-        QCOMPARE(result.fieldsRead, 1);
+        QCOMPARE(result.line, ProfileFormat::LineRead::Cut);
+        QCOMPARE(result.fieldsRead, 2);
         QCOMPARE(result.values[0], QStringLiteral("1999"));
-        QVERIFY(result.values[1].isEmpty());
+        QCOMPARE(result.values[1], QString(ProfileFormat::kMaxLineBytes - 8, u'1'));
+        QVERIFY(result.values[2].isEmpty());
 
         // Within the bound a long line still reads whole.
         const QByteArray longValue(ProfileFormat::kMaxLineBytes - 100, '7');

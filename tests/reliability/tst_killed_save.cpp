@@ -1,8 +1,10 @@
 // A save killed at any moment: a helper saves two profiles over each other in a loop,
 // and the test kills it with SIGKILL at a random moment, again and again. After every
-// kill Loto.dat holds one of the two profiles, whole.
+// kill Loto.dat holds one of the two profiles, whole, and what a kill left behind is
+// gone after the next save.
 #include "ProfileExamples.h"
 
+#include "profile/FileReplace.h"
 #include "profile/ProfileFormat.h"
 #include "profile/ProfileStore.h"
 
@@ -14,8 +16,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <csignal>
-#include <sys/types.h>
 
 class tst_killed_save : public QObject {
     Q_OBJECT
@@ -56,6 +56,7 @@ void tst_killed_save::killedAtRandomMoments()
     qInfo("kill moments from seed %u", seed);
     QRandomGenerator moments(seed);
     int leftBehind = 0;
+    QStringList previousLeftovers;
     int heldNew = 0;
     for (int i = 0; i < kKills; ++i) {
         QProcess saver;
@@ -63,10 +64,10 @@ void tst_killed_save::killedAtRandomMoments()
         QVERIFY2(saver.waitForStarted(), qPrintable(saver.errorString()));
         while (!saver.canReadLine())
             QVERIFY2(saver.waitForReadyRead(30000), saver.readAllStandardError().constData());
-        QCOMPARE(saver.readLine(), QByteArray("ready\n"));
+        QCOMPARE(saver.readLine().trimmed(), QByteArray("ready"));  // "\r\n" from a Windows console program
 
         SpinFor(static_cast<qint64>(moments.bounded(static_cast<quint32>(kLatestKillNs))));
-        QCOMPARE(::kill(static_cast<pid_t>(saver.processId()), SIGKILL), 0);
+        saver.kill();  // SIGKILL on Unix, TerminateProcess on Windows: no clean-up either way
         QVERIFY(saver.waitForFinished(30000));
         QCOMPARE(saver.exitStatus(), QProcess::CrashExit);  // killed, not failed
 
@@ -80,15 +81,22 @@ void tst_killed_save::killedAtRandomMoments()
         heldNew += bytes == newBytes ? 1 : 0;
 
         // A kill between the creation of the temporary file and its rename leaves that
-        // file behind; it counts the kills that came in the middle of a save.
-        const QStringList others = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-        for (const QString& name : others) {
-            if (name == QStringLiteral("Loto.dat"))
-                continue;
-            ++leftBehind;
-            QFile::remove(QDir(dir.path()).filePath(name));
+        // file behind; it counts the kills that came in the middle of a save. The next
+        // run's first successful save removes it: leftovers never pile up, and only
+        // ever the one of the last kill is there.
+        QStringList leftovers = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+        leftovers.removeOne(QStringLiteral("Loto.dat"));
+        QVERIFY2(leftovers.size() <= 1, qPrintable(QStringLiteral("kill %1: %2").arg(i + 1).arg(leftovers.join(u' '))));
+        for (const QString& name : leftovers) {
+            QVERIFY2(FileReplace::isTemporaryName(name, QStringLiteral("Loto.dat")), qPrintable(name));
+            QVERIFY2(!previousLeftovers.contains(name), qPrintable(QStringLiteral("kill %1: %2 was left by the kill before").arg(i + 1).arg(name)));
         }
+        leftBehind += int(leftovers.size());
+        previousLeftovers = leftovers;
     }
+    // One more save removes the last one.
+    QVERIFY(writeProfileFile(path, ProfileExamples::exampleTexts()).ok);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{QStringLiteral("Loto.dat")});
     qInfo("%d kills survived: Loto.dat held the old values %d times and the new ones %d times; "
           "%d kills came in the middle of a save (a temporary file was left)",
           kKills, kKills - heldNew, heldNew, leftBehind);

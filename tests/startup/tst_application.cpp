@@ -3,12 +3,12 @@
 #include "ScriptedRandom.h"
 
 #include "profile/ModMain.h"
-#include "toolkit/AppServices.h"
 #include "startup/Startup.h"
+#include "toolkit/AppServices.h"
 #include "toolkit/QtToolkit.h"
-#include "ui/ApplicationIcon.h"
-#include "ui/frmLOTO.h"
-#include "ui/frmSetting.h"
+#include "ui/design/ApplicationIcon.h"
+#include "ui/windows/frmLOTO.h"
+#include "ui/windows/frmSetting.h"
 
 #include <QAction>
 #include <QApplication>

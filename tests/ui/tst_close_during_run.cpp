@@ -9,7 +9,7 @@
 
 #include "profile/ModMain.h"
 #include "toolkit/AppServices.h"
-#include "ui/frmLOTO.h"
+#include "ui/windows/frmLOTO.h"
 
 #include <QAction>
 #include <QApplication>

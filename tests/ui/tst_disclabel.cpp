@@ -1,5 +1,5 @@
-#include "ui/DiscLabel.h"
-#include "ui/Fonts.h"
+#include "ui/design/Fonts.h"
+#include "ui/widgets/DiscLabel.h"
 
 #include <QApplication>
 #include <QImage>

@@ -1,6 +1,6 @@
 #include "predict/RouletteBoard.h"
-#include "ui/DiscLabel.h"
-#include "ui/DiscShape.h"
+#include "ui/widgets/DiscLabel.h"
+#include "ui/widgets/DiscShape.h"
 
 #include "EventCounter.h"
 

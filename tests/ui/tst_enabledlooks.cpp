@@ -1,7 +1,7 @@
 #include "AccessibleEvents.h"
 #include "EventCounter.h"
 #include "ShownPixels.h"
-#include "ui/EnabledLooks.h"
+#include "ui/widgets/EnabledLooks.h"
 
 #include <QCoreApplication>
 #include <QGroupBox>

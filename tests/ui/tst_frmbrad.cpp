@@ -1,9 +1,9 @@
+#include "FakeServices.h"
 #include "profile/ModMain.h"
 #include "toolkit/AppServices.h"
 #include "toolkit/Twips.h"
-#include "FakeServices.h"
-#include "ui/BgrColor.h"
-#include "ui/frmBrad.h"
+#include "ui/design/BgrColor.h"
+#include "ui/windows/frmBrad.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>

@@ -1,10 +1,10 @@
+#include "FakeServices.h"
 #include "profile/ModMain.h"
+#include "tables/EraTable.h"
 #include "toolkit/AppServices.h"
 #include "toolkit/Twips.h"
-#include "FakeServices.h"
-#include "tables/EraTable.h"
-#include "ui/BgrColor.h"
-#include "ui/frmgokan.h"
+#include "ui/design/BgrColor.h"
+#include "ui/windows/frmgokan.h"
 
 #include <QFontMetrics>
 #include <QTextLayout>

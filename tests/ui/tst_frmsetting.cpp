@@ -1,19 +1,19 @@
-#include "profile/ModMain.h"
-#include "toolkit/AppServices.h"
-#include "toolkit/Twips.h"
+#include "EnvironmentScope.h"
 #include "FakeServices.h"
 #include "ModalDriver.h"
-#include "EnvironmentScope.h"
 #include "TestFiles.h"
 #include "base/AppId.h"
+#include "profile/ModMain.h"
 #include "profile/ProfileFormat.h"
 #include "profile/ProfileStore.h"
-#include "ui/BgrColor.h"
-#include "ui/ControlDesign.h"
-#include "ui/frmBrad.h"
-#include "ui/DigitLineEdit.h"
-#include "ui/frmSetting.h"
-#include "ui/frmgokan.h"
+#include "toolkit/AppServices.h"
+#include "toolkit/Twips.h"
+#include "ui/design/BgrColor.h"
+#include "ui/design/ControlDesign.h"
+#include "ui/windows/frmBrad.h"
+#include "ui/widgets/DigitLineEdit.h"
+#include "ui/windows/frmSetting.h"
+#include "ui/windows/frmgokan.h"
 
 #include <QAction>
 #include <QApplication>
@@ -99,6 +99,8 @@ private slots:
     void saveWritesFileByteForByte();
     void saveFailureIsReported_data();
     void saveFailureIsReported();
+    void fileKeptWhenSaveCannotWriteItWhole_data();
+    void fileKeptWhenSaveCannotWriteItWhole();
     void installedCopySaveFailureNamesTheFolder_data();
     void installedCopySaveFailureNamesTheFolder();
     void closeDropsEdits_data();
@@ -777,6 +779,76 @@ void tst_frmSetting::saveFailureIsReported()
     QCOMPARE(m_modMain.Prof_Data[3], QStringLiteral("308"));
     QVERIFY(m_window->isVisible());
     QCOMPARE(readAll(regular), QByteArray("x"));
+}
+
+// A hand-made file whose values the written form cannot carry, or whose first line is
+// too long to have been read whole: the save writes nothing, says why and names the
+// file (and the field), the fields keep what was loaded, and the values still apply.
+void tst_frmSetting::fileKeptWhenSaveCannotWriteItWhole_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("checked");      // a field whose loaded text is checked
+    QTest::addColumn<QString>("shown");    // what that field shows
+    QTest::addColumn<QString>("reasonLine");
+    QTest::addColumn<QString>("detailLine");  // the line after the reason; null: none
+
+    QTest::newRow("a double quote inside an unquoted value")
+        << QByteArray("1999,09\"30,12345678,242,19981231,0216,19990406,23\r\n") << 1 << QStringLiteral("09\"30")
+        << QStringLiteral(u"ファイルに書けない文字が入っています。")
+        << QStringLiteral(u"「あなたが生まれた月日」の値「09\"30」にダブルクォーテーション「\"」が入っています。この文字を消してから保存してください。");
+    const QByteArray rest(",\"0930\",\"12345678\",\"242\",\"19981231\",\"0216\",\"19990406\",\"23\"\r\n");
+    const QString tooLong = QStringLiteral(u"このファイルは１行目が長すぎて、起動時に全部を読み込めませんでした。"
+                                           u"上書きすると読み込めなかった部分が失われるため、保存しません。"
+                                           u"ファイルを残すときは、別の場所に移してから保存してください。");
+    QTest::newRow("800,000 digits in field 1")
+        << QByteArray("\"") + QByteArray(800000, '1') + "\"" + rest << 0
+        << QString(ProfileFormat::kMaxLineBytes - 1, u'1') << tooLong << QString();
+    // Seven ordinary values, and an eighth whose closing quote lies just past the bound.
+    const QByteArray seven("\"1999\",\"0930\",\"12345678\",\"242\",\"19981231\",\"0216\",\"19990406\",\"");
+    QTest::newRow("the last value ends just past the bound")
+        << seven + QByteArray(ProfileFormat::kMaxLineBytes - seven.size() + 1, '7') + "\"\r\n" << 6 << QStringLiteral("19990406")
+        << tooLong << QString();
+}
+
+void tst_frmSetting::fileKeptWhenSaveCannotWriteItWhole()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, checked);
+    QFETCH(QString, shown);
+    QFETCH(QString, reasonLine);
+    QFETCH(QString, detailLine);
+    const QString path = QDir(m_dir->path()).filePath(QStringLiteral("Loto.dat"));
+    {
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        QCOMPARE(out.write(file), file.size());
+    }
+    m_window.reset();
+    m_modMain = ModMain{};
+    m_modMain.App_Path = m_dir->path();
+    LoadProfile(m_modMain);
+    m_window = open();
+    showActive();
+    QCOMPARE(field(checked)->text(), shown);
+    const ProfileTexts loaded = m_window->fieldTexts();
+
+    field(3)->setText(QStringLiteral("308"));
+    m_window->findChild<QAction*>(QStringLiteral("mnu2_save"))->trigger();
+    QCOMPARE(m_toolkit.boxes.size(), 1);
+    QCOMPARE(m_toolkit.boxes.first().icon, Toolkit::BoxIcon::Warning);
+    const QStringList lines = m_toolkit.boxes.first().text.split(QStringLiteral("\r\n"));
+    QStringList expected{QStringLiteral(u"プロフィールを保存できませんでした。"), QString(), QDir::toNativeSeparators(path), reasonLine};
+    if (!detailLine.isNull())
+        expected.append(detailLine);
+    expected << QString() << QStringLiteral(u"入力した値はこのまま次の抽選に使われます。");
+    QCOMPARE(lines, expected);
+
+    ProfileTexts typed = loaded;
+    typed[3] = QStringLiteral("308");
+    QCOMPARE(m_window->fieldTexts(), typed);  // nothing of what was loaded is dropped
+    QCOMPARE(m_modMain.Prof_Data, typed);     // applied all the same
+    QVERIFY(readAll(path) == file);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("Loto.dat")});
 }
 
 void tst_frmSetting::installedCopySaveFailureNamesTheFolder_data()

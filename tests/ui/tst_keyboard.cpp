@@ -4,11 +4,11 @@
 
 #include "profile/ModMain.h"
 #include "toolkit/AppServices.h"
-#include "ui/Fonts.h"
-#include "ui/frmBrad.h"
-#include "ui/frmLOTO.h"
-#include "ui/frmSetting.h"
-#include "ui/frmgokan.h"
+#include "ui/design/Fonts.h"
+#include "ui/windows/frmBrad.h"
+#include "ui/windows/frmLOTO.h"
+#include "ui/windows/frmSetting.h"
+#include "ui/windows/frmgokan.h"
 
 #include <QApplication>
 #include <QDir>

@@ -4,9 +4,9 @@
 
 #include "profile/ModMain.h"
 #include "toolkit/AppServices.h"
-#include "ui/BgrColor.h"
-#include "ui/LogoLabel.h"
-#include "ui/frmLOTO.h"
+#include "ui/design/BgrColor.h"
+#include "ui/widgets/LogoLabel.h"
+#include "ui/windows/frmLOTO.h"
 
 #include <QApplication>
 #include <QPainter>

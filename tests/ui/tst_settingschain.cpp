@@ -1,16 +1,16 @@
 // The whole chain of modal windows, driven from the main window: main window ->
 // settings -> blood-type window -> back -> era table -> back -> main window.
-#include "profile/ModMain.h"
-#include "toolkit/AppServices.h"
 #include "FakeClock.h"
 #include "ModalDriver.h"
 #include "RecordingToolkit.h"
 #include "ScriptedRandom.h"
-#include "ui/BgrColor.h"
-#include "ui/frmBrad.h"
-#include "ui/frmLOTO.h"
-#include "ui/frmSetting.h"
-#include "ui/frmgokan.h"
+#include "profile/ModMain.h"
+#include "toolkit/AppServices.h"
+#include "ui/design/BgrColor.h"
+#include "ui/windows/frmBrad.h"
+#include "ui/windows/frmLOTO.h"
+#include "ui/windows/frmSetting.h"
+#include "ui/windows/frmgokan.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -5,10 +5,15 @@
 //                      pixel ratio, so it stays sharp on any scale
 //   soruveka-logo.png  the same at 1x, for looking at
 //   soruveka-16.png, -32, -48, -256  the target icon, each painted at its size
+//   soruveka.ico       the same four sizes in one Windows icon file, for the
+//                      executable's icon resource (program/soruveka.rc)
 // Run on the offscreen platform: QT_QPA_PLATFORM=offscreen paint_main_assets <dir>
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QColor>
 #include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
@@ -39,7 +44,7 @@ const QColor kRedDark(0x70, 0x00, 0x00);
 const QColor kYellow(0xFF, 0xFF, 0x00);
 const QColor kIconRed(0xFF, 0x00, 0x00);
 
-QFont LetterFont()
+QFont letterFont()
 {
     QFont f(QStringLiteral(u"Liberation Serif"));
     f.setBold(true);
@@ -48,16 +53,16 @@ QFont LetterFont()
 }
 
 // The outline of `text` in the letter face, its ink box moved to the origin.
-QPainterPath TextPath(const QString& text)
+QPainterPath textPath(const QString& text)
 {
     QPainterPath path;
-    path.addText(0, 0, LetterFont(), text);
+    path.addText(0, 0, letterFont(), text);
     const QRectF box = path.boundingRect();
     return path.translated(-box.topLeft());
 }
 
 // `path` squeezed so that its ink box fills `target`.
-QPainterPath Fit(const QPainterPath& path, const QRectF& target)
+QPainterPath fit(const QPainterPath& path, const QRectF& target)
 {
     const QRectF box = path.boundingRect();
     QTransform t;
@@ -68,7 +73,7 @@ QPainterPath Fit(const QPainterPath& path, const QRectF& target)
 }
 
 // `path` laid onto the four corners of `quad` (top left, top right, bottom right, bottom left).
-QPainterPath Onto(const QPainterPath& path, const QPolygonF& quad)
+QPainterPath onto(const QPainterPath& path, const QPolygonF& quad)
 {
     const QRectF box = path.boundingRect();
     const QPolygonF from{box.topLeft(), box.topRight(), box.bottomRight(), box.bottomLeft()};
@@ -78,7 +83,7 @@ QPainterPath Onto(const QPainterPath& path, const QPolygonF& quad)
     return t.map(path);
 }
 
-QPainterPath Burst(QPointF centre, qreal outer, qreal inner, int points)
+QPainterPath starBurst(QPointF centre, qreal outer, qreal inner, int points)
 {
     QPolygonF star;
     for (int i = 0; i < points * 2; ++i) {
@@ -92,7 +97,7 @@ QPainterPath Burst(QPointF centre, qreal outer, qreal inner, int points)
     return path;
 }
 
-void Letters(QPainter& p, const QPainterPath& path, const QColor& fill, const QColor& edge, qreal edgeWidth)
+void letters(QPainter& p, const QPainterPath& path, const QColor& fill, const QColor& edge, qreal edgeWidth)
 {
     p.setPen(QPen(edge, edgeWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(fill);
@@ -100,7 +105,7 @@ void Letters(QPainter& p, const QPainterPath& path, const QColor& fill, const QC
 }
 
 // The letters are recorded as outlines, so the picture needs no font to be shown.
-QPicture RecordLogo()
+QPicture recordLogo()
 {
     QPicture picture;
     QPainter p(&picture);
@@ -114,17 +119,17 @@ QPicture RecordLogo()
 
     // SORU on the panel, following its perspective.
     const QPolygonF lettersQuad{QPointF(8, 20), QPointF(98, 39), QPointF(98, 63), QPointF(8, 82)};
-    Letters(p, Onto(TextPath(QStringLiteral(u"SORU")), lettersQuad), kBlue, kBlueDark, 1.2);
+    letters(p, onto(textPath(QStringLiteral(u"SORU")), lettersQuad), kBlue, kBlueDark, 1.2);
 
     // The small white burst where the panel ends.
-    const QPainterPath burst = Burst(QPointF(108, 51), 11, 4.5, 8);
+    const QPainterPath burst = starBurst(QPointF(108, 51), 11, 4.5, 8);
     p.setPen(QPen(kOrangeDark, 1.0));
     p.setBrush(Qt::white);
     p.drawPath(burst);
 
     // VEK in red, and the final A much larger.
-    Letters(p, Fit(TextPath(QStringLiteral(u"VEK")), QRectF(120, 47, 48, 33)), kRed, kRedDark, 1.0);
-    Letters(p, Fit(TextPath(QStringLiteral(u"A")), QRectF(163, 8, 35, 72)), kRed, kRedDark, 1.2);
+    letters(p, fit(textPath(QStringLiteral(u"VEK")), QRectF(120, 47, 48, 33)), kRed, kRedDark, 1.0);
+    letters(p, fit(textPath(QStringLiteral(u"A")), QRectF(163, 8, 35, 72)), kRed, kRedDark, 1.2);
     p.end();
     // Played back, a picture is placed by its bounding rectangle unless it has one
     // of its own: the whole 200 x 100 picture.
@@ -134,7 +139,7 @@ QPicture RecordLogo()
 
 // As the program shows it at 1x: painted over the window's colour, which is then
 // made transparent.
-QImage PaintLogo(const QPicture& picture)
+QImage paintLogo(const QPicture& picture)
 {
     QImage image(kLogoWidth, kLogoHeight, QImage::Format_ARGB32);
     image.fill(kKey);
@@ -160,7 +165,7 @@ struct Band {
     QColor color;
 };
 
-std::vector<Band> TargetBands(int size)
+std::vector<Band> targetBands(int size)
 {
     const int bands = size < 32 ? 4 : 6;
     const qreal rim = size / 2.0;
@@ -171,9 +176,9 @@ std::vector<Band> TargetBands(int size)
     return result;
 }
 
-QImage PaintIcon(int size)
+QImage paintIcon(int size)
 {
-    const std::vector<Band> bands = TargetBands(size);
+    const std::vector<Band> bands = targetBands(size);
     const qreal outline = qMax<qreal>(1.0, size / 32.0);
     const qreal centre = size / 2.0;
     QImage image(size, size, QImage::Format_ARGB32);
@@ -207,10 +212,61 @@ QImage PaintIcon(int size)
     return image;
 }
 
-bool Save(const QImage& image, const QDir& dir, const QString& name)
+bool saveImage(const QImage& image, const QDir& dir, const QString& name)
 {
     const QString path = dir.filePath(name);
     if (!image.save(path, "PNG")) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(path));
+    return true;
+}
+
+void appendLittleEndian(QByteArray& out, quint32 value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out.append(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+// A Windows icon file whose images are PNG streams, which Windows reads at every
+// size since Vista: a 6-byte header, one 16-byte entry per image, then the images.
+bool saveIco(const std::vector<QImage>& images, const QDir& dir, const QString& name)
+{
+    static constexpr int kHeaderBytes = 6;
+    static constexpr int kEntryBytes = 16;
+    static constexpr int kLargestByteSize = 255;  // 256 is written as 0
+    std::vector<QByteArray> streams;
+    for (const QImage& image : images) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        if (!image.save(&buffer, "PNG"))
+            return false;
+        streams.push_back(png);
+    }
+    QByteArray ico;
+    appendLittleEndian(ico, 0, 2);  // reserved
+    appendLittleEndian(ico, 1, 2);  // an icon, not a cursor
+    appendLittleEndian(ico, static_cast<quint32>(images.size()), 2);
+    quint32 offset = kHeaderBytes + kEntryBytes * static_cast<quint32>(images.size());
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        const int side = images[i].width();
+        appendLittleEndian(ico, side > kLargestByteSize ? 0 : static_cast<quint32>(side), 1);
+        appendLittleEndian(ico, side > kLargestByteSize ? 0 : static_cast<quint32>(side), 1);
+        appendLittleEndian(ico, 0, 1);   // no palette
+        appendLittleEndian(ico, 0, 1);   // reserved
+        appendLittleEndian(ico, 1, 2);   // colour planes
+        appendLittleEndian(ico, 32, 2);  // bits per pixel
+        appendLittleEndian(ico, static_cast<quint32>(streams[i].size()), 4);
+        appendLittleEndian(ico, offset, 4);
+        offset += static_cast<quint32>(streams[i].size());
+    }
+    for (const QByteArray& stream : streams)
+        ico.append(stream);
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(ico) != ico.size() || !file.flush()) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
         return false;
     }
@@ -228,12 +284,16 @@ int main(int argc, char* argv[])
         return 2;
     }
     const QDir dir(QString::fromLocal8Bit(argv[1]));
-    QPicture logo = RecordLogo();  // QPicture::save is not const
+    QPicture logo = recordLogo();  // QPicture::save is not const
     const QString logoPath = dir.filePath(QStringLiteral(u"soruveka-logo.pic"));
     bool ok = logo.save(logoPath);
     std::printf("%s\n", qPrintable(logoPath));
-    ok = Save(PaintLogo(logo), dir, QStringLiteral(u"soruveka-logo.png")) && ok;
-    for (int size : {16, 32, 48, 256})
-        ok = Save(PaintIcon(size), dir, QStringLiteral(u"soruveka-%1.png").arg(size)) && ok;
+    ok = saveImage(paintLogo(logo), dir, QStringLiteral(u"soruveka-logo.png")) && ok;
+    std::vector<QImage> icons;
+    for (int size : {16, 32, 48, 256}) {
+        icons.push_back(paintIcon(size));
+        ok = saveImage(icons.back(), dir, QStringLiteral(u"soruveka-%1.png").arg(size)) && ok;
+    }
+    ok = saveIco(icons, dir, QStringLiteral(u"soruveka.ico")) && ok;
     return ok ? 0 : 1;
 }

@@ -40,7 +40,7 @@ const QColor kWhite(255, 255, 255);
 using Scene = std::function<void(QPainter&, int size)>;
 
 // One ruler lying along the diagonal from (2, 30) to (30, 2) turned by `angle` degrees.
-void Ruler(QPainter& p, double angle, int size)
+void ruler(QPainter& p, double angle, int size)
 {
     p.save();
     p.translate(16, 16);
@@ -60,18 +60,18 @@ void Ruler(QPainter& p, double angle, int size)
     p.restore();
 }
 
-void SettingsIcon(QPainter& p, int size)
+void settingsIcon(QPainter& p, int size)
 {
     p.fillRect(QRectF(0, 0, 32, 32), kSilver);
     p.setPen(QPen(kGrey, 32.0 / size));
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRectF(0.5, 0.5, 31, 31));
-    Ruler(p, 45, size);
-    Ruler(p, -45, size);
+    ruler(p, 45, size);
+    ruler(p, -45, size);
 }
 
 // A drop of blood with a white gleam, over the corner of a white card.
-void BloodIcon(QPainter& p, int size)
+void bloodIcon(QPainter& p, int size)
 {
     p.setPen(QPen(kGrey, 32.0 / size));
     p.setBrush(kWhite);
@@ -94,7 +94,7 @@ void BloodIcon(QPainter& p, int size)
 }
 
 // A calendar page: two rings, a navy band for the year, a grid of days.
-void EraIcon(QPainter& p, int size)
+void eraIcon(QPainter& p, int size)
 {
     const double pen = 32.0 / size;
     p.setPen(QPen(kBlack, pen));
@@ -121,7 +121,7 @@ void EraIcon(QPainter& p, int size)
     p.drawRect(QRectF(3 + 26.0 / columns * (columns - 1) + pen, 13 + pen, 26.0 / columns - 2 * pen, 17.0 / 3 - 2 * pen));
 }
 
-QImage Paint(const Scene& scene, int size)
+QImage paint(const Scene& scene, int size)
 {
     QImage image(size, size, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
@@ -146,12 +146,12 @@ int main(int argc, char** argv)
     const struct {
         const char* name;
         Scene scene;
-    } icons[] = {{"frmSetting", SettingsIcon}, {"frmBrad", BloodIcon}, {"frmgokan", EraIcon}};
+    } icons[] = {{"frmSetting", settingsIcon}, {"frmBrad", bloodIcon}, {"frmgokan", eraIcon}};
     for (const auto& icon : icons) {
         for (int size : {48, 32, 16}) {
             const QString path = folder + QStringLiteral("/") + QString::fromLatin1(icon.name) + QStringLiteral("-")
                                + QString::number(size) + QStringLiteral(".png");
-            if (!Paint(icon.scene, size).save(path, "PNG")) {
+            if (!paint(icon.scene, size).save(path, "PNG")) {
                 std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
                 return 1;
             }

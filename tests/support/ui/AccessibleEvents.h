@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/accessible/AccessibleFactory.h"
+
 #include <QAccessible>
 #include <QList>
 #include <QPointer>
@@ -15,6 +17,7 @@
 
 // Records every accessibility event the program sends, in place of the platform's
 // bridge to screen readers, and makes accessibility active for as long as it lives.
+// It installs the program's accessible interfaces, as the application does at start.
 class AccessibleEvents {
 public:
     struct Event {
@@ -27,6 +30,7 @@ public:
 
     AccessibleEvents()
     {
+        AccessibleFactory::install();
         s_current = this;
         m_previous = QAccessible::installUpdateHandler(&AccessibleEvents::record);
         m_wasActive = QAccessible::isActive();

@@ -32,8 +32,6 @@ public:
     void clearClipboard() override { clipboard.append(ClipboardOp{ClipboardOp::Kind::Clear, QString()}); }
     void setClipboardText(const QString& text) override { clipboard.append(ClipboardOp{ClipboardOp::Kind::SetText, text}); }
     void registerHelpFile(const QString& path) override { registeredHelpFile = path; }
-    QString helpFile() const override { return registeredHelpFile; }
-    QSize screenSizeTwips() const override { return screenTwips; }
     void centreWindow(QWidget& window) override
     {
         centred.append(&window);

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds the Windows release from this clone: Qt for Windows (once per machine, cached by
+# scripts/build-qt-windows.sh), the program cross-built with MinGW-w64, and from it
+# (cmake/WindowsRelease.cmake)
+#   build/windows/dist/soruveka-<version>-windows-x64.zip         the portable copy
+#   build/windows/dist/soruveka-<version>-windows-x64-setup.exe   the installer
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+jobs=${SORUVEKA_JOBS:-$(nproc)}
+
+qt=$(bash scripts/build-qt-windows.sh | tail -n1)
+cmake -S . -B build/windows -G Ninja \
+  -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" -DCMAKE_PREFIX_PATH="$qt" \
+  -DQT_HOST_PATH=/usr -DCMAKE_BUILD_TYPE=Release -DSORUVEKA_WERROR=ON \
+  -DSORUVEKA_BUILD_TESTS=OFF -DSORUVEKA_BUILD_BENCH=OFF
+cmake --build build/windows -j "$jobs"
+ls -l build/windows/dist

@@ -1,0 +1,74 @@
+"""What CTest hands the tests, and the skips for missing tools.
+
+    exe()            $SORUVEKA_EXE, the program under test (fails when it is not executable)
+    SOURCE_DIR, BINARY_DIR, APP_ID    $SORUVEKA_SOURCE_DIR, $SORUVEKA_BINARY_DIR, $SORUVEKA_APP_ID
+    need_tools(*names)   skips the test (pytest.skip) when a command is not on PATH,
+                         naming the Debian package
+    need_exe()           skips when $SORUVEKA_EXE is unset; fails when it names no executable
+    need_atspi()         skips without the launcher or the Python AT-SPI bindings
+    skip(reason)         pytest.skip
+    TITLES               the program's window titles by role: "maxim", "main", "settings",
+                         "brad" (blood types), "save_box", "gokan" (the era table)
+
+A run through ``tests/e2e/run.py`` (as CTest does) ends with status 77 when every test of
+the file was skipped, which CTest shows as "skipped".
+"""
+
+import os
+import shutil
+
+import pytest
+
+__all__ = ["exe", "need_tools", "need_exe", "need_atspi", "skip", "TITLES", "SOURCE_DIR", "BINARY_DIR", "APP_ID"]
+
+SOURCE_DIR = os.environ.get("SORUVEKA_SOURCE_DIR") or os.path.abspath(
+    os.path.join(os.path.dirname(__file__), "..", "..", ".."))
+BINARY_DIR = os.environ.get("SORUVEKA_BINARY_DIR")
+APP_ID = os.environ.get("SORUVEKA_APP_ID", "io.github.soruveka.soruveka")
+
+TITLES = {
+    "maxim": "今回の格言",
+    "main": "ぽるかな　－SORUVEKA当選番号予想ソフト－",
+    "settings": "設定",
+    "brad": "血液型対応表",
+    "save_box": "設定保存",
+}
+
+_PACKAGES = {"Xvfb": "xvfb", "flock": "util-linux", "setpriv": "util-linux", "unshare": "util-linux",
+             "import": "imagemagick", "timeout": "coreutils", "dbus-daemon": "dbus-daemon",
+             "wine": "wine", "wine64": "wine64", "xclip": "xclip", "xdotool": "xdotool"}
+
+
+def skip(reason):
+    pytest.skip(reason)
+
+
+def need_tools(*names):
+    for name in names:
+        if shutil.which(name) is None:
+            skip("%s is missing (Debian: %s)" % (name, _PACKAGES.get(name, name)))
+
+
+def need_exe():
+    path = os.environ.get("SORUVEKA_EXE")
+    if not path:
+        skip("SORUVEKA_EXE is not set (CTest sets it)")
+    assert os.access(path, os.X_OK), "SORUVEKA_EXE is not an executable: %s" % path
+    return path
+
+
+def exe():
+    return need_exe()
+
+
+def need_atspi():
+    from .bus import LAUNCHER
+    if not os.access(LAUNCHER, os.X_OK):
+        skip("at-spi-bus-launcher is missing (Debian: at-spi2-core)")
+    try:
+        import gi
+        gi.require_version("Atspi", "2.0")
+        from gi.repository import Atspi  # noqa: F401
+    except (ImportError, ValueError):
+        skip("the AT-SPI bindings for Python are missing (Debian: python3-gi, gir1.2-atspi-2.0)")
+    need_tools("dbus-daemon")

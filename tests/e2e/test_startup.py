@@ -1,0 +1,38 @@
+"""Start-up on a real X server: the executable, copied alone into an empty folder, shows
+one maxim and no main window; a second copy started meanwhile ends at once with status 0
+and shows nothing; Return on the maxim brings up the main window; closing that (its close
+box) ends the program with status 0. No file appears beside the executable."""
+
+import harness
+from harness import TITLES
+
+
+def test_single_copy_maxim_then_main_window(desktop):
+    s, x = desktop, desktop.x
+    app = s.copy_program(harness.need_exe())
+
+    harness.step("the first copy shows one maxim box and no main window")
+    first = s.start([app], log="first")
+    maxim = x.wait_window(TITLES["maxim"], first)
+    harness.pause(0.5)  # a second box or an early main window would show up meanwhile
+    assert len(x.windows(TITLES["maxim"])) == 1
+    assert x.windows(TITLES["main"], visible=False) == []
+
+    harness.step("a second copy ends at once with status 0 and shows nothing")
+    second = s.run([app], 20, cwd=s.work)
+    assert second.returncode == 0, second.stderr
+    assert x.windows(TITLES["maxim"]) == [maxim]
+    assert x.windows(TITLES["main"], visible=False) == []
+    assert first.alive(), "the first copy ended when the second started"
+
+    harness.step("Return on the maxim box brings up the main window")
+    x.focus(maxim)
+    x.key("Return")
+    main = x.wait_window(TITLES["main"], first)
+    assert x.windows(TITLES["maxim"]) == []
+    assert x.windows(TITLES["main"]) == [main]
+
+    harness.step("closing the main window ends the program with status 0")
+    x.close(main)
+    assert first.wait(harness.TIMEOUT_S, "the program to end after its main window closed") == 0, first.output()
+    assert sorted(p.name for p in app.parent.iterdir()) == ["soruveka"]

@@ -1,0 +1,521 @@
+#include "ui/windows/frmLOTO.h"
+
+#include "predict/RunHold.h"
+#include "profile/ModMain.h"
+#include "tables/WinningGuide.h"
+#include "toolkit/Toolkit.h"
+#include "toolkit/Twips.h"
+#include "ui/design/ApplicationIcon.h"
+#include "ui/design/BgrColor.h"
+#include "ui/design/ControlColors.h"
+#include "ui/design/ControlDesign.h"
+#include "ui/design/Fonts.h"
+#include "ui/design/TabOrder.h"
+#include "ui/widgets/Announcer.h"
+#include "ui/widgets/DiscGrid.h"
+#include "ui/widgets/DiscLabel.h"
+#include "ui/widgets/DiscShape.h"
+#include "ui/widgets/FilteredArea.h"
+#include "ui/widgets/LogoLabel.h"
+#include "ui/widgets/OptionTabStop.h"
+#include "ui/widgets/PushButton.h"
+#include "ui/widgets/SelectableLabel.h"
+#include "ui/windows/frmSetting.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <vector>
+
+namespace {
+
+constexpr char16_t kCaption[] = u"ぽるかな　－SORUVEKA当選番号予想ソフト－";
+
+constexpr Place kLine1Dark{15, 0, 8430 - 15 + kTwipsPerPixel, kTwipsPerPixel};   // Line1(1)
+constexpr Place kLine1Light{15, 15, 8430 - 15 + kTwipsPerPixel, kTwipsPerPixel}; // Line1(0)
+
+constexpr double kHeadingPt = 12.0;
+constexpr double kRowNamePt = 9.75;
+constexpr double kResultPt = 14.25;
+constexpr double kLuckyPt = 20.25;
+constexpr double kButtonPt = 12.0;
+constexpr double kDiscNumberPt = 12.0;
+
+constexpr int kLabel7Left = 300, kLabel7Top = 210;
+constexpr int kLabel1Left = 5370, kLabel1Top = 210;
+constexpr std::array<int, 3> kRowNameTop{810, 1395, 1980};
+constexpr int kRowNameLeft = 4995;
+constexpr std::array<Place, 3> kResultPlace{{{5460, 660, 2700, 480}, {5460, 1260, 2700, 465}, {5460, 1875, 2700, 450}}};
+constexpr int kLabel5Left = 5100, kLabel5Top = 2670;
+constexpr Place kLabel6Place{7515, 2565, 660, 540};
+constexpr Place kImage1Place{5595, 2925, 3000, 1500};
+
+constexpr Place kComStartPlace{525, 4455, 1260, 1260};
+constexpr Place kComStopPlace{525, 5940, 1260, 1260};
+constexpr Place kComSetPlace{2010, 5955, 1260, 1260};
+constexpr Place kFrame1Place{2010, 4425, 1260, 1260};
+constexpr std::array<OptionDesign, 2> kOption2{{{u"全自動", {200, 255, 975, 420}}, {u"手　動", {195, 750, 975, 420}}}};
+constexpr int kOption2AtStart = 1;
+
+constexpr std::array<Place, kWeightGroups> kFrWeitPlace{
+    {{3960, 4365, 2140, 1395}, {6240, 4365, 2140, 1395}, {3960, 5835, 2140, 1395}, {6240, 5835, 2140, 1395}}};
+constexpr std::array<const char16_t*, kWeightGroups> kFrWeitCaption{u"ウエイト１", u"ウエイト２", u"ウエイト３", u"ウエイト４"};
+constexpr std::array<std::array<OptionDesign, kWeightOptions>, kWeightGroups> kOpWeit{{
+    {{{u"生まれた西暦", {200, 330, 1440, 255}}, {u"生まれた月日", {200, 630, 1440, 255}}, {u"あなたの記念日", {200, 930, 1635, 255}}}},
+    {{{u"生まれた西暦", {200, 330, 1425, 255}}, {u"生まれた月日", {200, 630, 1470, 255}}, {u"大切な人の記念日", {210, 930, 1815, 255}}}},
+    {{{u"生まれた西暦", {200, 330, 1530, 255}}, {u"特別な日", {200, 630, 1215, 255}}, {u"血液型", {200, 930, 915, 255}}}},
+    {{{u"抽選日", {200, 330, 930, 255}}, {u"血液型", {200, 630, 975, 255}}, {u"好きな数字", {200, 930, 1230, 255}}}},
+}};
+constexpr WeightChoices kOpWeitAtStart{0, 1, 1, 0};
+
+// Access key first, then the half-width kana that the same key types in kana input.
+constexpr char16_t kMnuFile[] = u"ファイル(&Fﾊ)";
+constexpr char16_t kMnuEnd[] = u"終了(&Xｻ)";
+constexpr char16_t kMnuLoto[] = u"宝くじ当選番号案内(&Lﾘ)";
+
+
+QString fromUtf16(const char16_t* chars) { return QString::fromUtf16(chars); }
+
+
+// A label that sizes itself to its caption and draws no background.
+QLabel* captionLabel(QWidget* parent, const QString& name, const QString& caption, const QFont& font, int left, int top)
+{
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(name);
+    label->setFont(font);
+    label->adjustSize();
+    label->move(twipsToPx(left), twipsToPx(top));
+    return label;
+}
+
+SelectableLabel* boxLabel(QWidget* parent, const QString& name, const QString& caption, const QFont& font,
+                          const Place& place, quint32 textColor)
+{
+    auto* label = new SelectableLabel(parent);
+    label->setObjectName(name);
+    label->setShownText(caption);
+    label->setFont(font);
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label->setLineWidth(1);
+    label->setAlignment(Qt::AlignCenter);
+    // A Tab stop after the window's controls, so that a keyboard user reaches the
+    // results and a screen reader reads them with their captions.
+    label->setFocusPolicy(Qt::StrongFocus);
+    setBackColor(label, frmLOTO::kResultBackColor);
+    setTextColor(label, textColor);
+    placeAt(label, place);
+    return label;
+}
+
+}  // namespace
+
+frmLOTO::frmLOTO(const AppServices& services, QWidget* parent, RouletteRun::Drive drive)
+    : QMainWindow(parent,
+                  Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                      | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      m_services(services)
+{
+    setObjectName(QStringLiteral(u"frmLOTO"));
+    setWindowTitle(fromUtf16(kCaption));
+    setWindowIcon(applicationIcon());
+    setBackColor(this, ModMain::kDefaultBackColor);
+
+    m_client = new FilteredArea(this);
+    m_client->setObjectName(QStringLiteral(u"client"));
+    m_client->setFixedSize(twipsSize(kClientWidth, kClientHeight));
+    setBackColor(m_client, ModMain::kDefaultBackColor);
+    setCentralWidget(m_client);
+
+    buildUpperHalf(m_client);
+    buildLowerHalf(m_client);
+    buildMenu();
+    buildTabOrder();
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    adjustSize();
+
+    m_run = std::make_unique<RouletteRun>(*this, m_services.clock, m_services.random,
+                                          [this] { return m_services.modMain.Prof_Data; }, drive);
+    connect(m_run.get(), &RouletteRun::finished, this, &frmLOTO::restoreFocusAfterRun);
+    Form_Load();
+    m_comSet->setFocus(Qt::OtherFocusReason);
+}
+
+frmLOTO::~frmLOTO()
+{
+    m_run->abort();
+}
+
+void frmLOTO::buildUpperHalf(QWidget* client)
+{
+    auto* dark = new QWidget(client);
+    dark->setObjectName(QStringLiteral(u"Line1(1)"));
+    setBackColor(dark, kEtchDark);
+    placeAt(dark, kLine1Dark);
+    auto* light = new QWidget(client);
+    light->setObjectName(QStringLiteral(u"Line1(0)"));
+    setBackColor(light, kEtchLight);
+    placeAt(light, kLine1Light);
+
+    captionLabel(client, QStringLiteral(u"Label7"), QStringLiteral(u"抽選予想ルーレット"), gothicFont(kHeadingPt, true),
+                 kLabel7Left, kLabel7Top);
+
+    // The numbers first, then the discs, which draw them. Only the discs ever
+    // change; above the numbers, a changed disc has fewer controls over it for Qt
+    // to look through when it paints a frame.
+    for (int i = 0; i < kDiscCount; ++i) {
+        auto* label = new DiscLabel(DiscGrid::caption(i), client);
+        label->setObjectName(indexedName(u"lbNo", i));
+        label->setFont(gothicFont(kDiscNumberPt, true));
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        // The disc already tells its number to screen readers.
+        FilteredArea::leaveOut(label);
+        m_lbNo[static_cast<std::size_t>(i)] = label;
+    }
+    for (int i = 0; i < kDiscCount; ++i) {
+        auto* disc = new DiscShape(client);
+        disc->setObjectName(indexedName(u"shLOTO_No", i));
+        disc->setLitColor(kRed);
+        disc->setBorderColor(kBlue);
+        disc->setBorderWidth(kDiscBorderWidth);
+        disc->setFillColor(kBlue);
+        disc->setFillStyle(FillStyle::Transparent);
+        disc->setBorderStyle(BorderStyle::Solid);
+        disc->setAccessibleName(QString::number(i + 1));
+        // Nothing but the client area's plain colour lies under a disc.
+        disc->setGround(DiscShape::Ground::PlainWindow);
+        disc->setCaption(m_lbNo[static_cast<std::size_t>(i)]);
+        m_shLOTO_No[static_cast<std::size_t>(i)] = disc;
+    }
+
+    captionLabel(client, QStringLiteral(u"Label1"), QStringLiteral(u"抽選予想番号"), gothicFont(kHeadingPt, true),
+                 kLabel1Left, kLabel1Top);
+    const std::array<QString, 3> rowNames{QStringLiteral(u"１組"), QStringLiteral(u"２組"), QStringLiteral(u"３組")};
+    std::array<QLabel*, kResultBoxes>& rowLabels = m_resultCaptions;
+    for (int i = 0; i < 3; ++i)
+        rowLabels[static_cast<std::size_t>(i)] =
+            captionLabel(client, QStringLiteral(u"Label%1").arg(i + 2), rowNames[static_cast<std::size_t>(i)],
+                         gothicFont(kRowNamePt), kRowNameLeft, kRowNameTop[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < kResultBoxes; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        m_lbansbox[k] = boxLabel(client, indexedName(u"lbansbox", i), resultStartText(i),
+                                 serifFont(kResultPt, true, true), kResultPlace[k], kResultTextColor[k]);
+        // The buddy is what a screen reader gives as the box's labelled-by relation.
+        rowLabels[k]->setBuddy(m_lbansbox[k]);
+    }
+    m_Label5 = captionLabel(client, QStringLiteral(u"Label5"), QStringLiteral(u"本日のラッキー数字"),
+                                        gothicFont(kHeadingPt, true), kLabel5Left, kLabel5Top);
+    m_Label6 = boxLabel(client, QStringLiteral(u"Label6"), QString::fromUtf16(kLuckyStartText), serifFont(kLuckyPt, true),
+                        kLabel6Place, kLuckyTextColor);
+    m_Label5->setBuddy(m_Label6);
+
+    m_announcer = new Announcer(client);
+    m_announcer->setObjectName(QStringLiteral(u"announcer"));
+
+    m_Image1 = new LogoLabel(colorFromBgr(ModMain::kDefaultBackColor), client);
+    m_Image1->setObjectName(QStringLiteral(u"Image1"));
+    m_Image1->setAccessibleName(QStringLiteral(u"SORUVEKA"));
+    placeAt(m_Image1, kImage1Place);
+}
+
+void frmLOTO::buildLowerHalf(QWidget* client)
+{
+    auto button = [client](const QString& name, const QString& caption, const QFont& font, const Place& place) {
+        auto* b = new PushButton(caption, client);
+        b->setObjectName(name);
+        b->setFont(font);
+        b->setAccessibleName(caption);
+        placeAt(b, place);
+        return b;
+    };
+    m_comStart = button(QStringLiteral(u"comStart"), QStringLiteral(u"Start"), serifFont(kButtonPt, true), kComStartPlace);
+    m_comStop = button(QStringLiteral(u"comStop"), QStringLiteral(u"Stop"), serifFont(kButtonPt, true), kComStopPlace);
+
+    auto option = [](QWidget* frame, const QString& name, const OptionDesign& design) {
+        auto* o = new QRadioButton(fromUtf16(design.caption), frame);
+        o->setObjectName(name);
+        o->setAccessibleName(fromUtf16(design.caption));
+        placeAt(o, design.place);
+        return o;
+    };
+
+    m_Frame1 = new QGroupBox(QStringLiteral(u"操作方法"), client);
+    m_Frame1->setObjectName(QStringLiteral(u"Frame1"));
+    m_Frame1->setAccessibleName(m_Frame1->title());
+    placeAt(m_Frame1, kFrame1Place);
+    m_Option2Group = new QButtonGroup(this);
+    m_Option2Group->setObjectName(QStringLiteral(u"Option2"));
+    for (int i = 0; i < 2; ++i) {
+        auto* o = option(m_Frame1, indexedName(u"Option2", i), kOption2[static_cast<std::size_t>(i)]);
+        m_Option2[static_cast<std::size_t>(i)] = o;
+        m_Option2Group->addButton(o, i);
+    }
+    m_Option2[kOption2AtStart]->setChecked(true);
+
+    m_comSet = button(QStringLiteral(u"comSet"), QStringLiteral(u"設定"), gothicFont(kButtonPt, true), kComSetPlace);
+
+    for (int g = 0; g < kWeightGroups; ++g) {
+        const auto gk = static_cast<std::size_t>(g);
+        auto* frame = new QGroupBox(fromUtf16(kFrWeitCaption[gk]), client);
+        frame->setObjectName(indexedName(u"frWeit", g));
+        frame->setAccessibleName(frame->title());
+        placeAt(frame, kFrWeitPlace[gk]);
+        m_frWeit[gk] = frame;
+        auto* group = new QButtonGroup(this);
+        group->setObjectName(QStringLiteral(u"opWeit%1").arg(g + 1));
+        m_opWeitGroup[gk] = group;
+        for (int i = 0; i < kWeightOptions; ++i) {
+            const QString name = QStringLiteral(u"opWeit%1(%2)").arg(g + 1).arg(i);
+            auto* o = option(frame, name, kOpWeit[gk][static_cast<std::size_t>(i)]);
+            m_opWeit[gk][static_cast<std::size_t>(i)] = o;
+            group->addButton(o, i);
+        }
+        m_opWeit[gk][static_cast<std::size_t>(kOpWeitAtStart[gk])]->setChecked(true);
+    }
+
+    for (QButtonGroup* group : std::array<QButtonGroup*, kWeightGroups + 1>{
+             m_opWeitGroup[0], m_opWeitGroup[1], m_opWeitGroup[2], m_opWeitGroup[3], m_Option2Group})
+        OptionTabStop::follow(group);
+
+    connect(m_comStart, &QPushButton::clicked, this, &frmLOTO::comStart_Click);
+    connect(m_comStop, &QPushButton::clicked, this, &frmLOTO::comStop_Click);
+    connect(m_comSet, &QPushButton::clicked, this, &frmLOTO::comSet_Click);
+}
+
+void frmLOTO::buildMenu()
+{
+    m_mnu_file = menuBar()->addMenu(fromUtf16(kMnuFile));
+    m_mnu_file->setObjectName(QStringLiteral(u"mnu_file"));
+    m_mnu_file->menuAction()->setObjectName(QStringLiteral(u"mnu_file"));
+    m_mnu_End = m_mnu_file->addAction(fromUtf16(kMnuEnd));
+    m_mnu_End->setObjectName(QStringLiteral(u"mnu_End"));
+    m_mnu_Loto = menuBar()->addAction(fromUtf16(kMnuLoto));
+    m_mnu_Loto->setObjectName(QStringLiteral(u"mnu_Loto"));
+    connect(m_mnu_End, &QAction::triggered, this, &frmLOTO::mnu_End_Click);
+    connect(m_mnu_Loto, &QAction::triggered, this, &frmLOTO::mnu_Loto_Click);
+}
+
+void frmLOTO::buildTabOrder()
+{
+    std::vector<QWidget*> order{m_comSet, m_comStart};
+    for (const auto& group : m_opWeit)
+        order.insert(order.end(), group.begin(), group.end());
+    order.push_back(m_comStop);
+    order.insert(order.end(), m_Option2.begin(), m_Option2.end());
+    order.insert(order.end(), m_lbansbox.begin(), m_lbansbox.end());
+    order.push_back(m_Label6);
+    setTabChain(order);
+}
+
+void frmLOTO::Form_Load()
+{
+    ModMain& shared = m_services.modMain;
+    shared.Back_Color = bgrFromColor(palette().color(QPalette::Window));
+    m_services.toolkit.centreWindow(*this);
+    for (QGroupBox* frame : m_frWeit)
+        setBackColor(frame, shared.Back_Color);
+    for (int i = 0; i < kWeightOptions; ++i)
+        for (auto& group : m_opWeit)
+            setBackColor(group[static_cast<std::size_t>(i)], shared.Back_Color, BackFill::ThroughParent);
+    setBackColor(m_Frame1, shared.Back_Color);
+    for (QRadioButton* o : m_Option2)
+        setBackColor(o, shared.Back_Color, BackFill::ThroughParent);
+    for (int i = 0; i < kDiscCount; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        const QRect d = DiscGrid::discTwips(i);
+        m_shLOTO_No[k]->setGeometry(twipsRect(d.left(), d.top(), d.width(), d.height()));
+        const QRect l = DiscGrid::labelTwips(i);
+        m_lbNo[k]->setGeometry(twipsRect(l.left(), l.top(), l.width(), l.height()));
+        m_lbNo[k]->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    }
+    shared.Brad_Flag = false;
+}
+
+void frmLOTO::closeEvent(QCloseEvent* event)
+{
+    // The run stops before the window goes, and never touches it again.
+    m_run->abort();
+    QMainWindow::closeEvent(event);
+}
+
+void frmLOTO::comStart_Click()
+{
+    if (m_run->isRunning())
+        return;
+    m_focusBeforeRun = focusWidget();
+    m_stopTookFocus = false;
+    m_run->start();
+}
+
+bool frmLOTO::focusIsLost() const
+{
+    const QWidget* focus = focusWidget();
+    return focus == nullptr || !focus->isEnabled();
+}
+
+void frmLOTO::giveFocusToStop()
+{
+    if (!focusIsLost())
+        return;
+    m_comStop->setFocus(Qt::OtherFocusReason);
+    m_stopTookFocus = true;
+}
+
+void frmLOTO::restoreFocusAfterRun()
+{
+    tellDiscStates();
+    const bool onStopByRun = m_stopTookFocus && focusWidget() == m_comStop;
+    m_stopTookFocus = false;
+    if (!focusIsLost() && !onStopByRun)
+        return;
+    QWidget* target = m_focusBeforeRun;
+    if (target == nullptr || !target->isEnabled() || target->window() != this
+        || target->focusPolicy() == Qt::NoFocus)
+        target = m_comStart;
+    target->setFocus(Qt::OtherFocusReason);
+}
+
+void frmLOTO::comStop_Click() { m_run->stop(); }
+
+void frmLOTO::comSet_Click()
+{
+    frmSetting dlg(m_services, this);
+    dlg.exec();
+}
+
+void frmLOTO::mnu_End_Click() { close(); }
+
+void frmLOTO::mnu_Loto_Click()
+{
+    const QString address = WinningGuide::address();
+    {
+        // A run stands still behind the box and goes on once it is closed.
+        const RunHold hold(*m_run);
+        m_services.toolkit.messageBox(this, WinningGuide::text(), WinningGuide::title(), Toolkit::BoxIcon::Information);
+    }
+    // The box has only OK, so every way of leaving it ends here.
+    m_services.toolkit.clearClipboard();
+    m_services.toolkit.setClipboardText(address);
+}
+
+QWidget* frmLOTO::controlWidget(Control control) const
+{
+    switch (control) {
+    case Control::comStart: return m_comStart;
+    case Control::comStop: return m_comStop;
+    case Control::comSet: return m_comSet;
+    case Control::frWeit0: return m_frWeit[0];
+    case Control::frWeit1: return m_frWeit[1];
+    case Control::frWeit2: return m_frWeit[2];
+    case Control::frWeit3: return m_frWeit[3];
+    case Control::Frame1: return m_Frame1;
+    }
+    return nullptr;
+}
+
+quint32 frmLOTO::discBorderColor(int disc) const { return m_shLOTO_No.at(static_cast<std::size_t>(disc))->borderColor(); }
+
+void frmLOTO::setDiscBorderColor(int disc, quint32 color)
+{
+    DiscShape* shape = m_shLOTO_No.at(static_cast<std::size_t>(disc));
+    // A run changes the discs thousands of times, faster than any reader can follow;
+    // readers hear the net change when a set is shown.
+    shape->setTelling(m_run && m_run->isRunning() ? DiscShape::Telling::Held : DiscShape::Telling::AtOnce);
+    shape->setBorderColor(color);
+}
+
+void frmLOTO::tellDiscStates()
+{
+    for (DiscShape* disc : m_shLOTO_No)
+        disc->tellLitState();
+}
+
+void frmLOTO::announceResult(const QLabel* caption, const QString& text)
+{
+    m_announcer->announce(caption->text() + QChar(u'\u3000') + text.trimmed());
+}
+
+void frmLOTO::setDiscFillColor(int disc, quint32 color)
+{
+    m_shLOTO_No.at(static_cast<std::size_t>(disc))->setFillColor(color);
+}
+
+void frmLOTO::setDiscStyles(int disc, FillStyle fillStyle, BorderStyle borderStyle)
+{
+    DiscShape* shape = m_shLOTO_No.at(static_cast<std::size_t>(disc));
+    shape->setFillStyle(fillStyle);
+    shape->setBorderStyle(borderStyle);
+}
+
+// A control asked to repaint is marked for the next frame: a changed control has
+// marked itself already, and asking again costs nothing.
+void frmLOTO::repaintDisc(int disc) { m_shLOTO_No.at(static_cast<std::size_t>(disc))->update(); }
+
+void frmLOTO::setResultText(int box, const QString& text)
+{
+    const auto k = static_cast<std::size_t>(box);
+    // The resets at the start of a run are no results. Readers hear the set's
+    // discs light before its numbers appear.
+    const bool shown = m_run && m_run->state() == RouletteRun::State::Reveal;
+    if (shown)
+        tellDiscStates();
+    m_lbansbox.at(k)->setShownText(text);
+    if (shown)
+        announceResult(m_resultCaptions.at(k), text);
+}
+
+void frmLOTO::repaintResult(int box) { m_lbansbox.at(static_cast<std::size_t>(box))->update(); }
+
+void frmLOTO::showFrame()
+{
+    // The frame is the window's update request, delivered at once: one paint of
+    // every control marked since the last frame (the discs drawing their numbers)
+    // and one flush to the screen. Delivering the request that the marks posted,
+    // instead of painting beside it, leaves none behind to wake the event loop
+    // again for nothing.
+    m_enabledLooks.settle();
+    QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
+}
+
+void frmLOTO::setLuckyText(const QString& text)
+{
+    m_Label6->setShownText(text);
+    if (m_run && m_run->state() == RouletteRun::State::ShowLucky)
+        announceResult(m_Label5, text);
+}
+
+void frmLOTO::setControlEnabled(Control control, bool enabled)
+{
+    QWidget* widget = controlWidget(control);
+    if (widget == nullptr)
+        return;
+    if (!enabled) {
+        // Qt would hand the focus of a disabled control on to the next one in the Tab
+        // order, which the run is about to disable too: a reader would hear each of
+        // them. Without focus the window waits for Stop to take it.
+        QWidget* focus = focusWidget();
+        if (focus != nullptr && (focus == widget || widget->isAncestorOf(focus)))
+            focus->clearFocus();
+    }
+    m_enabledLooks.setEnabled(widget, enabled);
+    // A keyboard user stops each set with Space or Enter, without a Tab first.
+    if (enabled && control == Control::comStop && m_run && m_run->state() == RouletteRun::State::Flash)
+        giveFocusToStop();
+}
+
+bool frmLOTO::isFullyAutomatic() const { return m_Option2[0]->isChecked(); }
+
+WeightChoices frmLOTO::weights() const
+{
+    WeightChoices choices{};
+    for (std::size_t g = 0; g < choices.size(); ++g)
+        choices[g] = m_opWeitGroup[g]->checkedId();
+    return choices;
+}

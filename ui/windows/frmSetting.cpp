@@ -1,0 +1,306 @@
+#include "ui/windows/frmSetting.h"
+
+#include "profile/ModMain.h"
+#include "profile/ProfileFormat.h"
+#include "profile/ProfileStore.h"
+#include "profile/SaveFailureText.h"
+#include "toolkit/Toolkit.h"
+#include "toolkit/Twips.h"
+#include "ui/design/BgrColor.h"
+#include "ui/design/ControlColors.h"
+#include "ui/design/ControlDesign.h"
+#include "ui/design/Fonts.h"
+#include "ui/design/LabelFit.h"
+#include "ui/design/TabOrder.h"
+#include "ui/widgets/DigitLineEdit.h"
+#include "ui/widgets/FilteredArea.h"
+#include "ui/widgets/PushButton.h"
+#include "ui/windows/frmBrad.h"
+#include "ui/windows/frmgokan.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+struct RowDesign {
+    const char16_t* caption;  // lbkou(i)
+    const char16_t* example;  // Label1(i)
+    quint32 textColor;        // txtIn(i), 0x00BBGGRR
+};
+constexpr std::array<RowDesign, frmSetting::kRowCount> kRows{{
+    {u"あなたが生まれた西暦", u"(ex.　４桁　1999)", 0xFF0000},
+    {u"あなたが生まれた月日", u"(ex.　４桁　0930)", 0xFF00FF},
+    {u"あなたの記念日", u"(ex.　８桁　19910812)", 0x0080FF},
+    {u"あなたの血液型", u"(ex.　３桁　242)", 0xFF8080},
+    {u"大切な人の記念日", u"(ex.　８桁　19981231)", 0x8080FF},
+    {u"特別な日", u"(ex.　４桁　0216)", 0xFF80FF},
+    {u"抽選日", u"(ex.　８桁　19990912)", 0x00C000},
+    {u"好きな数字", u"(ex.　２桁　07)", 0x00C0C0},
+}};
+
+// Places of the rows, set at load; the places of the design are never used.
+constexpr int kCaptionTop = 630;
+constexpr int kFieldTop = 495;
+constexpr int kRowPitch = 500;
+constexpr int kCaptionLeft = 450;
+constexpr int kCaptionWidth = 1900;
+constexpr int kCaptionHeight = 225;
+constexpr int kFieldLeft = 2560;
+constexpr int kFieldWidth = 1230;
+constexpr int kFieldHeight = 420;
+constexpr int kExampleLeft = 4020;
+
+constexpr double kWindowFontPt = 9.75;
+constexpr double kCaptionFontPt = 9.0;
+constexpr double kFieldFontPt = 12.0;
+constexpr int kEtchRight = 6400;
+
+struct ButtonDesign {
+    const char16_t* name;
+    const char16_t* caption;
+    int left;
+    int top;
+    int width;
+    int height;
+};
+constexpr ButtonDesign kCommand1{u"Command1", u"参照", 5460, 2025, 675, 360};
+constexpr ButtonDesign kComsetting{u"comsetting", u"設定完了", 930, 4700, 1230, 450};
+constexpr ButtonDesign kComSanshou{u"comSanshou", u"西暦参照", 2560, 4700, 1230, 450};
+constexpr ButtonDesign kComClose{u"comClose", u"閉じる", 4160, 4700, 1230, 450};
+
+QPushButton* makeButton(QWidget* parent, const ButtonDesign& design)
+{
+    auto* button = new PushButton(QString::fromUtf16(design.caption), parent);
+    button->setObjectName(QString::fromUtf16(design.name));
+    button->setGeometry(twipsRect(design.left, design.top, design.width, design.height));
+    return button;
+}
+
+// "「<title>」を開きます": what a reference button opens.
+QString opensDescription(const char16_t* title)
+{
+    return QStringLiteral(u"「") + QString::fromUtf16(title) + QStringLiteral(u"」を開きます");
+}
+
+// One pixel of the etched rule under the menu bar.
+void makeRuleLine(QWidget* parent, const char16_t* name, int x1, int y, int x2, quint32 color)
+{
+    auto* line = new QWidget(parent);
+    line->setObjectName(QString::fromUtf16(name));
+    line->setGeometry(twipsToPx(x1), twipsToPx(y), twipsToPx(x2) - twipsToPx(x1) + 1, 1);
+    setBackColor(line, color);
+}
+
+}  // namespace
+
+frmSetting::frmSetting(const AppServices& services, QWidget* parent)
+    : FixedDialog(Frame{u"frmSetting", u"設定", kWindowFontPt, MinimizeBox::With, QSize()}, parent),
+      m_services(services)
+{
+    buildMenu();
+    buildControls();
+    Form_Load();
+}
+
+frmSetting::~frmSetting() = default;
+
+void frmSetting::buildMenu()
+{
+    m_menuBar = new QMenuBar(this);
+    QMenu* file = m_menuBar->addMenu(QStringLiteral(u"ファイル(&F)"));
+    file->setObjectName(QStringLiteral("mnu2_file"));
+    file->menuAction()->setObjectName(QStringLiteral("mnu2_file"));
+    QAction* save = file->addAction(QStringLiteral(u"設定保存(&S)"));
+    save->setObjectName(QStringLiteral("mnu2_save"));
+    connect(save, &QAction::triggered, this, &frmSetting::mnu2_save_Click);
+    QAction* set = file->addAction(QStringLiteral(u"設定完了(&G)"));
+    set->setObjectName(QStringLiteral("mnu2_Set"));
+    connect(set, &QAction::triggered, this, &frmSetting::comsetting_Click);
+    QAction* separator = file->addSeparator();
+    separator->setObjectName(QStringLiteral("mnu2_ba"));
+    QAction* close = file->addAction(QStringLiteral(u"閉じる(&X)"));
+    close->setObjectName(QStringLiteral("mnu2_close"));
+    connect(close, &QAction::triggered, this, &frmSetting::comClose_Click);
+}
+
+void frmSetting::buildControls()
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->setMenuBar(m_menuBar);
+    m_client = new FilteredArea(this);
+    m_client->setObjectName(QStringLiteral("client"));
+    m_client->setFixedSize(twipsSize(kClientWidthTwips, kClientHeightTwips));
+    layout->addWidget(m_client);
+
+    makeRuleLine(m_client, u"Line1(1)", 0, 0, kEtchRight, kEtchDark);
+    makeRuleLine(m_client, u"Line1(0)", 15, 15, kEtchRight, kEtchLight);
+
+    auto* lbpro = new QLabel(QStringLiteral(u"あなたのプロフィールと思い入れを記入してください"), m_client);
+    lbpro->setObjectName(QStringLiteral("lbpro"));
+    lbpro->setFont(gothicFont(kWindowFontPt, true));
+    lbpro->move(twipsToPx(240), twipsToPx(180));
+    lbpro->adjustSize();
+    // Readers give a window's description when it gets the focus back; the intro
+    // says what the window is for.
+    setAccessibleDescription(lbpro->text());
+
+    for (int i = 0; i < kRowCount; ++i) {
+        const RowDesign& row = kRows[static_cast<std::size_t>(i)];
+        const QString caption = QString::fromUtf16(row.caption);
+        auto* lbkou = new QLabel(caption, m_client);
+        lbkou->setObjectName(indexedName(u"lbkou", i));
+        lbkou->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        lbkou->setFont(gothicFont(kCaptionFontPt));
+        m_lbkou[static_cast<std::size_t>(i)] = lbkou;
+
+        auto* field = new DigitLineEdit(m_client);
+        field->setObjectName(indexedName(u"txtIn", i));
+        field->setAccessibleName(caption);
+        // The example beside the field is what a reader gives as its description.
+        field->setAccessibleDescription(QString::fromUtf16(row.example));
+        field->setAlignment(Qt::AlignRight);
+        field->setFont(serifFont(kFieldFontPt, true));
+        QPalette palette = field->palette();
+        palette.setColor(QPalette::Text, colorFromBgr(row.textColor));
+        field->setPalette(palette);
+        field->setInputLimit(static_cast<int>(ProfileFormat::kMaxValueLength));
+        connect(field, &DigitLineEdit::nextFieldRequested, this, [this, i] { txtIn_Next(i); });
+        connect(field, &DigitLineEdit::inputRefused, this, [this] { m_services.toolkit.beep(); });
+        lbkou->setBuddy(field);
+        m_txtIn[static_cast<std::size_t>(i)] = field;
+
+        auto* example = new QLabel(QString::fromUtf16(row.example), m_client);
+        example->setObjectName(indexedName(u"Label1", i));
+        // Already the field's description: read beside its field, not eight in a row.
+        FilteredArea::leaveOut(example);
+        m_Label1[static_cast<std::size_t>(i)] = example;
+    }
+
+    m_Command1 = makeButton(m_client, kCommand1);
+    m_comsetting = makeButton(m_client, kComsetting);
+    m_comSanshou = makeButton(m_client, kComSanshou);
+    m_comClose = makeButton(m_client, kComClose);
+    // What the two reference buttons open, for screen readers.
+    m_Command1->setAccessibleDescription(opensDescription(frmBrad::kTitle));
+    m_comSanshou->setAccessibleDescription(opensDescription(frmgokan::kTitle));
+    connect(m_Command1, &QPushButton::clicked, this, &frmSetting::Command1_Click);
+    connect(m_comsetting, &QPushButton::clicked, this, &frmSetting::comsetting_Click);
+    connect(m_comSanshou, &QPushButton::clicked, this, &frmSetting::comSanshou_Click);
+    connect(m_comClose, &QPushButton::clicked, this, &frmSetting::comClose_Click);
+
+    std::vector<QWidget*> order(m_txtIn.begin(), m_txtIn.end());
+    order.insert(order.end(), {m_comsetting, m_comSanshou, m_comClose, m_Command1});
+    setTabChain(order);
+}
+
+void frmSetting::Form_Load()
+{
+    m_services.toolkit.centreWindow(*this);
+
+    setBackColor(m_client, m_services.modMain.Back_Color);
+    setBackColor(this, m_services.modMain.Back_Color);
+
+    const ProfileTexts& values = m_services.modMain.Prof_Data;
+    for (int i = 0; i < kRowCount; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        m_lbkou[k]->setGeometry(twipsRect(kCaptionLeft, kCaptionTop + kRowPitch * i, kCaptionWidth, kCaptionHeight));
+        m_txtIn[k]->setGeometry(twipsRect(kFieldLeft, kFieldTop + kRowPitch * i, kFieldWidth, kFieldHeight));
+        // Whatever start-up read is shown whole, so that a save writes it back whole.
+        m_txtIn[k]->setTextUncut(values[k]);
+        m_Label1[k]->move(twipsToPx(kExampleLeft), twipsToPx(kCaptionTop + kRowPitch * i));
+        fitLabelToRoom(*m_Label1[k]);
+    }
+
+    m_txtIn[0]->setFocus(Qt::OtherFocusReason);
+    m_txtIn[0]->selectAll();
+}
+
+bool frmSetting::event(QEvent* event)
+{
+    const bool handled = FixedDialog::event(event);
+    if (event->type() == QEvent::WindowActivate)
+        Form_Activate();
+    return handled;
+}
+
+
+void frmSetting::Form_Activate()
+{
+    if (!m_services.modMain.Brad_Flag)
+        return;
+    m_txtIn[kBloodFieldIndex]->setFocus(Qt::OtherFocusReason);
+    m_services.modMain.Brad_Flag = false;
+}
+
+ProfileTexts frmSetting::fieldTexts() const
+{
+    ProfileTexts texts;
+    for (std::size_t k = 0; k < texts.size(); ++k)
+        texts[k] = m_txtIn[k]->text();
+    return texts;
+}
+
+void frmSetting::txtIn_Next(int index)
+{
+    m_txtIn[static_cast<std::size_t>((index + 1) % kRowCount)]->setFocus(Qt::OtherFocusReason);
+}
+
+void frmSetting::comsetting_Click()
+{
+    ApplyProfile(m_services.modMain, fieldTexts());
+}
+
+void frmSetting::mnu2_save_Click()
+{
+    const ProfileTexts texts = fieldTexts();
+    m_services.toolkit.processEvents();
+    const SaveResult result = SaveProfile(m_services.modMain, texts);
+    if (result.ok)
+        return;
+    // Unlike Complete, a save that did not reach the disk must not pass unnoticed.
+    // A value the file cannot carry is named by its field's caption, as the window shows it.
+    const bool namesAField = result.failure == SaveFailure::ValueNotWritable && result.unwritable.field >= 0
+                             && result.unwritable.field < kRowCount;
+    const QString caption = namesAField ? m_lbkou[static_cast<std::size_t>(result.unwritable.field)]->text() : QString();
+    m_services.toolkit.messageBox(this, saveFailureText(result, caption), QStringLiteral(u"設定保存"), Toolkit::BoxIcon::Warning);
+}
+
+void frmSetting::Command1_Click()
+{
+    {
+        frmBrad window(m_services, m_txtIn[kBloodFieldIndex], this);
+        window.exec();
+    }
+    returnFromLookUp();
+}
+
+void frmSetting::comSanshou_Click()
+{
+    {
+        frmgokan window(m_services, this);
+        window.exec();
+    }
+    returnFromLookUp();
+}
+
+void frmSetting::returnFromLookUp()
+{
+    // Not every platform hands the activation back to the window beneath when a modal
+    // window closes; asking for it makes the activation rule run either way.
+    if (!isActiveWindow())
+        activateWindow();
+}
+
+void frmSetting::comClose_Click()
+{
+    reject();
+}
