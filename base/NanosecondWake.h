@@ -3,19 +3,21 @@
 #include <QObject>
 #include <QtGlobal>
 
-class QSocketNotifier;
+#include <memory>
 
 // Wakes the event loop once, a given number of nanoseconds from now, without
 // rounding to whole milliseconds as timers of the event loop do. On Linux it is a
-// timerfd watched by the event loop; elsewhere it is not available and arming it
-// does nothing, so its owner keeps a millisecond timer beside it.
+// timerfd watched by the event loop; on Windows a high-resolution waitable timer
+// (Windows 10 1803 and later). Where the system has neither, arming it does
+// nothing, so its owner keeps a millisecond timer beside it.
+// (NanosecondWake_unix.cpp / NanosecondWake_win.cpp)
 class NanosecondWake : public QObject {
     Q_OBJECT
 public:
     explicit NanosecondWake(QObject* parent = nullptr);
     ~NanosecondWake() override;
 
-    bool isAvailable() const { return m_fd >= 0; }
+    bool isAvailable() const { return m_timer != nullptr; }
     // Fires timeout() once, `ns` from now (at once when `ns` is not positive);
     // replaces an earlier arming.
     void start(qint64 ns);
@@ -25,8 +27,8 @@ signals:
     void timeout();
 
 private:
+    class Timer;  // the system's timer and the event loop's watch on it
     void fired();
 
-    int m_fd = -1;
-    QSocketNotifier* m_notifier = nullptr;
+    std::unique_ptr<Timer> m_timer;
 };

@@ -3,14 +3,16 @@
 #include <QString>
 #include <memory>
 
-class QLockFile;
-
 // Held for the life of the process; a second copy of the program sees it taken.
+// On Unix it is a lock file in the per-user runtime folder; on Windows a named
+// mutex of the user's logon session, which the system gives up when the process
+// ends, however it ends.
 class SingleInstance {
 public:
     enum class Result { First, AlreadyRunning, NoLock };
 
-    // lockDir empty: the per-user runtime folder.
+    // lockDir empty: the program's own lock for this user. A folder given names a
+    // lock of its own (tests take independent locks so).
     explicit SingleInstance(const QString& lockDir = QString());
     ~SingleInstance();
     SingleInstance(const SingleInstance&) = delete;
@@ -21,6 +23,7 @@ public:
     void release();
 
 private:
-    std::unique_ptr<QLockFile> m_lock;
+    class Lock;  // the platform's lock, in SingleInstance_unix.cpp / SingleInstance_win.cpp
+    std::unique_ptr<Lock> m_lock;
     Result m_result = Result::NoLock;
 };

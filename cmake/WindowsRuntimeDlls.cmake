@@ -13,6 +13,8 @@
 #                                library there (lib<name>.a) belongs to Windows itself
 #      SORUVEKA_DEPLOY_OBJDUMP   MinGW's objdump
 #      SORUVEKA_DEPLOY_STRIP     MinGW's strip, used when installing with --strip
+# Run inside the install script, which has no project policies: if(IN_LIST) needs this one.
+cmake_policy(SET CMP0057 NEW)
 
 # The install script runs without the project's policies; include() scopes this setting.
 cmake_policy(VERSION 3.21)

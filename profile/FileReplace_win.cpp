@@ -10,8 +10,6 @@
 #include <windows.h>
 #include <aclapi.h>
 
-// Not built on Linux; written against the Win32 documentation.
-
 namespace FileReplace {
 
 namespace {
@@ -37,6 +35,10 @@ SaveFailure failureOf(DWORD error)
         return SaveFailure::DiskFull;
     case ERROR_ACCESS_DENIED:
         return SaveFailure::FolderNotWritable;
+    case ERROR_SHARING_VIOLATION:  // another program has the file open and shares it with no writer
+    case ERROR_LOCK_VIOLATION:     // or has locked a part of it
+    case ERROR_USER_MAPPED_FILE:
+        return SaveFailure::FileInUse;
     case ERROR_WRITE_PROTECT:
         return SaveFailure::ReadOnlyFileSystem;
     case ERROR_FILE_NOT_FOUND:
@@ -172,15 +174,20 @@ Outcome replaceFile(const QString& path, const QByteArray& bytes)
     const bool replacing = attributes != INVALID_FILE_ATTRIBUTES;
     if (replacing && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
         return failed(ERROR_ALREADY_EXISTS, SaveFailure::FolderInTheWay);
-    // On Windows the read-only attribute holds for administrators too: no user may
-    // write such a file without clearing it first.
-    if (replacing && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
+    if (replacing && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        // Windows refuses to write a read-only file to everyone, administrators
+        // included; asked directly, so that an emulation that lets a privileged user
+        // through (Wine run as root) refuses it too.
         return failed(ERROR_ACCESS_DENIED, SaveFailure::FileNotWritable);
+    }
     if (replacing) {
-        // Asking for write access also honours the file's access list, and names the
-        // cause before anything is written.
-        Handle probe(::CreateFileW(targetName.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        // The move below would fail over a read-only file or one that another program
+        // holds open anyway, after the new bytes were written; asking first for the
+        // access the move needs (writing, and deleting the old entry) honours the
+        // file's access list and the other program's sharing, and names the cause.
+        Handle probe(::CreateFileW(targetName.c_str(), GENERIC_WRITE | DELETE,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!probe.valid()) {
             const DWORD error = ::GetLastError();
             return error == ERROR_ACCESS_DENIED ? failed(error, SaveFailure::FileNotWritable) : failed(error);

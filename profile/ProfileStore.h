@@ -8,8 +8,9 @@
 
 struct ModMain;
 
-// App_Path from the folder the platform reports: never ends in a separator;
-// the root folder gives "" on Unix and "C:" for "C:\" on Windows.
+// App_Path from the folder the platform reports: never ends in a separator, and
+// uses the platform's separator ("C:\Users\u\soruveka" on Windows, whichever the
+// folder was given with); the root folder gives "" on Unix and "C:" for "C:\" on Windows.
 QString appPathFromFolder(const QString& folder);
 
 // The path of `fileName` in the folder `appPath` (an App_Path), with the platform's separator.
@@ -41,6 +42,8 @@ struct SaveResult {
 // - the file there has a first line too long to have been read whole (FileNotReadWhole):
 //   writing over it would lose what start-up could not read. Once the user has moved
 //   that file away (or shortened it) the save goes ahead;
+// - the file's values hold bytes that are no characters of its encoding, for which
+//   U+FFFD stands (FileNotReadExactly): the save would lose them, so likewise;
 // - a value holds a character the file cannot carry (ValueNotWritable),
 // - the line would be longer than the reader reads back whole (ValuesTooLong).
 SaveResult writeProfileFile(const QString& path, const ProfileTexts& values);

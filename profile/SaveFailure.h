@@ -10,6 +10,7 @@ enum class SaveFailure {
     DiskFull,            // no room left on the disk, or the user's quota is used up
     FolderNotWritable,   // this user may not write (or enter) the folder
     FileNotWritable,     // this user may not write the file itself (it is write-protected)
+    FileInUse,           // another program holds the file open and lets nobody replace it (Windows)
     ReadOnlyFileSystem,  // the disk or share holding the file is mounted read-only
     FolderMissing,       // a folder of the path is missing, or a file stands in its place
     FolderInTheWay,      // a folder stands where the file should be
@@ -21,4 +22,5 @@ enum class SaveFailure {
     ValueNotWritable,  // a value holds a character the file cannot carry
     ValuesTooLong,     // the line would be longer than start-up reads back whole
     FileNotReadWhole,  // the file there has a first line too long to read whole
+    FileNotReadExactly,  // the file's values hold bytes that are no characters of its encoding
 };

@@ -3,6 +3,7 @@
 #include "base/SystemClock.h"
 #include "profile/ModMain.h"
 #include "startup/CommandLine.h"
+#include "startup/CommandLineIo.h"
 #include "startup/DisplayCheck.h"
 #include "startup/PlatformStartGuard.h"
 #include "startup/PlatformTuning.h"
@@ -13,36 +14,23 @@
 #include <QProcessEnvironment>
 #include <QStringList>
 #include <QWidget>
-#include <cstdio>
 #include <optional>
-
-namespace {
-
-QStringList argumentsOf(int argc, char* argv[])
-{
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
-    return arguments;
-}
-
-}  // namespace
 
 int main(int argc, char* argv[])
 {
     // --help and --version answer without a display and beside a running copy.
-    const CommandLine commandLine = CommandLine::parse(argumentsOf(argc, argv));
+    const CommandLine commandLine = CommandLine::parse(programArguments(argc, argv));
     if (commandLine.action == CommandLine::Action::Exit) {
-        std::fputs(commandLine.standardOutput.toLocal8Bit().constData(), stdout);
-        std::fputs(commandLine.standardError.toLocal8Bit().constData(), stderr);
+        deliverAnswer(commandLine.standardOutput, commandLine.standardError);
         return commandLine.exitStatus;
     }
 
-    // Without a display Qt would abort; this is found out before anything is created.
+    // Without a display Qt would abort; this is found out before anything is created
+    // (on Windows there is always one).
     std::optional<DisplayCheck> display;
     display.emplace(commandLine.platform, commandLine.display, QProcessEnvironment::systemEnvironment());
     if (display->result() == DisplayCheck::Result::Missing) {
-        std::fputs(DisplayCheck::missingMessage().toLocal8Bit().constData(), stderr);
+        deliverAnswer(QString(), DisplayCheck::missingMessage());
         return DisplayCheck::kMissingStatus;
     }
 

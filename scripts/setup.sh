@@ -10,7 +10,7 @@ packages=(
   xclip
   xvfb xauth xdotool x11-utils time imagemagick
   dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0 python3-pytest python3-xlib
-  libx11-dev
+  orca speech-dispatcher espeak-ng
   desktop-file-utils appstream dpkg-dev file fakeroot lintian man-db
   clang libclang-rt-14-dev
   g++-mingw-w64-x86-64-posix wine wine64 nsis python3-pytest

@@ -3,8 +3,6 @@
 #include <QProcessEnvironment>
 #include <QString>
 
-struct xcb_connection_t;
-
 // Whether the windowing platform that Qt is about to start on can reach its
 // display. Asked before the application object exists: Qt aborts the program
 // when its platform cannot start, so a missing display is found out here and
@@ -28,15 +26,16 @@ public:
 
     Result result() const { return m_result; }
 
-    // The message for a missing display, in Japanese and in English, with a line break at the end.
+    // The message for a display (on Windows: a window platform) that cannot be
+    // opened, in Japanese and in English, with a line break at the end; worded for
+    // the platform, since only Unix users meet X11 or Wayland.
     static QString missingMessage();
 
     static constexpr int kMissingStatus = 1;
 
 private:
-    bool x11Reachable(const QString& display);
-    static bool waylandReachable(const QProcessEnvironment& environment);
-
-    xcb_connection_t* m_x11 = nullptr;
+    // The platform's open connection to the display, if the check holds one (an
+    // xcb_connection_t on X11), closed with the check.
+    void* m_connection = nullptr;
     Result m_result = Result::Missing;
 };

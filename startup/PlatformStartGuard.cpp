@@ -1,5 +1,6 @@
 #include "startup/PlatformStartGuard.h"
 
+#include "startup/CommandLineIo.h"
 #include "startup/DisplayCheck.h"
 
 #include <cstdio>
@@ -32,8 +33,7 @@ void PlatformStartGuard::handleMessage(QtMsgType type, const QMessageLogContext&
         return;
     }
     // Qt's own advice here (reinstalling the program) would mislead: say what is missing.
-    std::fputs(DisplayCheck::missingMessage().toLocal8Bit().constData(), stderr);
-    std::fflush(stderr);
+    deliverAnswer(QString(), DisplayCheck::missingMessage());
     if (activeGuard != nullptr && activeGuard->m_beforeExit)
         activeGuard->m_beforeExit();
     std::_Exit(DisplayCheck::kMissingStatus);

@@ -6,7 +6,8 @@
 // Held while the application object is built. Should Qt's windowing platform fail
 // to start even so (a display that went away, a platform plugin that is missing),
 // Qt would end the program with an abort; while a guard lives, its fatal message
-// ends it instead with the missing-display message and status 1. `beforeExit`
+// ends it instead with the missing-display message (on Windows, the missing
+// platform plugin; shown in a box when there is no console) and status 1. `beforeExit`
 // releases what the program holds (its single-instance lock), since the end comes
 // without unwinding. One guard at a time.
 class PlatformStartGuard {

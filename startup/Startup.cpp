@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QTimer>
+#include <QLocale>
 #include <QTranslator>
 
 namespace {
@@ -28,6 +29,9 @@ void prepareApplication(QApplication& app)
 {
     AccessibleFactory::install();
     installFontSubstitutions();
+    // The interface is Japanese whatever the session's locale; screen readers take
+    // the language of what they read from here, and choose their voice by it.
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
     installQtTranslation(app);
     QApplication::setWindowIcon(applicationIcon());
 }

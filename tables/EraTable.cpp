@@ -60,12 +60,13 @@ constexpr std::array<GapRange, 21> kGapRanges{{
 struct Era {
     int firstYear;
     int yearZero;
+    const char16_t* name;
 };
 constexpr std::array<Era, 4> kEras{{
-    {1868, 1867},  // Meiji
-    {1912, 1911},  // Taisho
-    {1926, 1925},  // Showa
-    {1989, 1988},  // Heisei
+    {1868, 1867, u"明治"},
+    {1912, 1911, u"大正"},
+    {1926, 1925, u"昭和"},
+    {1989, 1988, u"平成"},
 }};
 
 constexpr char16_t kIdeographicSpace = u'\u3000';
@@ -100,14 +101,37 @@ int leftYear(int row)
     return kFirstLeftYear + row - row / 6;
 }
 
-int eraYear(int year)
+namespace {
+
+const Era& eraOf(int year)
 {
-    int yearZero = kEras.front().yearZero;
+    const Era* found = &kEras.front();
     for (const Era& era : kEras) {
         if (year >= era.firstYear)
-            yearZero = era.yearZero;
+            found = &era;
     }
-    return year - yearZero;
+    return *found;
+}
+
+}  // namespace
+
+int eraYear(int year) { return year - eraOf(year).yearZero; }
+
+QString eraName(int year) { return QString::fromUtf16(eraOf(year).name); }
+
+QString yearReading(int year)
+{
+    const int inEra = eraYear(year);
+    const QString era = inEra == 1 ? QStringLiteral(u"元年") : fullWidthNumber(inEra) + u'年';
+    return eraName(year) + era + QChar(kIdeographicSpace) + QStringLiteral(u"西暦") + fullWidthNumber(year) + u'年';
+}
+
+QString rowReading(int row)
+{
+    if (row < 0 || row >= kRowCount || isSeparator(row))
+        return QString();
+    const int left = leftYear(row);
+    return yearReading(left) + QStringLiteral(u"、") + yearReading(left + kRightYearOffset);
 }
 
 QString fullWidthNumber(int value)

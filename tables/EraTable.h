@@ -19,6 +19,14 @@ bool isSeparator(int row);
 int leftYear(int row);
 // Era year of a Western year (1901 to 2002), counted from the era's first year as 1.
 int eraYear(int year);
+// Name of the era of a Western year (1901 to 2002), e.g. 1912 -> "大正".
+QString eraName(int year);
+// A Western year as read aloud with its era: "明治３４年　西暦１９０１年", the first
+// year of an era "大正元年　西暦１９１２年".
+QString yearReading(int year);
+// Both years of row i with their eras, "<left>、<right>"; empty for a separator. The
+// rows themselves name the eras only in row 0 and at an era's start.
+QString rowReading(int row);
 // A number in full-width digits without leading zeros, e.g. 34 -> "３４".
 QString fullWidthNumber(int value);
 // A gap written as tokens: "nI" is n ideographic spaces, "ns" n ASCII spaces, a count

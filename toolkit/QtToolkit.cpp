@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QMessageBox>
 #include <QScreen>
 #include <QWidget>
@@ -127,6 +128,14 @@ QSize QtToolkit::screenSizeTwips() const
 
 void QtToolkit::centreWindow(QWidget& window)
 {
+    // A window whose layout fixes its size (around a menu bar) has its size only once
+    // the layout has run, which showing it would do later; centred before, it would
+    // open by the default size's measure, off to the lower right.
+    if (!window.isVisible()) {
+        window.ensurePolished();
+        if (QLayout* layout = window.layout())
+            layout->activate();
+    }
     placeCentred(window, screenSizeTwips());
     if (!window.isVisible())
         new FrameWatcher(window, window.frameGeometry().size());

@@ -17,8 +17,14 @@ private slots:
 void tst_NanosecondWake::availableOnLinux()
 {
     NanosecondWake wake;
-#ifdef Q_OS_LINUX
+#if defined(Q_OS_LINUX)
     QVERIFY(wake.isAvailable());
+#elif defined(Q_OS_WIN)
+    // Windows 10 1803 and later have the high-resolution waitable timer; older
+    // systems (and Wine before 9) refuse it, and the run keeps its precise timer alone.
+    qInfo("high-resolution waitable timer: %s", wake.isAvailable() ? "available" : "not available");
+    if (!wake.isAvailable())
+        wake.start(1);  // harmless where there is none
 #else
     QVERIFY(!wake.isAvailable());
     wake.start(1);  // harmless where there is none

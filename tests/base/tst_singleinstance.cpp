@@ -95,10 +95,13 @@ private slots:
         const auto holder = startHolder(dir.path());
         QVERIFY(holder);
         QCOMPARE(m_holderSaid, QStringLiteral("First"));
-        holder->kill();  // SIGKILL: the lock file stays behind
+        holder->kill();  // SIGKILL (TerminateProcess): no clean-up of its own
         QVERIFY(holder->waitForFinished(10000));
         QCOMPARE(holder->exitStatus(), QProcess::CrashExit);
+#ifndef Q_OS_WIN
+        // The lock file stays behind; the next start must see through it.
         QVERIFY(!QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+#endif
 
         const SingleInstance next(dir.path());
         QCOMPARE(next.result(), SingleInstance::Result::First);
@@ -117,6 +120,9 @@ private slots:
 
     void aFreshLockOfAGoneProcessDoesNotBlock()
     {
+#ifdef Q_OS_WIN
+        QSKIP("a lock file is Unix's; Windows' mutex goes with its process (aKilledHolderDoesNotBlock)");
+#endif
         // Left by a crash a moment ago: its age does not matter, only that its
         // process is gone.
         QTemporaryDir dir;
@@ -140,6 +146,9 @@ private slots:
 
     void missingFolderStartsWithoutALock()
     {
+#ifdef Q_OS_WIN
+        QSKIP("the lock lives in a folder on Unix only; Windows' mutex needs none");
+#endif
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString missing = dir.filePath(QStringLiteral("gone/deeper"));
@@ -150,6 +159,9 @@ private slots:
 
     void folderThatIsAFileStartsWithoutALock()
     {
+#ifdef Q_OS_WIN
+        QSKIP("the lock lives in a folder on Unix only; Windows' mutex needs none");
+#endif
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString file = dir.filePath(QStringLiteral("plain"));
@@ -162,6 +174,9 @@ private slots:
 
     void defaultFolderIsTheRuntimeFolder()
     {
+#ifdef Q_OS_WIN
+        QSKIP("the runtime folder is Unix's; defaultLockIsTheSessionsMutex checks Windows");
+#endif
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
@@ -178,6 +193,36 @@ private slots:
             qunsetenv("XDG_RUNTIME_DIR");
         else
             qputenv("XDG_RUNTIME_DIR", saved);
+    }
+
+    void defaultLockIsTheSessionsMutex()
+    {
+#ifndef Q_OS_WIN
+        QSKIP("the session's named mutex is Windows'; defaultFolderIsTheRuntimeFolder checks Unix");
+#else
+        // Two processes of the session share the program's own lock, and taking it
+        // leaves no file behind: not in the home folder, not in the temporary one.
+        const QStringList homeBefore = QDir::home().entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+        const auto holder = startHolder(QString());
+        QVERIFY(holder);
+        QCOMPARE(m_holderSaid, QStringLiteral("First"));
+        {
+            const SingleInstance second;
+            QCOMPARE(second.result(), SingleInstance::Result::AlreadyRunning);
+            // A lock of a named folder is another lock.
+            QTemporaryDir dir;
+            QVERIFY(dir.isValid());
+            const SingleInstance other(dir.path());
+            QCOMPARE(other.result(), SingleInstance::Result::First);
+        }
+        QCOMPARE(QDir::home().entryList(QDir::AllEntries | QDir::Hidden | QDir::System), homeBefore);
+        // Other programs use the temporary folder meanwhile: only the lock's name is looked for there.
+        QVERIFY(QDir::temp().entryList(QStringList{QStringLiteral("soruveka*")}, QDir::AllEntries | QDir::Hidden).isEmpty());
+        holder->kill();
+        QVERIFY(holder->waitForFinished(10000));
+        const SingleInstance after;
+        QCOMPARE(after.result(), SingleInstance::Result::First);
+#endif
     }
 };
 

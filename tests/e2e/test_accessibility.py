@@ -1,13 +1,16 @@
 """The program through the accessibility bus, as a screen reader meets it: after a fully
 automatic run started by keyboard, the discs are check boxes named by their numbers,
 checked exactly for the third set; the result boxes are labelled by their captions, and
-each told its new text as it came. Exit by the menu's access keys."""
+each told its new text as it came; the run sends a few events per set, not one per flash. Exit by the menu's access keys."""
 
 import harness
 from harness import TITLES
 from harness.atspi import Events, Role, State, find, find_all, labelled_by, states, text
 
 CAPTIONS = ["１組", "２組", "３組", "本日のラッキー数字"]
+# What a set may send at most, its lock and unlock of the controls included; the
+# flashes of one set sent some 1,800 before the discs went quiet; a set now sends about 100.
+MAX_EVENTS_PER_SET = 150
 # A run takes about 21 s: a chase of 2.79 s, then three sets of a 3 s flash and a 3 s pause.
 RUN_S = 100
 
@@ -22,7 +25,9 @@ def test_a_run_as_a_screen_reader_reads_it(a11y_desktop):
     frame = reader.frame(program, TITLES["main"])
 
     harness.step("the discs and the result boxes in the tree")
-    discs = find_all(frame, Role.CHECK_BOX)
+    # The bridge may still be filling the tree when the window shows.
+    discs = harness.wait_until(lambda: len(find_all(frame, Role.CHECK_BOX)) >= 31 and find_all(frame, Role.CHECK_BOX),
+                               harness.TIMEOUT_S, "the discs in the tree")
     assert sorted(d.get_name() for d in discs) == sorted(str(n) for n in range(1, 32))
     names = [n.get_name() for n in find_all(frame)]
     assert [n for n in range(1, 32) if names.count(str(n)) != 1] == [], "a number is named more than once"
@@ -37,12 +42,11 @@ def test_a_run_as_a_screen_reader_reads_it(a11y_desktop):
     assert State.ENABLED in states(start)
 
     harness.step("a fully automatic run started by keyboard, heard through the bus")
-    with Events(["object:text-changed:insert", "object:property-change:accessible-name",
-                 "object:text-changed:delete"]) as heard:
+    with Events(["object:"]) as heard:
         x.focus(main)
-        # The focus opens on 設定; Shift+Tab wraps to the mode group, Up selects 全自動,
-        # two Tabs reach Start.
-        x.key("shift+Tab", "Up", "Tab", "Tab", "space")
+        # The focus opens on 設定; seven Tabs reach the mode group, Up selects 全自動, and
+        # six more pass the three result boxes and the lucky number to reach Start.
+        x.key(*["Tab"] * 7, "Up", *["Tab"] * 6, "space")
         lucky = boxes["本日のラッキー数字"]
         harness.wait_until(lambda: any(e[0].startswith("object:text-changed:insert") and e[1] == lucky
                                        for e in heard.events), RUN_S, "the lucky number told")
@@ -60,6 +64,22 @@ def test_a_run_as_a_screen_reader_reads_it(a11y_desktop):
     assert [c for c, _ in inserted] == CAPTIONS, "text insertions told: %s" % inserted
     for caption, data in inserted:
         assert data == text(boxes[caption]), "%s told %r" % (caption, data)
+
+    harness.step("a few events per set, not one per flash")
+    # Every object event of the run, cut where each result box is told its new name.
+    per_set = [[]]
+    for kind, source, _, _, _ in heard.events:
+        per_set[-1].append(kind)
+        if kind.startswith("object:property-change:accessible-name") and source in boxes.values() \
+                and len(per_set) < len(CAPTIONS):
+            per_set.append([])
+    counts = [len(events) for events in per_set]
+    print("events per set (the last one with the lucky number): %s" % counts)
+    assert len(counts) == len(CAPTIONS)
+    assert max(counts) <= MAX_EVENTS_PER_SET, "events per set: %s" % counts
+    disc_changes = [kind for kind, source, _, _, _ in heard.events
+                    if kind.startswith("object:state-changed:checked") and source in discs]
+    assert len(disc_changes) <= 2 * 5 * 3, "%d checked-state changes of the discs" % len(disc_changes)
 
     harness.step("the third set's discs are the checked ones")
     third = text(boxes["３組"]).split()

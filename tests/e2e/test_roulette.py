@@ -33,15 +33,16 @@ def test_a_fully_automatic_run_read_back(a11y_desktop):
     x.focus(x.wait_window(TITLES["maxim"], program))
     x.key("Return")
     main = x.wait_window(TITLES["main"], program)
-    boxes = boxes_of(reader.frame(program, TITLES["main"]))
-    assert set(ROWS + [LUCKY]) <= set(boxes), "boxes labelled: %s" % sorted(boxes)
+    frame = reader.frame(program, TITLES["main"])
+    boxes = harness.wait_until(lambda: set(ROWS + [LUCKY]) <= set(boxes_of(frame)) and boxes_of(frame),
+                               harness.TIMEOUT_S, "the four boxes labelled by their captions")
     assert text(boxes[LUCKY]) == "00"
 
     harness.step("choose 全自動 and press Start by keyboard")
-    # The focus opens on 設定; Shift+Tab wraps to the mode group, Up selects 全自動,
-    # two Tabs reach Start.
+    # The focus opens on 設定; seven Tabs reach the mode group, Up selects 全自動, and
+    # six more pass the three result boxes and the lucky number to reach Start.
     x.focus(main)
-    x.key("shift+Tab", "Up", "Tab", "Tab", "space")
+    x.key(*["Tab"] * 7, "Up", *["Tab"] * 6, "space")
 
     harness.step("wait for the lucky number")
     lucky = harness.wait_until(lambda: text(boxes[LUCKY]) != "00" and text(boxes[LUCKY]), RUN_S,

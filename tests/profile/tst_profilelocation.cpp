@@ -16,6 +16,13 @@ Q_DECLARE_METATYPE(ProfileLocation::Folder)
 
 namespace {
 
+// The variable that names the per-user data folder an installed copy saves under.
+#ifdef Q_OS_WIN
+constexpr char kDataHomeVariable[] = "APPDATA";
+#else
+constexpr char kDataHomeVariable[] = "XDG_DATA_HOME";
+#endif
+
 bool makeFile(const QString& path)
 {
     if (!QDir().mkpath(QFileInfo(path).path()))
@@ -36,8 +43,11 @@ private slots:
     void resolvesFromFacts();
     void recognisesInstallTrees_data();
     void recognisesInstallTrees();
+    void recognisesWindowsInstalls_data();
+    void recognisesWindowsInstalls();
     void perUserFolderFollowsTheEnvironment_data();
     void perUserFolderFollowsTheEnvironment();
+    void perUserFolderIsTheRoamingAppData();
     void perUserFolderIgnoresApplicationName();
     void resolvingWritesNothing_data();
     void resolvingWritesNothing();
@@ -91,6 +101,9 @@ void tst_ProfileLocation::resolvesFromFacts()
 
 void tst_ProfileLocation::recognisesInstallTrees_data()
 {
+#ifdef Q_OS_WIN
+    QSKIP("install trees with a desktop entry are Unix's; recognisesWindowsInstalls checks Windows");
+#endif
     QTest::addColumn<QString>("appFolder");  // within the tree
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<QStringList>("folders");
@@ -145,6 +158,9 @@ void tst_ProfileLocation::recognisesInstallTrees()
 
 void tst_ProfileLocation::perUserFolderFollowsTheEnvironment_data()
 {
+#ifdef Q_OS_WIN
+    QSKIP("XDG_DATA_HOME and HOME are Unix's; perUserFolderIsTheRoamingAppData checks Windows");
+#endif
     QTest::addColumn<QString>("dataHome");  // a null text: unset
     QTest::addColumn<QString>("home");
     QTest::addColumn<QString>("expected");
@@ -178,12 +194,70 @@ void tst_ProfileLocation::perUserFolderFollowsTheEnvironment()
     QVERIFY(!perUserProfileFolder().startsWith(QStringLiteral("//")));
 }
 
+void tst_ProfileLocation::recognisesWindowsInstalls_data()
+{
+#ifndef Q_OS_WIN
+    QSKIP("Program Files and the installer's marker are Windows'; recognisesInstallTrees checks Unix");
+#endif
+    QTest::addColumn<QString>("appFolder");  // PROGRAMS: Program Files, TREE: a temporary folder
+    QTest::addColumn<bool>("marker");        // the installer's marker beside the executable
+    QTest::addColumn<CopyKind>("kind");
+    QTest::newRow("under Program Files") << QStringLiteral("PROGRAMS/soruveka") << false << CopyKind::Installed;
+    QTest::newRow("deeper under Program Files") << QStringLiteral("PROGRAMS/Maker/soruveka") << false << CopyKind::Installed;
+    QTest::newRow("Program Files in other case, backslashes")
+        << QStringLiteral("programs\\SORUVEKA") << false << CopyKind::Installed;
+    QTest::newRow("a folder whose name begins like Program Files")
+        << QStringLiteral("PROGRAMS Extra/soruveka") << false << CopyKind::Portable;
+    QTest::newRow("anywhere else, with the marker") << QStringLiteral("TREE/tools/soruveka") << true << CopyKind::Installed;
+    QTest::newRow("anywhere else, without it (the zip)") << QStringLiteral("TREE/tools/soruveka") << false << CopyKind::Portable;
+}
+
+void tst_ProfileLocation::recognisesWindowsInstalls()
+{
+    QFETCH(QString, appFolder);
+    QFETCH(bool, marker);
+    QFETCH(CopyKind, kind);
+    QTemporaryDir tree;
+    QVERIFY(tree.isValid());
+    // Program Files itself is only named: the decision takes names alone, so no
+    // folder is made there.
+    const QString programs = QDir::fromNativeSeparators(qEnvironmentVariable("ProgramFiles"));
+    QVERIFY2(!programs.isEmpty(), "ProgramFiles is set in every Windows session");
+    QString app = appFolder;
+    if (app.startsWith(QStringLiteral("programs"), Qt::CaseSensitive))
+        app.replace(0, 8, programs.toLower());
+    app.replace(QStringLiteral("PROGRAMS"), programs);
+    app.replace(QStringLiteral("TREE"), tree.path());
+    if (marker)
+        QVERIFY(makeFile(QDir(app).filePath(QString::fromUtf16(kInstalledMarkerName))));
+    QCOMPARE(copyKindOf(app), kind);
+    QCOMPARE(copyKindOf(QDir::toNativeSeparators(app) + u'\\'), kind);
+}
+
+void tst_ProfileLocation::perUserFolderIsTheRoamingAppData()
+{
+#ifndef Q_OS_WIN
+    QSKIP("%APPDATA% is Windows'; perUserFolderFollowsTheEnvironment checks Unix");
+#else
+    EnvironmentScope environment;
+    environment.set("APPDATA", QStringLiteral("C:\\Users\\u\\AppData\\Roaming"));
+    QCOMPARE(perUserProfileFolder(), QStringLiteral("C:/Users/u/AppData/Roaming/soruveka"));
+    // Without the variable the system's own roaming folder is asked.
+    environment.set("APPDATA", QString());
+    const QString known = perUserProfileFolder();
+    QVERIFY2(known.endsWith(QStringLiteral("/soruveka")) && QDir::isAbsolutePath(known), qPrintable(known));
+    // A relative value is no folder of the user's.
+    environment.set("APPDATA", QStringLiteral("rel\\data"));
+    QCOMPARE(perUserProfileFolder(), known);
+#endif
+}
+
 void tst_ProfileLocation::perUserFolderIgnoresApplicationName()
 {
     QTemporaryDir home;
     QVERIFY(home.isValid());
     EnvironmentScope environment;
-    environment.set("XDG_DATA_HOME", home.path());
+    environment.set(kDataHomeVariable, home.path());
     const QString expected = home.filePath(QStringLiteral("soruveka"));
     QCOMPARE(perUserProfileFolder(), expected);
     QCoreApplication::setOrganizationName(QStringLiteral("SomeMaker"));
@@ -209,8 +283,13 @@ void tst_ProfileLocation::resolvingWritesNothing()
     QVERIFY(tree.isValid());
     const QString bin = tree.filePath(QStringLiteral("bin"));
     QVERIFY(QDir(tree.path()).mkdir(QStringLiteral("bin")));
+#ifdef Q_OS_WIN
+    if (kind == CopyKind::Installed)
+        QVERIFY(makeFile(QDir(bin).filePath(QString::fromUtf16(kInstalledMarkerName))));
+#else
     if (kind == CopyKind::Installed)
         QVERIFY(makeFile(tree.filePath(QStringLiteral("share/applications/") + QString::fromUtf16(kDesktopEntryFileName))));
+#endif
     QVERIFY(makeFile(bin + QStringLiteral("/soruveka")));
     QVERIFY(dateBack(bin));
     QVERIFY(dateBack(tree.path()));
@@ -218,7 +297,7 @@ void tst_ProfileLocation::resolvingWritesNothing()
     const FolderState treeBefore = stateOf(tree.path());
 
     EnvironmentScope environment;
-    environment.set("XDG_DATA_HOME", tree.filePath(QStringLiteral("data")));
+    environment.set(kDataHomeVariable, tree.filePath(QStringLiteral("data")));
     const ProfileLocation location = resolveProfileLocation(bin);
     QCOMPARE(copyKindOf(bin), kind);
     QVERIFY(!location.writePath.isEmpty());

@@ -18,9 +18,13 @@
 
 #include <cerrno>
 #include <csignal>
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -36,6 +40,7 @@ bool writeFile(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+#ifndef Q_OS_WIN
 // While alive, files of this process cannot grow beyond `bytes`: a write stops
 // short as on a full disk (root is not exempt, unlike with permission bits).
 class FileSizeLimit {
@@ -69,10 +74,19 @@ int modeOf(const QString& path)
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
 }
 
-// An install tree in `root`: the program's folder bin/ beside the desktop entry.
+#endif
+
+// An install tree in `root`: the program's folder bin/ beside the desktop entry (on
+// Windows: with the installer's marker beside the program).
 QString makeInstallTree(const QString& root)
 {
     const QDir tree(root);
+#ifdef Q_OS_WIN
+    if (!tree.mkpath(QStringLiteral("bin"))
+        || !writeFile(tree.filePath(QStringLiteral("bin/") + QString::fromUtf16(kInstalledMarkerName)), QByteArray()))
+        return QString();
+    return tree.filePath(QStringLiteral("bin"));
+#endif
     if (!tree.mkpath(QStringLiteral("bin")) || !tree.mkpath(QStringLiteral("share/applications")))
         return QString();
     if (!writeFile(tree.filePath(QStringLiteral("share/applications/") + QString::fromUtf16(kDesktopEntryFileName)), "[Desktop Entry]\n"))
@@ -87,6 +101,7 @@ QStringList longestMixedValues()
     return QStringList{full, QStringLiteral("0930"), full, QString(), full, QStringLiteral("7"), QString(), full};
 }
 
+#ifndef Q_OS_WIN
 // While alive, new files get the mode bits 0666 less `mask`.
 class UmaskScope {
 public:
@@ -99,9 +114,14 @@ private:
     mode_t m_saved = 0;
 };
 
+#endif
+
 }  // namespace
 
+#ifndef Q_OS_WIN
 Q_DECLARE_METATYPE(mode_t)
+#endif
+Q_DECLARE_METATYPE(SaveFailure)
 
 class TestProfileStore : public QObject {
     Q_OBJECT
@@ -119,8 +139,11 @@ private slots:
         QTest::newRow("another .dat listed before it")
             << QStringList{QStringLiteral("A.dat"), QStringLiteral("0.dat"), QStringLiteral("Loto.dat"), QStringLiteral("zz.dat")}
             << QStringList{} << true;
+#ifndef Q_OS_WIN
+        // A Windows folder cannot hold two names that differ in case only.
         QTest::newRow("beside a case-differing twin")
             << QStringList{QStringLiteral("LOTO.DAT"), QStringLiteral("Loto.dat")} << QStringList{} << true;
+#endif
         QTest::newRow("nothing") << QStringList{} << QStringList{} << false;
         QTest::newRow("other .dat files only") << QStringList{QStringLiteral("a.dat"), QStringLiteral("Loto.dat.bak")} << QStringList{} << false;
         QTest::newRow("name differs in case: loto.dat") << QStringList{QStringLiteral("loto.dat")} << QStringList{} << false;
@@ -152,6 +175,9 @@ private slots:
 
     void aFifoNamedLotoDatIsNotRead()
     {
+#ifdef Q_OS_WIN
+        QSKIP("FIFOs are Unix's");
+#else
         // Opening a FIFO for reading would wait for a writer for ever.
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
@@ -161,6 +187,7 @@ private slots:
         m.App_Path = dir.path();
         LoadProfile(m);
         QCOMPARE(list(m.Prof_Data), QStringList(8, QString()));
+#endif
     }
 
     void loadReadsTheFirstLineOnly_data()
@@ -295,8 +322,14 @@ private slots:
         QVERIFY(!result.ok);
         QCOMPARE(result.path, resolveProfileLocation(blocker).writePath);
         QVERIFY(result.path.endsWith(QStringLiteral("/notAFolder/Loto.dat")));
+#ifdef Q_OS_WIN
+        // ERROR_PATH_NOT_FOUND or ERROR_DIRECTORY, as the system chooses.
+        QCOMPARE(result.failure, SaveFailure::FolderMissing);
+        QVERIFY2(!result.reason.isEmpty(), "the system's own text follows the cause");
+#else
         QCOMPARE(result.systemError, ENOTDIR);
         QCOMPARE(result.reason, qt_error_string(ENOTDIR));
+#endif
         QCOMPARE(list(m.Prof_Data), kExampleValues);
         QCOMPARE(readAll(blocker), kEmptyLine);
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -305,6 +338,9 @@ private slots:
 
     void shortWriteKeepsTheOldFile()
     {
+#ifdef Q_OS_WIN
+        QSKIP("a file-size limit (RLIMIT_FSIZE) is Unix's; aFileHeldOpenFailsAsInUse checks a refused Windows save");
+#else
         // A disk that fills up during the save: the old profile must stay whole,
         // not be replaced by a truncated one.
         QTemporaryDir dir;
@@ -326,6 +362,7 @@ private slots:
         QCOMPARE(readAll(path), kEmptyLine);
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{QStringLiteral("Loto.dat")});
+#endif
     }
 
     void aLineTooLongToReadBackIsNotWritten()
@@ -357,6 +394,9 @@ private slots:
 
     void saveKeepsTheModeBits_data()
     {
+#ifdef Q_OS_WIN
+        QSKIP("mode bits are Unix's; readOnlyAttributeRefusesTheSave checks Windows' read-only attribute");
+#else
         QTest::addColumn<int>("mode");
         QTest::newRow("read-only for all: 0444") << 0444;
         QTest::newRow("owner only: 0600") << 0600;
@@ -364,12 +404,16 @@ private slots:
         QTest::newRow("executable: 0755") << 0755;
         QTest::newRow("nobody: 0000") << 0000;
         QTest::newRow("set-group-id: 02664") << 02664;
+#endif
     }
     // Root may write any file, and so replaces a write-protected one too, keeping its
     // mode bits; an ordinary user's save over a file without the owner's write bit
     // fails (tst_write_protected_profile tries that as another user).
     void saveKeepsTheModeBits()
     {
+#ifdef Q_OS_WIN
+        QSKIP("mode bits are Unix's");
+#else
         QFETCH(int, mode);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
@@ -388,18 +432,26 @@ private slots:
         QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0600), 0);  // readable for the check, whoever runs it
         QCOMPARE(readAll(path), mayWrite ? kExampleLine : kEmptyLine);
         QCOMPARE(list(m.Prof_Data), kExampleValues);
+#endif
     }
 
     void newFileFollowsTheUmask_data()
     {
+#ifdef Q_OS_WIN
+        QSKIP("the umask is Unix's");
+#else
         QTest::addColumn<mode_t>("mask");
         QTest::addColumn<int>("mode");
         QTest::newRow("022") << mode_t(022) << 0644;
         QTest::newRow("077") << mode_t(077) << 0600;
         QTest::newRow("002") << mode_t(002) << 0664;
+#endif
     }
     void newFileFollowsTheUmask()
     {
+#ifdef Q_OS_WIN
+        QSKIP("the umask is Unix's");
+#else
         QFETCH(mode_t, mask);
         QFETCH(int, mode);
         QTemporaryDir dir;
@@ -411,10 +463,14 @@ private slots:
         }
         QVERIFY2(result.ok, qPrintable(result.reason));
         QCOMPARE(modeOf(dir.filePath(QStringLiteral("Loto.dat"))), mode);
+#endif
     }
 
     void saveThroughALinkReplacesItsTarget()
     {
+#ifdef Q_OS_WIN
+        QSKIP("a symbolic link needs a privilege on Windows, and Qt's links there are shortcuts");
+#else
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString target = dir.filePath(QStringLiteral("kept/profile.txt"));
@@ -427,6 +483,7 @@ private slots:
         QVERIFY(QFileInfo(dir.filePath(QStringLiteral("Loto.dat"))).isSymLink());
         QCOMPARE(readAll(target), kExampleLine);
         QCOMPARE(QDir(dir.filePath(QStringLiteral("kept"))).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("profile.txt")});
+#endif
     }
 
     // An installed copy reads a shipped Loto.dat until its first save, which makes the
@@ -443,9 +500,14 @@ private slots:
         QVERIFY(dateBack(bin));
         const FolderState binBefore = stateOf(bin);
         EnvironmentScope environment;
+#ifdef Q_OS_WIN
+        const QString data = root.filePath(QStringLiteral("home/AppData/Roaming"));
+        environment.set("APPDATA", QDir::toNativeSeparators(data));
+#else
         const QString data = root.filePath(QStringLiteral("home/.local/share"));
         environment.set("XDG_DATA_HOME", QString());
         environment.set("HOME", root.filePath(QStringLiteral("home")));
+#endif
         const QString perUser = data + QStringLiteral("/soruveka");
 
         ModMain m;
@@ -458,7 +520,9 @@ private slots:
         QVERIFY2(result.ok, qPrintable(result.reason));
         QCOMPARE(result.path, perUser + QStringLiteral("/Loto.dat"));
         QCOMPARE(readAll(result.path), kExampleLine);
+#ifndef Q_OS_WIN
         QCOMPARE(modeOf(perUser), 0700);
+#endif
         QCOMPARE(stateOf(bin).entries, binBefore.entries);
         QCOMPARE(stateOf(bin).mtimeNs, binBefore.mtimeNs);
         QCOMPARE(readAll(QDir(bin).filePath(QStringLiteral("Loto.dat"))), shipped);
@@ -473,6 +537,9 @@ private slots:
     // working values change all the same and nothing is left behind.
     void folderThatCannotBeMadeIsNamed_data()
     {
+#ifdef Q_OS_WIN
+        QSKIP("XDG_DATA_HOME and HOME are Unix's; perUserFolderThatCannotBeMadeIsNamed checks %APPDATA%");
+#else
         QTest::addColumn<QString>("dataHome");  // in the temporary folder; null: unset
         QTest::addColumn<QString>("home");      // likewise
         QTest::addColumn<QString>("plainFile"); // a regular file made first
@@ -491,9 +558,13 @@ private slots:
             << unset << QStringLiteral("plain") << QStringLiteral("plain") << QStringLiteral("plain") << int(ENOTDIR)
             << QStringLiteral("plain/.local/share/soruveka/Loto.dat");
         QTest::newRow("no home folder at all") << unset << unset << QString() << unset << int(ENOENT) << unset;
+#endif
     }
     void folderThatCannotBeMadeIsNamed()
     {
+#ifdef Q_OS_WIN
+        QSKIP("XDG_DATA_HOME and HOME are Unix's");
+#else
         QFETCH(QString, dataHome);
         QFETCH(QString, home);
         QFETCH(QString, plainFile);
@@ -530,6 +601,106 @@ private slots:
         QCOMPARE(stateOf(root.path()).entries, before.entries);
         QCOMPARE(stateOf(root.path()).mtimeNs, before.mtimeNs);
         QCOMPARE(stateOf(bin).entries, QStringList{});
+#endif
+    }
+
+    // Windows' counterparts of the mode-bit and file-size cases: a file marked
+    // read-only, and a file that another program holds open without letting anyone
+    // replace it, refuse the save with their own cause and stay whole; a per-user
+    // folder that cannot be made is named.
+    void readOnlyAttributeRefusesTheSave()
+    {
+#ifndef Q_OS_WIN
+        QSKIP("the read-only attribute is Windows'; saveKeepsTheModeBits checks Unix");
+#else
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("Loto.dat"));
+        QVERIFY(writeFile(path, kEmptyLine));
+        const std::wstring native = QDir::toNativeSeparators(path).toStdWString();
+        QVERIFY(SetFileAttributesW(native.c_str(), FILE_ATTRIBUTE_READONLY));
+        ModMain m;
+        m.App_Path = dir.path();
+        const SaveResult result = SaveProfile(m, texts(kExampleValues));
+        QVERIFY(!result.ok);
+        QCOMPARE(result.failure, SaveFailure::FileNotWritable);
+        QCOMPARE(result.systemError, int(ERROR_ACCESS_DENIED));
+        QVERIFY(!result.reason.isEmpty());
+        QCOMPARE(list(m.Prof_Data), kExampleValues);
+        QCOMPARE(readAll(path), kEmptyLine);
+        QVERIFY((GetFileAttributesW(native.c_str()) & FILE_ATTRIBUTE_READONLY) != 0);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("Loto.dat")});
+        SetFileAttributesW(native.c_str(), FILE_ATTRIBUTE_NORMAL);
+#endif
+    }
+
+    void aFileHeldOpenFailsAsInUse_data()
+    {
+#ifndef Q_OS_WIN
+        QSKIP("sharing modes are Windows'; a Unix file held open is replaced all the same");
+#else
+        QTest::addColumn<int>("share");  // what the other program lets others do meanwhile
+        QTest::newRow("shares nothing") << 0;
+        QTest::newRow("lets others read") << int(FILE_SHARE_READ);
+        QTest::newRow("lets others read and write, not delete") << int(FILE_SHARE_READ | FILE_SHARE_WRITE);
+#endif
+    }
+    void aFileHeldOpenFailsAsInUse()
+    {
+#ifdef Q_OS_WIN
+        QFETCH(int, share);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("Loto.dat"));
+        QVERIFY(writeFile(path, kEmptyLine));
+        const std::wstring native = QDir::toNativeSeparators(path).toStdWString();
+        // Another program's handle, as an editor or a backup tool keeps one.
+        const HANDLE held = CreateFileW(native.c_str(), GENERIC_READ, DWORD(share), nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+        QVERIFY(held != INVALID_HANDLE_VALUE);
+        ModMain m;
+        m.App_Path = dir.path();
+        const SaveResult result = SaveProfile(m, texts(kExampleValues));
+        CloseHandle(held);
+        QVERIFY(!result.ok);
+        QCOMPARE(result.failure, SaveFailure::FileInUse);
+        QCOMPARE(result.systemError, int(ERROR_SHARING_VIOLATION));
+        QCOMPARE(list(m.Prof_Data), kExampleValues);
+        QCOMPARE(readAll(path), kEmptyLine);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("Loto.dat")});
+        // Once the other program lets go, the save goes through.
+        QVERIFY(SaveProfile(m, texts(kExampleValues)).ok);
+        QCOMPARE(readAll(path), kExampleLine);
+#endif
+    }
+
+    void perUserFolderThatCannotBeMadeIsNamed()
+    {
+#ifndef Q_OS_WIN
+        QSKIP("%APPDATA% is Windows'; folderThatCannotBeMadeIsNamed checks Unix");
+#else
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        const QString bin = makeInstallTree(root.filePath(QStringLiteral("prefix")));
+        QVERIFY(!bin.isEmpty());
+        // A plain file where the roaming folder should be.
+        const QString plain = root.filePath(QStringLiteral("Roaming"));
+        QVERIFY(writeFile(plain, "x"));
+        EnvironmentScope environment;
+        environment.set("APPDATA", QDir::toNativeSeparators(plain));
+        ModMain m;
+        m.App_Path = bin;
+        const SaveResult result = SaveProfile(m, texts(kExampleValues));
+        QVERIFY(!result.ok);
+        QCOMPARE(result.failure, SaveFailure::FolderMissing);
+        QCOMPARE(result.path, plain + QStringLiteral("/soruveka/Loto.dat"));
+        QVERIFY2(result.reason.startsWith(QDir::toNativeSeparators(plain) + QStringLiteral(": ")), qPrintable(result.reason));
+        QCOMPARE(list(m.Prof_Data), kExampleValues);
+        QCOMPARE(readAll(plain), QByteArray("x"));
+        QCOMPARE(QDir(bin).entryList(QDir::Files), QStringList{QString::fromUtf16(kInstalledMarkerName)});
+#endif
     }
 
     // Values the written form cannot carry: nothing is written, the result says which
@@ -585,34 +756,52 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("Loto.dat")});
     }
 
-    // A first line too long to read whole: start-up shows what it could read, and no
-    // save goes over the file until the user has moved it away.
+    // A first line too long to read whole, or values holding bytes that are no
+    // characters: start-up shows what it could read, and no save goes over the file
+    // until the user has moved it away.
     void aFileNotReadWholeIsNotWrittenOver_data()
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QStringList>("shown");  // what start-up reads
+        QTest::addColumn<SaveFailure>("failure");
         const QByteArray rest(",\"0930\",\"12345678\",\"242\",\"19981231\",\"0216\",\"19990406\",\"23\"\r\n");
         const QStringList none(7, QString());
         QTest::newRow("800,000 digits in quotes in field 1")
             << QByteArray("\"") + QByteArray(800000, '1') + "\"" + rest
-            << QStringList{QString(ProfileFormat::kMaxLineBytes - 1, u'1')} + none;
+            << QStringList{QString(ProfileFormat::kMaxLineBytes - 1, u'1')} + none << SaveFailure::FileNotReadWhole;
         const QByteArray seven = kExampleLine.first(kExampleLine.indexOf("\"23\"")) + "\"";
         QStringList sevenShown = kExampleValues;
         sevenShown[7] = QString(ProfileFormat::kMaxLineBytes - seven.size(), u'7');
         QTest::newRow("field 8's closing quote one byte past the bound")
-            << seven + QByteArray(ProfileFormat::kMaxLineBytes - seven.size() + 1, '7') + "\"\r\n" << sevenShown;
+            << seven + QByteArray(ProfileFormat::kMaxLineBytes - seven.size() + 1, '7') + "\"\r\n" << sevenShown
+            << SaveFailure::FileNotReadWhole;
         QTest::newRow("no line end at all: 1 MiB of digits")
-            << QByteArray(1 << 20, '5') << QStringList{QString(ProfileFormat::kMaxLineBytes, u'5')} + none;
+            << QByteArray(1 << 20, '5') << QStringList{QString(ProfileFormat::kMaxLineBytes, u'5')} + none
+            << SaveFailure::FileNotReadWhole;
         QByteArray utf16("\xFF\xFE");
         for (int i = 0; i < 500000; ++i)
             utf16 += QByteArrayView("9\0", 2);
         QTest::newRow("UTF-16 past the bound")
-            << utf16 << QStringList{QString((ProfileFormat::kMaxLineBytes - 2) / 2, u'9')} + none;
+            << utf16 << QStringList{QString((ProfileFormat::kMaxLineBytes - 2) / 2, u'9')} + none
+            << SaveFailure::FileNotReadWhole;
+        // Bytes that are no characters: a save would write U+FFFD in their place.
+        QStringList replaced = kExampleValues;
+        replaced[2] = QStringLiteral(u"記念\uFFFD12345678");
+        QByteArray broken = kExampleLine;
+        broken.replace("\"12345678\"", "\"\x8B\x4C\x94\x4F\xFF" "12345678\"");
+        QTest::newRow("a byte of no character beside Shift_JIS kanji") << broken << replaced << SaveFailure::FileNotReadExactly;
+        QByteArray odd = "\xFF\xFE";
+        for (const char c : QByteArray("\"1999\",0"))
+            odd += QByteArray(1, c) + '\0';
+        QTest::newRow("UTF-16 with an odd last byte")
+            << odd + "9" << QStringList{QStringLiteral("1999"), QStringLiteral(u"0\uFFFD")} + QStringList(6, QString())
+            << SaveFailure::FileNotReadExactly;
     }
     void aFileNotReadWholeIsNotWrittenOver()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QStringList, shown);
+        QFETCH(SaveFailure, failure);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString path = dir.filePath(QStringLiteral("Loto.dat"));
@@ -621,12 +810,13 @@ private slots:
         m.App_Path = dir.path();
         LoadProfile(m);
         QVERIFY(list(m.Prof_Data) == shown);
-        QCOMPARE(parseProfileFile(path).line, ProfileFormat::LineRead::Cut);
+        QCOMPARE(parseProfileFile(path).line,
+                 failure == SaveFailure::FileNotReadWhole ? ProfileFormat::LineRead::Cut : ProfileFormat::LineRead::Whole);
 
         for (const QStringList& values : {shown, kExampleValues}) {
             const SaveResult result = SaveProfile(m, texts(values));
             QVERIFY(!result.ok);
-            QCOMPARE(result.failure, SaveFailure::FileNotReadWhole);
+            QCOMPARE(result.failure, failure);
             QCOMPARE(result.path, path);
             QVERIFY(list(m.Prof_Data) == values);
             QVERIFY(readAll(path) == bytes);
@@ -761,9 +951,13 @@ private slots:
         } else {
             QVERIFY(writeFile(path, kExampleLine.first(10)));
             if (kind == u"other user's") {
+#ifdef Q_OS_WIN
+                QSKIP("another user's file is made with chown here; Windows' owner check is not tried");
+#else
                 if (::geteuid() != 0)
                     QSKIP("making a file of another user needs root");
                 QCOMPARE(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+#endif
             }
         }
 

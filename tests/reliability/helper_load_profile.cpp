@@ -13,11 +13,37 @@
 #include <cstring>
 #include <string>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#include <psapi.h>
+#else
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
+#ifdef Q_OS_WIN
+// The bytes this process has read so far (all its read calls, files and pipes alike,
+// as rchar counts them on Linux); asking costs no read, so `textBytes` is 0.
+long long BytesReadSoFar(long long& textBytes)
+{
+    textBytes = 0;
+    IO_COUNTERS counters{};
+    if (!GetProcessIoCounters(GetCurrentProcess(), &counters))
+        return -1;
+    return static_cast<long long>(counters.ReadTransferCount);
+}
+
+// The peak working set of this program in KiB, the counterpart of VmHWM.
+long long PeakKiB()
+{
+    PROCESS_MEMORY_COUNTERS counters{};
+    if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters))
+        return -1;
+    return static_cast<long long>(counters.PeakWorkingSetSize / 1024);
+}
+#else
 std::string ReadProcFile(const char* path)
 {
     std::string text;
@@ -59,6 +85,7 @@ long long PeakKiB()
 {
     return ValueOf(ReadProcFile("/proc/self/status"), "VmHWM:");
 }
+#endif
 
 }  // namespace
 

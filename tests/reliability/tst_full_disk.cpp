@@ -49,6 +49,11 @@ QMap<QString, QString> ParseReport(const QByteArray& out)
 
 void tst_full_disk::initTestCase()
 {
+#ifdef Q_OS_WIN
+    // The Windows store's full-disk answer (ERROR_DISK_FULL) is mapped with the other
+    // Win32 codes; a real full disk needs a tiny file system of the test's own.
+    QSKIP("a full disk is made as a tmpfs in a private mount namespace, which only Linux has");
+#endif
     QVERIFY2(QFileInfo(Helper()).isExecutable(), qPrintable(Helper()));
     const QList<QStringList> candidates{{QStringLiteral("unshare"), QStringLiteral("-m")},
                                         {QStringLiteral("unshare"), QStringLiteral("-r"), QStringLiteral("-m")}};

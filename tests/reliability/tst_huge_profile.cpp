@@ -120,6 +120,11 @@ void tst_huge_profile::initTestCase()
     QVERIFY2(RunLoad(dir.path(), m_normal, error), qPrintable(error));
     qInfo("normal %lld-byte Loto.dat: read %lld bytes, peak %lld KiB", QFileInfo(path).size(), m_normal.readBytes,
           m_normal.peakKiB);
+#ifdef Q_OS_WIN
+    // Wine keeps no count of a process's reads (GetProcessIoCounters answers 0); Windows does.
+    if (m_normal.readBytes == 0)
+        QSKIP("this system does not count the bytes a process reads (Wine), so the bound cannot be seen");
+#endif
     // The count sees the load: a normal file is read whole, and nothing else is.
     QCOMPARE(m_normal.readBytes, QFileInfo(path).size());
 }
@@ -162,6 +167,16 @@ void tst_huge_profile::loadReadsTheFirstLineOnly()
             QSKIP("less than 1.5 GiB free in the temporary folder for a 1 GiB file of random bytes");
         QVERIFY2(WriteRandom(path, kHugeBytes, kChunk, kind == Kind::RandomBytesOneLine), "cannot write 1 GiB into the temporary folder");
         break;
+#ifdef Q_OS_WIN
+    case Kind::Fifo:
+    case Kind::LinkToFifo:
+    case Kind::LinkToZero:
+    case Kind::LinkToRandom:
+        QSKIP("FIFOs and /dev/zero, /dev/urandom are Unix's; a Windows folder holds neither");
+    case Kind::Folder:
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Loto.dat")));
+        break;
+#else
     case Kind::Fifo:
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         break;
@@ -180,6 +195,7 @@ void tst_huge_profile::loadReadsTheFirstLineOnly()
     case Kind::LinkToRandom:
         QVERIFY(QFile::link(QStringLiteral("/dev/urandom"), path));
         break;
+#endif
     }
 
     Measure m;

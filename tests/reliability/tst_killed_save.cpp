@@ -16,8 +16,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <csignal>
-#include <sys/types.h>
 
 class tst_killed_save : public QObject {
     Q_OBJECT
@@ -66,10 +64,10 @@ void tst_killed_save::killedAtRandomMoments()
         QVERIFY2(saver.waitForStarted(), qPrintable(saver.errorString()));
         while (!saver.canReadLine())
             QVERIFY2(saver.waitForReadyRead(30000), saver.readAllStandardError().constData());
-        QCOMPARE(saver.readLine(), QByteArray("ready\n"));
+        QCOMPARE(saver.readLine().trimmed(), QByteArray("ready"));  // "\r\n" from a Windows console program
 
         SpinFor(static_cast<qint64>(moments.bounded(static_cast<quint32>(kLatestKillNs))));
-        QCOMPARE(::kill(static_cast<pid_t>(saver.processId()), SIGKILL), 0);
+        saver.kill();  // SIGKILL on Unix, TerminateProcess on Windows: no clean-up either way
         QVERIFY(saver.waitForFinished(30000));
         QCOMPARE(saver.exitStatus(), QProcess::CrashExit);  // killed, not failed
 

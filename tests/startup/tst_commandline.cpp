@@ -6,9 +6,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifndef Q_OS_WIN
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#endif
 
 Q_DECLARE_METATYPE(CommandLine::Action)
 Q_DECLARE_METATYPE(DisplayCheck::Result)
@@ -31,6 +33,7 @@ QStringList vars(std::initializer_list<const char*> list)
     return result;
 }
 
+#ifndef Q_OS_WIN
 // A listening Unix socket, as a Wayland compositor offers one.
 class ListeningSocket {
 public:
@@ -57,6 +60,7 @@ private:
     int m_fd = -1;
     bool m_ok = false;
 };
+#endif
 
 }  // namespace
 
@@ -136,6 +140,9 @@ private slots:
 
     void display_data()
     {
+#ifdef Q_OS_WIN
+        QSKIP("X11 and Wayland displays are Unix's; windowsHasItsDisplay checks Windows");
+#endif
         QTest::addColumn<QString>("platform");  // -platform
         QTest::addColumn<QString>("display");   // -display
         QTest::addColumn<QStringList>("environment");
@@ -172,6 +179,7 @@ private slots:
     }
     void display()
     {
+#ifndef Q_OS_WIN
         QFETCH(QString, platform);
         QFETCH(QString, display);
         QFETCH(QStringList, environment);
@@ -188,13 +196,46 @@ private slots:
             env.insert(entry.section(u'=', 0, 0), entry.section(u'=', 1));
         }
         QCOMPARE(DisplayCheck(platform, display, env).result(), result);
+    #endif
+    }
+
+    void windowsHasItsDisplay_data()
+    {
+#ifndef Q_OS_WIN
+        QSKIP("Windows' desktop is always there; display checks Unix");
+#endif
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<QStringList>("environment");
+        QTest::newRow("nothing at all") << QString() << QStringList{};
+        QTest::newRow("an X display nobody serves") << QString() << vars({"DISPLAY=:32766"});
+        QTest::newRow("xcb asked for") << QStringLiteral("xcb") << QStringList{};
+        QTest::newRow("windows asked for") << QStringLiteral("windows") << vars({"QT_QPA_PLATFORM=windows"});
+    }
+    void windowsHasItsDisplay()
+    {
+#ifdef Q_OS_WIN
+        QFETCH(QString, platform);
+        QFETCH(QStringList, environment);
+        QProcessEnvironment env;
+        for (const QString& entry : environment)
+            env.insert(entry.section(u'=', 0, 0), entry.section(u'=', 1));
+        // No probe at all: Qt itself names a platform it does not know.
+        QCOMPARE(DisplayCheck(platform, QString(), env).result(), DisplayCheck::Result::Reachable);
+#endif
     }
 
     void missingMessageIsPlain()
     {
         const QString message = DisplayCheck::missingMessage();
+#ifdef Q_OS_WIN
+        // What can fail on Windows is the platform plugin beside the program, not a display.
+        QVERIFY(message.contains(QStringLiteral(u"qwindows.dll")));
+        QVERIFY(message.contains(QStringLiteral(u"読み込めませんでした")));
+        QVERIFY(!message.contains(QStringLiteral("X11")) && !message.contains(QStringLiteral("Wayland")));
+#else
         QVERIFY(message.contains(QStringLiteral(u"グラフィカルなディスプレイ")));
         QVERIFY(message.contains(QStringLiteral("needs a graphical display")));
+#endif
         QVERIFY(!message.contains(QStringLiteral("einstall")));
         QVERIFY(message.endsWith(u'\n'));
         QCOMPARE(DisplayCheck::kMissingStatus, 1);

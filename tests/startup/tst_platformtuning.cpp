@@ -26,7 +26,10 @@ private slots:
     {
         QTest::addColumn<QByteArray>("value");
         QTest::newRow("set to 1") << QByteArrayLiteral("1");
+#ifndef Q_OS_WIN
+        // Windows has no empty environment variables: setting one to "" removes it.
         QTest::newRow("set but empty") << QByteArray("");
+#endif
     }
     void theUsersOwnSettingStays()
     {

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QDir>
 #include <QTest>
 
 namespace {
@@ -100,7 +101,7 @@ private slots:
         const AppServices services{toolkit, clock, random, m_modMain};
         const std::unique_ptr<QWidget> window = Main(services, dir.path() + QStringLiteral("/"));
 
-        QCOMPARE(m_modMain.App_Path, dir.path());
+        QCOMPARE(m_modMain.App_Path, QDir::toNativeSeparators(dir.path()));  // as the system writes paths
         QCOMPARE(toolkit.registeredHelpFile, dir.filePath(QStringLiteral("Soruveka.hlp")));
         QCOMPARE(m_modMain.File_Data[0], QStringLiteral("1999"));
         QCOMPARE(m_modMain.Prof_Data[7], QStringLiteral("23"));

@@ -23,6 +23,9 @@ private slots:
     void boxText();
     void expandGap_data();
     void expandGap();
+    void rowReading_data();
+    void rowReading();
+    void readingsAgreeWithRows();
 };
 
 void tst_EraTable::row_data()
@@ -136,6 +139,48 @@ void tst_EraTable::expandGap()
     QFETCH(QString, tokens);
     QFETCH(QString, gap);
     QCOMPARE(EraTable::expandGap(tokens), gap);
+}
+
+void tst_EraTable::rowReading_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("reading");
+    QTest::newRow("row 0") << 0 << QStringLiteral(u"明治３４年　西暦１９０１年、昭和２７年　西暦１９５２年");
+    QTest::newRow("row 1, bare numbers on screen") << 1 << QStringLiteral(u"明治３５年　西暦１９０２年、昭和２８年　西暦１９５３年");
+    QTest::newRow("row 12, last Meiji year") << 12 << QStringLiteral(u"明治４４年　西暦１９１１年、昭和３７年　西暦１９６２年");
+    QTest::newRow("row 13, first Taisho year") << 13 << QStringLiteral(u"大正元年　西暦１９１２年、昭和３８年　西暦１９６３年");
+    QTest::newRow("row 30, first Showa year") << 30 << QStringLiteral(u"昭和元年　西暦１９２６年、昭和５２年　西暦１９７７年");
+    QTest::newRow("row 44, first Heisei year on the right") << 44 << QStringLiteral(u"昭和１３年　西暦１９３８年、平成元年　西暦１９８９年");
+    QTest::newRow("row 60, last") << 60 << QStringLiteral(u"昭和２６年　西暦１９５１年、平成１４年　西暦２００２年");
+    QTest::newRow("separator") << 5 << QString();
+    QTest::newRow("before the table") << -1 << QString();
+    QTest::newRow("after the table") << 61 << QString();
+}
+
+// What a reader says for a row: both years with their eras, so that no row is read
+// as bare numbers.
+void tst_EraTable::rowReading()
+{
+    QFETCH(int, row);
+    QFETCH(QString, reading);
+    QCOMPARE(EraTable::rowReading(row), reading);
+}
+
+// Every reading gives the numbers its row shows, in the same order.
+void tst_EraTable::readingsAgreeWithRows()
+{
+    static const QRegularExpression number(QStringLiteral(u"[０-９]+"));
+    for (int row = 0; row < EraTable::kRowCount; ++row) {
+        if (EraTable::isSeparator(row))
+            continue;
+        QStringList shown;
+        for (const auto& m : number.globalMatch(EraTable::rowText(row)))
+            shown << m.captured();
+        QStringList read;
+        for (const auto& m : number.globalMatch(EraTable::rowReading(row)))
+            read << m.captured();
+        QCOMPARE(read, shown);
+    }
 }
 
 QTEST_APPLESS_MAIN(tst_EraTable)

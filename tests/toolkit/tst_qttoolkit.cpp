@@ -3,11 +3,13 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -156,6 +158,31 @@ private slots:
         const int outerTop = screen.height() / 2 - outer.height() * 15 / 2;
         const int outerLeft = screen.width() / 2 - outer.width() * 15 / 2;
         QCOMPARE(window.frameGeometry().topLeft(), QPoint(outerLeft / 15, outerTop / 15));
+    }
+
+    void centringWaitsForTheLayoutsSize()
+    {
+        // A window sized by its layout around a menu bar, as the settings window is,
+        // is centred by the size its layout gives it, not by the default size.
+        QtToolkit toolkit;
+        const QSize screen = toolkit.screenSizeTwips();
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSizeConstraint(QLayout::SetFixedSize);
+        auto* menuBar = new QMenuBar(&window);
+        menuBar->addMenu(QStringLiteral(u"ファイル(&F)"));
+        layout->setMenuBar(menuBar);
+        auto* client = new QWidget(&window);
+        client->setFixedSize(301, 199);
+        layout->addWidget(client);
+        toolkit.centreWindow(window);
+
+        const QSize outer = window.frameGeometry().size();
+        QVERIFY2(outer.height() > 199 && outer.width() == 301, qPrintable(QStringLiteral("%1x%2").arg(outer.width()).arg(outer.height())));
+        const int top = screen.height() / 2 - outer.height() * 15 / 2;
+        const int left = screen.width() / 2 - outer.width() * 15 / 2;
+        QCOMPARE(window.pos(), QPoint(left / 15, top / 15));
     }
 
     void processEventsRunsWhatIsQueued()

@@ -3,9 +3,12 @@
 #include "RunDriver.h"
 
 #include "profile/ModMain.h"
+#include "tables/EraTable.h"
 #include "toolkit/AppServices.h"
 #include "ui/accessible/AccessibleFactory.h"
+#include "ui/accessible/MenuActionAccessible.h"
 #include "ui/design/Fonts.h"
+#include "ui/widgets/Announcer.h"
 #include "ui/widgets/DiscGrid.h"
 #include "ui/widgets/DiscShape.h"
 #include "ui/windows/frmBrad.h"
@@ -14,6 +17,11 @@
 #include "ui/windows/frmgokan.h"
 
 #include <QAccessible>
+#include <QAction>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QApplication>
+#include <QLocale>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +36,9 @@ class tst_Accessibility : public QObject, protected FakeServices {
     Q_OBJECT
 
 private:
+    // Enough for what a set changes: the controls locked and unlocked, its discs,
+    // its result and its announcement. A run's flashes send thousands if counted.
+    static constexpr qsizetype kMaxEventsPerSet = 120;
     std::unique_ptr<AccessibleEvents> m_events;
     std::unique_ptr<frmLOTO> m_main;
 
@@ -256,6 +267,309 @@ private slots:
         }
     }
 
+    void runEventsPerSet_data()
+    {
+        QTest::addColumn<int>("mode");  // Option2 index: 0 fully automatic, 1 manual
+        QTest::newRow("fully automatic") << 0;
+        QTest::newRow("manual") << 1;
+    }
+    // A run sends readers a few events per set, not one per flash: a reader that
+    // falls behind drops everything, the results too. The discs tell their net
+    // change once a set is shown.
+    void runEventsPerSet()
+    {
+        QFETCH(int, mode);
+        frmLOTO& w = main();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        find<QAbstractButton>(w, QStringLiteral(u"Option2(%1)").arg(mode))->click();
+        m_events->clear();
+        find<QAbstractButton>(w, QStringLiteral(u"comStart"))->click();
+        // In manual mode each set is stopped after a few flash cycles, by Stop.
+        QVERIFY(advanceUntil([&] {
+            if (mode == 1 && w.run().state() == RouletteRun::State::Flash && w.run().flashCycle() > 3)
+                find<QAbstractButton>(w, QStringLiteral(u"comStop"))->click();
+            return !w.run().isRunning();
+        }));
+
+        const QList<QObject*> boxes{find(w, QStringLiteral(u"lbansbox(0)")), find(w, QStringLiteral(u"lbansbox(1)")),
+                                    find(w, QStringLiteral(u"lbansbox(2)")), find(w, QStringLiteral(u"Label6"))};
+        // The events from the start (or the last set) up to each set's text.
+        QList<QList<AccessibleEvents::Event>> perSet(1);
+        for (const AccessibleEvents::Event& e : m_events->events) {
+            perSet.back().append(e);
+            if (e.type == QAccessible::NameChanged && boxes.indexOf(e.object) >= 0 && perSet.size() <= 3
+                && qobject_cast<QLabel*>(e.object)->text() == qobject_cast<QLabel*>(e.object)->accessibleName()
+                && !qobject_cast<QLabel*>(e.object)->text().startsWith(u"LOTO"))
+                perSet.append(QList<AccessibleEvents::Event>{});
+        }
+        QCOMPARE(perSet.size(), 4);  // three sets, then the lucky number and the end
+        for (int set = 0; set < perSet.size(); ++set) {
+            int discEvents = 0;
+            for (const AccessibleEvents::Event& e : perSet[set]) {
+                if (qobject_cast<DiscShape*>(e.object))
+                    ++discEvents;
+            }
+            // The five discs of the set light, the last set's five go out.
+            QVERIFY2(discEvents <= 2 * kSetSize, qPrintable(QString::number(discEvents)));
+            QVERIFY2(perSet[set].size() <= kMaxEventsPerSet, qPrintable(QString::number(perSet[set].size())));
+        }
+        // No disc sends a description change: the description follows the state.
+        for (const AccessibleEvents::Event& e : m_events->events)
+            QVERIFY(!(qobject_cast<DiscShape*>(e.object) && e.type == QAccessible::DescriptionChanged));
+        // What a reader asks for is still the truth.
+        const QStringList third = qobject_cast<QLabel*>(boxes[2])->text().split(u' ', Qt::SkipEmptyParts);
+        for (int disc = 0; disc < DiscGrid::kDiscCount; ++disc) {
+            QAccessibleInterface* a = iface(find(w, QStringLiteral(u"shLOTO_No(%1)").arg(disc)));
+            const bool lit = third.contains(QString::number(disc + 1));
+            QCOMPARE(a->state().checked, lit);
+            QCOMPARE(a->text(QAccessible::Description), lit ? DiscShape::litDescription() : DiscShape::restDescription());
+        }
+    }
+
+    void announcements_data()
+    {
+        QTest::addColumn<int>("mode");  // Option2 index: 0 fully automatic, 1 manual
+        QTest::newRow("fully automatic") << 0;
+        QTest::newRow("manual") << 1;
+    }
+    // Each set and the lucky number are announced as they appear, with their
+    // caption, by a notification that shows: readers speak it wherever the focus
+    // is, and the focus stays where the user has it (on Stop in manual mode).
+    void announcements()
+    {
+        QFETCH(int, mode);
+        frmLOTO& w = main();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QApplication::setActiveWindow(&w);
+        auto* announcer = w.findChild<Announcer*>();
+        QVERIFY(announcer);
+        QAccessibleInterface* a = iface(announcer);
+        QCOMPARE(a->role(), QAccessible::Notification);
+        QVERIFY(!announcer->isVisible());
+        QVERIFY(!a->state().focusable);
+
+        find<QAbstractButton>(w, QStringLiteral(u"Option2(%1)").arg(mode))->click();
+        m_events->clear();
+        find<QAbstractButton>(w, QStringLiteral(u"comStart"))->click();
+        QStringList told;
+        QList<QWidget*> focusAtTelling;
+        const int events = [&] { return static_cast<int>(m_events->events.size()); }();
+        int seen = events;
+        auto* stop = find<QAbstractButton>(w, QStringLiteral(u"comStop"));
+        QVERIFY(advanceUntil([&] {
+            for (; seen < m_events->events.size(); ++seen) {
+                const AccessibleEvents::Event& e = m_events->events[seen];
+                if (e.object == announcer && e.type == QAccessible::ObjectShow) {
+                    told.append(a->text(QAccessible::Name));
+                    focusAtTelling.append(QApplication::focusWidget());
+                }
+            }
+            if (mode == 1 && w.run().state() == RouletteRun::State::Flash && w.run().flashCycle() > 2
+                && QApplication::focusWidget() == stop)
+                QTest::keyClick(stop, Qt::Key_Space);
+            return !w.run().isRunning();
+        }));
+        for (; seen < m_events->events.size(); ++seen) {
+            const AccessibleEvents::Event& e = m_events->events[seen];
+            if (e.object == announcer && e.type == QAccessible::ObjectShow) {
+                told.append(a->text(QAccessible::Name));
+                focusAtTelling.append(QApplication::focusWidget());
+            }
+        }
+        QStringList expected;
+        for (int box = 0; box < 3; ++box)
+            expected << find<QLabel>(w, QStringLiteral(u"Label%1").arg(box + 2))->text() + u'\u3000'
+                            + find<QLabel>(w, QStringLiteral(u"lbansbox(%1)").arg(box))->text().trimmed();
+        expected << u"本日のラッキー数字\u3000"_qs + find<QLabel>(w, QStringLiteral(u"Label6"))->text();
+        QCOMPARE(told, expected);
+        QVERIFY(!told[0].contains(u"LOTO"));
+        // Manual mode: the user stops each set from Stop, which keeps the focus.
+        if (mode == 1) {
+            for (int set = 0; set < 3; ++set)
+                QCOMPARE(focusAtTelling[set], stop);
+        }
+        // The last message stays the notification's name for a reader's review.
+        QCOMPARE(announcer->lastMessage(), expected.back());
+    }
+
+    // After the window's controls, Tab reaches the three result boxes and the
+    // lucky number, each labelled by its caption and named by what it shows.
+    void resultsByTab()
+    {
+        frmLOTO& w = main();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QApplication::setActiveWindow(&w);
+        find<QWidget>(w, QStringLiteral(u"Option2(1)"))->setFocus(Qt::TabFocusReason);
+        const QStringList boxes{u"lbansbox(0)"_qs, u"lbansbox(1)"_qs, u"lbansbox(2)"_qs, u"Label6"_qs};
+        const QStringList captions{u"１組"_qs, u"２組"_qs, u"３組"_qs, u"本日のラッキー数字"_qs};
+        m_events->clear();
+        for (int i = 0; i < boxes.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* focus = QApplication::focusWidget();
+            QCOMPARE(focus->objectName(), boxes[i]);
+            QAccessibleInterface* a = iface(focus);
+            QVERIFY(a->state().focusable);
+            QVERIFY(a->state().focused);
+            QCOMPARE(a->text(QAccessible::Name), qobject_cast<QLabel*>(focus)->text());
+            const QList<QObject*> labels = related(focus, QAccessible::Label);
+            QCOMPARE(labels.size(), 1);
+            QCOMPARE(qobject_cast<QLabel*>(labels.front())->text(), captions[i]);
+            QVERIFY(!m_events->of(focus, QAccessible::Focus).isEmpty());
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral(u"comSet"));
+    }
+
+    void fieldText_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("three digits") << QStringLiteral(u"102");
+        QTest::newRow("leading zero") << QStringLiteral(u"07");
+        QTest::newRow("one digit") << QStringLiteral(u"5");
+        QTest::newRow("full stop last") << QStringLiteral(u"7.");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("long") << QString(4000, u'9') + u'1';
+    }
+    // A reader speaks a field's line cut at its text attribute runs, joined while
+    // they agree: the runs must cover every character, the last one too.
+    void fieldText()
+    {
+        QFETCH(QString, value);
+        m_modMain.Prof_Data[1] = value;
+        frmSetting window(m_services);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QApplication::setActiveWindow(&window);
+        auto* field = find<QLineEdit>(window, QStringLiteral(u"txtIn(1)"));
+        field->setFocus(Qt::TabFocusReason);
+        QAccessibleInterface* a = iface(field);
+        QCOMPARE(a->role(), QAccessible::EditableText);
+        QVERIFY(a->state().editable);
+        QCOMPARE(a->text(QAccessible::Value), value);
+        QAccessibleTextInterface* text = a->textInterface();
+        QVERIFY(text);
+        const int count = static_cast<int>(value.size());
+        QCOMPARE(text->characterCount(), count);
+        // Focus selects the whole text, with the cursor at its end.
+        QCOMPARE(text->cursorPosition(), count);
+        if (count > 0) {
+            QCOMPARE(text->selectionCount(), 1);
+            int selStart = -1;
+            int selEnd = -1;
+            text->selection(0, &selStart, &selEnd);
+            QCOMPARE(text->text(selStart, selEnd), value);
+        }
+        // The line at the last character, as a reader asks for it at the end.
+        int start = -1;
+        int end = -1;
+        if (count > 0) {
+            QCOMPARE(text->textAtOffset(count - 1, QAccessible::LineBoundary, &start, &end), value);
+            QCOMPARE(end, count);
+        }
+        // The attribute runs, walked as a reader walks them.
+        QString spoken;
+        int runEnd = 0;
+        for (int offset = 0; offset < count;) {
+            const QString attributes = text->attributes(offset, &start, &end);
+            QVERIFY2(end > offset, qPrintable(QStringLiteral(u"empty run at %1").arg(offset)));
+            QVERIFY(attributes.contains(u"language:"_qs + QLocale().bcp47Name()));
+            spoken += text->text(qMax(start, offset), end);
+            runEnd = end;
+            offset = end;
+        }
+        QCOMPARE(runEnd, count);
+        QCOMPARE(spoken, value);
+    }
+
+    // Text written through the editable text interface passes the key rule.
+    void fieldEditedByReader()
+    {
+        m_modMain.Prof_Data[0] = QStringLiteral(u"1999");
+        frmSetting window(m_services);
+        auto* field = find<QLineEdit>(window, QStringLiteral(u"txtIn(0)"));
+        QAccessibleEditableTextInterface* edit = iface(field)->editableTextInterface();
+        QVERIFY(edit);
+        edit->insertText(4, QStringLiteral(u"a.5"));
+        QCOMPARE(field->text(), QStringLiteral(u"1999.5"));
+        edit->replaceText(0, 2, QStringLiteral(u"２0"));
+        QCOMPARE(field->text(), QStringLiteral(u"099.5"));
+        edit->deleteText(3, 5);
+        QCOMPARE(field->text(), QStringLiteral(u"099"));
+        iface(field)->setText(QAccessible::Value, QStringLiteral(u"-12"));
+        QCOMPARE(field->text(), QStringLiteral(u"12"));
+    }
+
+    void menuNames_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("letter and kana") << QStringLiteral(u"ファイル(&Fﾊ)") << QStringLiteral(u"ファイル");
+        QTest::newRow("letter") << QStringLiteral(u"設定保存(&S)") << QStringLiteral(u"設定保存");
+        QTest::newRow("full-width parenthesis") << QStringLiteral(u"終了（&X）") << QStringLiteral(u"終了");
+        QTest::newRow("shortcut after a tab") << QStringLiteral(u"元に戻す(&U)\tCtrl+Z") << QStringLiteral(u"元に戻す");
+        QTest::newRow("inner mnemonic") << QStringLiteral(u"&Open") << QStringLiteral(u"Open");
+        QTest::newRow("plain ampersand") << QStringLiteral(u"A && B") << QStringLiteral(u"A & B");
+        QTest::newRow("parenthesis without mnemonic") << QStringLiteral(u"西暦(1999)") << QStringLiteral(u"西暦(1999)");
+        QTest::newRow("none") << QStringLiteral(u"閉じる") << QStringLiteral(u"閉じる");
+    }
+    void menuNames()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, name);
+        QCOMPARE(MenuActionAccessible::nameOf(caption), name);
+    }
+
+    // Menu items are named without their access-key decorations, which stay their
+    // accelerators and the keys that choose them.
+    void menusAsRead()
+    {
+        frmLOTO& w = main();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QAccessibleInterface* bar = iface(w.menuBar());
+        QVERIFY(bar);
+        QStringList names;
+        QStringList keys;
+        for (int i = 0; i < bar->childCount(); ++i) {
+            QAccessibleInterface* item = bar->child(i);
+            QVERIFY(item);
+            QCOMPARE(item->role(), QAccessible::MenuItem);
+            QCOMPARE(item->parent()->object(), w.menuBar());
+            QCOMPARE(bar->indexOfChild(item), i);
+            names << item->text(QAccessible::Name);
+            keys << item->text(QAccessible::Accelerator);
+        }
+        QCOMPARE(names, (QStringList{u"ファイル"_qs, u"宝くじ当選番号案内"_qs}));
+        QCOMPARE(keys, (QStringList{u"Alt+F"_qs, u"Alt+L"_qs}));
+        // The drop-down menu and its item.
+        QAccessibleInterface* file = bar->child(0);
+        QCOMPARE(file->childCount(), 1);
+        QAccessibleInterface* menu = file->child(0);
+        QVERIFY(menu);
+        QCOMPARE(menu->childCount(), 1);
+        QAccessibleInterface* end = menu->child(0);
+        QCOMPARE(end->text(QAccessible::Name), QStringLiteral(u"終了"));
+        QCOMPARE(end->text(QAccessible::Accelerator), QStringLiteral(u"Alt+X"));
+        QVERIFY(end->actionInterface());
+        QCOMPARE(end->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+        // The captions themselves keep their access keys.
+        QCOMPARE(qobject_cast<QAction*>(end->object())->text(), QStringLiteral(u"終了(&Xｻ)"));
+
+        frmSetting settings(m_services);
+        QAccessibleInterface* settingsBar = iface(settings.findChild<QMenuBar*>());
+        QVERIFY(settingsBar);
+        QAccessibleInterface* items = settingsBar->child(0)->child(0);
+        QStringList settingsNames;
+        for (int i = 0; i < items->childCount(); ++i) {
+            if (items->child(i)->role() != QAccessible::Separator)
+                settingsNames << items->child(i)->text(QAccessible::Name);
+        }
+        QCOMPARE(settingsNames, (QStringList{u"設定保存"_qs, u"設定完了"_qs, u"閉じる"_qs}));
+    }
+
     void settingsFields_data()
     {
         QTest::addColumn<int>("row");
@@ -305,6 +619,90 @@ private slots:
         frmBrad brad(m_services, nullptr);
         frmgokan gokan(m_services);
         QVERIFY(description.contains(button == u"Command1"_qs ? brad.windowTitle() : gokan.windowTitle()));
+    }
+
+    // The code the copy button copies is read with its caption, reached by Tab
+    // after the copy button, and said by the copy button itself.
+    void bloodTypeCode()
+    {
+        frmBrad window(m_services, nullptr);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QApplication::setActiveWindow(&window);
+        auto* code = find<QLabel>(window, QStringLiteral(u"lbBrad"));
+        auto* caption = find<QLabel>(window, QStringLiteral(u"Label1"));
+        QAccessibleInterface* a = iface(code);
+        QCOMPARE(a->role(), QAccessible::StaticText);
+        QCOMPARE(related(code, QAccessible::Label), QList<QObject*>{caption});
+        QCOMPARE(a->text(QAccessible::Name), QStringLiteral(u"202"));
+        QVERIFY(a->state().focusable);
+        auto* copy = find<QWidget>(window, QStringLiteral(u"Command1"));
+        QCOMPARE(iface(copy)->text(QAccessible::Description), QStringLiteral(u"対応値\u3000202"));
+        copy->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(copy, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), code);
+
+        m_events->clear();
+        find<QAbstractButton>(window, QStringLiteral(u"opRH(1)"))->click();
+        QCOMPARE(a->text(QAccessible::Name), QStringLiteral(u"208"));
+        QCOMPARE(iface(copy)->text(QAccessible::Description), QStringLiteral(u"対応値\u3000208"));
+        QCOMPARE(m_events->of(code, QAccessible::NameChanged).size(), 1);
+    }
+
+    // The settings window describes itself by its intro; the examples are read with
+    // their fields, not as eight texts of the window.
+    void settingsWindowDescription()
+    {
+        frmSetting window(m_services);
+        QCOMPARE(iface(&window)->text(QAccessible::Description), find<QLabel>(window, QStringLiteral(u"lbpro"))->text());
+        QList<QObject*> shown;
+        std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* node) {
+            for (int i = 0; i < node->childCount(); ++i) {
+                if (QAccessibleInterface* child = node->child(i)) {
+                    shown.append(child->object());
+                    walk(child);
+                }
+            }
+        };
+        walk(iface(&window));
+        for (int row = 0; row < frmSetting::kRowCount; ++row) {
+            QVERIFY(!shown.contains(find(window, QStringLiteral(u"Label1(%1)").arg(row))));
+            QVERIFY(shown.contains(find(window, QStringLiteral(u"txtIn(%1)").arg(row))));
+            QVERIFY(find(window, QStringLiteral(u"Label1(%1)").arg(row))->isVisibleTo(&window));
+        }
+        QVERIFY(shown.contains(find(window, QStringLiteral(u"lbpro"))));
+    }
+
+    // The era table's row at the cursor is described with its eras, once per row:
+    // most rows show bare numbers.
+    void eraRowsDescribed()
+    {
+        frmgokan window(m_services);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QApplication::setActiveWindow(&window);
+        auto* box = find<QPlainTextEdit>(window, QStringLiteral(u"Text1"));
+        box->setFocus(Qt::TabFocusReason);
+        QAccessibleInterface* a = iface(box);
+        QCOMPARE(a->text(QAccessible::Description), EraTable::rowReading(0));
+        m_events->clear();
+        QTest::keyClick(box, Qt::Key_Down);
+        QCOMPARE(a->text(QAccessible::Description), QStringLiteral(u"明治３５年　西暦１９０２年、昭和２８年　西暦１９５３年"));
+        QCOMPARE(m_events->of(box, QAccessible::DescriptionChanged).size(), 1);
+        // Along the row: no news.
+        QTest::keyClick(box, Qt::Key_Right);
+        QTest::keyClick(box, Qt::Key_End);
+        QCOMPARE(m_events->of(box, QAccessible::DescriptionChanged).size(), 1);
+        // A separator has nothing to say; the row after it is read again.
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(box, Qt::Key_Down);
+        QCOMPARE(a->text(QAccessible::Description), QString());
+        QTest::keyClick(box, Qt::Key_Down);
+        QCOMPARE(a->text(QAccessible::Description), EraTable::rowReading(6));
+        QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(a->text(QAccessible::Description), QString());  // after the last CR LF
+        QTest::keyClick(box, Qt::Key_Up);
+        QCOMPARE(a->text(QAccessible::Description), QStringLiteral(u"昭和２６年　西暦１９５１年、平成１４年　西暦２００２年"));
     }
 
     // Four groupings, each with a name of its own.

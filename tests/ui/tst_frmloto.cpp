@@ -7,6 +7,7 @@
 #include "toolkit/AppServices.h"
 #include "ui/accessible/AccessibleFactory.h"
 #include "ui/design/BgrColor.h"
+#include "ui/design/FontFaces.h"
 #include "ui/design/Fonts.h"
 #include "ui/widgets/DiscShape.h"
 #include "ui/windows/frmLOTO.h"
@@ -278,8 +279,10 @@ private slots:
         QCOMPARE(box.pointSizeF(), 14.25);
         QVERIFY(box.bold() && box.italic());
         QCOMPARE(find<QLabel>(QStringLiteral(u"Label6"))->font().pointSizeF(), 20.25);
-        QCOMPARE(QFont::substitutes(QStringLiteral(u"ＭＳ Ｐゴシック")).value(0).toLower(), QStringLiteral(u"ipapgothic"));
-        QCOMPARE(QFont::substitutes(QStringLiteral(u"Times New Roman")).value(0).toLower(), QStringLiteral(u"liberation serif"));
+        // The platform's own stand-ins, best first: IPAPGothic on Linux, MS PGothic on Windows.
+        // Qt keeps substitutes in lower case.
+        QCOMPARE(QFont::substitutes(QStringLiteral(u"ＭＳ Ｐゴシック")).value(0), gothicStandIns().value(0).toLower());
+        QCOMPARE(QFont::substitutes(QStringLiteral(u"Times New Roman")).value(0), serifStandIns().value(0).toLower());
         if (QFontDatabase::families().contains(QStringLiteral(u"IPAPGothic")))
             QCOMPARE(QFontInfo(set).family(), QStringLiteral(u"IPAPGothic"));
         if (QFontDatabase::families().contains(QStringLiteral(u"Liberation Serif")))
@@ -400,7 +403,8 @@ private slots:
         for (const QString& name : {u"lbansbox(0)"_qs, u"lbansbox(1)"_qs, u"lbansbox(2)"_qs, u"Label6"_qs}) {
             auto* label = find<QLabel>(name);
             QVERIFY(label->textInteractionFlags() & Qt::TextSelectableByMouse);
-            QCOMPARE(label->focusPolicy(), Qt::ClickFocus);
+            // Reached by Tab too, after the window's controls.
+            QCOMPARE(label->focusPolicy(), Qt::StrongFocus);
         }
     }
 
@@ -410,7 +414,8 @@ private slots:
         QVERIFY(first);
         QCOMPARE(first->objectName(), QStringLiteral(u"comSet"));
         const QStringList expected{u"comStart"_qs, u"opWeit1(0)"_qs, u"opWeit2(1)"_qs, u"opWeit3(1)"_qs, u"opWeit4(0)"_qs,
-                                   u"comStop"_qs, u"Option2(1)"_qs, u"comSet"_qs};
+                                   u"comStop"_qs, u"Option2(1)"_qs, u"lbansbox(0)"_qs, u"lbansbox(1)"_qs,
+                                   u"lbansbox(2)"_qs, u"Label6"_qs, u"comSet"_qs};
         QStringList visited;
         for (int i = 0; i < expected.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -420,7 +425,7 @@ private slots:
 
         // Backwards as well.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral(u"Option2(1)"));
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral(u"Label6"));
     }
 
     void weightGroupIsOneTabStop()
@@ -578,7 +583,8 @@ private slots:
             const bool lit = lastSet.contains(i + 1);
             QCOMPARE(disc->borderColor(), lit ? kRed : kBlue);
             QCOMPARE(disc->fillStyle(), FillStyle::Solid);
-            QCOMPARE(disc->accessibleDescription(), lit ? DiscShape::litDescription() : DiscShape::restDescription());
+            QCOMPARE(QAccessible::queryAccessibleInterface(disc)->text(QAccessible::Description),
+                     lit ? DiscShape::litDescription() : DiscShape::restDescription());
         }
         const QString lucky = find<QLabel>(QStringLiteral(u"Label6"))->text();
         QCOMPARE(lucky, LuckyNumber(m_random, m_clock).text);

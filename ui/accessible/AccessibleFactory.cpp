@@ -1,13 +1,19 @@
 #include "ui/accessible/AccessibleFactory.h"
 
+#include "ui/accessible/DigitLineEditAccessible.h"
 #include "ui/accessible/DiscShapeAccessible.h"
 #include "ui/accessible/FilteredAreaAccessible.h"
+#include "ui/accessible/MenuActionAccessible.h"
 #include "ui/accessible/SelectableLabelAccessible.h"
+#include "ui/widgets/Announcer.h"
+#include "ui/widgets/DigitLineEdit.h"
 #include "ui/widgets/DiscShape.h"
 #include "ui/widgets/FilteredArea.h"
 #include "ui/widgets/SelectableLabel.h"
 
 #include <QAccessible>
+#include <QAction>
+#include <QAccessibleWidget>
 
 namespace {
 
@@ -21,6 +27,16 @@ QAccessibleInterface* create(const QString& className, QObject* object)
     } else if (className == QLatin1StringView(SelectableLabel::staticMetaObject.className())) {
         if (auto* label = qobject_cast<SelectableLabel*>(object))
             return new SelectableLabelAccessible(label);
+    } else if (className == QLatin1StringView(DigitLineEdit::staticMetaObject.className())) {
+        if (auto* field = qobject_cast<DigitLineEdit*>(object))
+            return new DigitLineEditAccessible(field);
+    } else if (className == QLatin1StringView(Announcer::staticMetaObject.className())) {
+        if (auto* announcer = qobject_cast<Announcer*>(object))
+            return new QAccessibleWidget(announcer, QAccessible::Notification);
+    } else if (className == QLatin1StringView(QAction::staticMetaObject.className())) {
+        // Qt asks for an action's interface as it builds the items of a menu.
+        if (auto* action = qobject_cast<QAction*>(object); action && MenuActionAccessible::ownerOf(action))
+            return new MenuActionAccessible(action);
     } else if (className == QLatin1StringView(FilteredArea::staticMetaObject.className())) {
         if (auto* area = qobject_cast<FilteredArea*>(object))
             return new FilteredAreaAccessible(area);

@@ -15,3 +15,10 @@ QAccessible::State DiscShapeAccessible::state() const
     s.focusable = false;
     return s;
 }
+
+QString DiscShapeAccessible::text(QAccessible::Text t) const
+{
+    if (t == QAccessible::Description)
+        return disc()->litStateDescription();
+    return QAccessibleWidget::text(t);
+}

@@ -11,6 +11,7 @@ public:
     explicit DiscShapeAccessible(DiscShape* disc);
 
     QAccessible::State state() const override;
+    QString text(QAccessible::Text t) const override;
     int childCount() const override { return 0; }
     QAccessibleInterface* child(int) const override { return nullptr; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }

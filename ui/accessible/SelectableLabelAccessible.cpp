@@ -1,5 +1,6 @@
 #include "ui/accessible/SelectableLabelAccessible.h"
 
+#include "ui/accessible/TextLanguage.h"
 #include "ui/widgets/SelectableLabel.h"
 
 #include <QFontMetrics>
@@ -113,9 +114,17 @@ int SelectableLabelAccessible::offsetAtPoint(const QPoint& point) const
 
 void SelectableLabelAccessible::scrollToSubstring(int, int) {}
 
-QString SelectableLabelAccessible::attributes(int, int* startOffset, int* endOffset) const
+QString SelectableLabelAccessible::attributes(int offset, int* startOffset, int* endOffset) const
 {
+    // One run over the whole text, so that readers speak all of it, in the
+    // program's language.
+    const int count = characterCount();
+    if (offset < 0 || offset > count) {
+        *startOffset = -1;
+        *endOffset = -1;
+        return QString();
+    }
     *startOffset = 0;
-    *endOffset = characterCount();
-    return QString();
+    *endOffset = count;
+    return textLanguageAttributes();
 }

@@ -1,30 +1,8 @@
 #include "ui/design/Fonts.h"
 
+#include "ui/design/FontFaces.h"
+
 #include <QStringList>
-
-namespace {
-
-// Installed faces that stand in for the design faces, best first.
-QStringList gothicStandIns()
-{
-    return {QStringLiteral(u"IPAPGothic"), QStringLiteral(u"IPA Pゴシック"), QStringLiteral(u"IPAGothic"),
-            QStringLiteral(u"Noto Sans CJK JP"), QStringLiteral(u"VL PGothic"), QStringLiteral(u"TakaoPGothic"),
-            QStringLiteral(u"Droid Sans Fallback")};
-}
-
-// Dual-width faces: every ASCII character half an em, every ideographic one a whole em.
-QStringList fixedPitchGothicFaces()
-{
-    return {QStringLiteral(u"IPAGothic"), QStringLiteral(u"IPAゴシック"), QStringLiteral(u"Noto Sans Mono CJK JP"),
-            QStringLiteral(u"VL Gothic"), QStringLiteral(u"TakaoGothic")};
-}
-
-QStringList serifStandIns()
-{
-    return {QStringLiteral(u"Liberation Serif"), QStringLiteral(u"Tinos"), QStringLiteral(u"DejaVu Serif")};
-}
-
-}  // namespace
 
 // QFont::insertSubstitutions skips names already listed, so a second call changes nothing.
 void installFontSubstitutions()

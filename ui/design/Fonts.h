@@ -6,12 +6,13 @@
 inline constexpr char16_t kGothicFace[] = u"ＭＳ Ｐゴシック";
 inline constexpr char16_t kSerifFace[] = u"Times New Roman";
 
-// Maps the design faces to installed ones (IPAPGothic, Liberation Serif ...). Call once
-// after the application object exists.
+// Maps the design faces to installed ones (IPAPGothic, Liberation Serif ... on Linux;
+// MS PGothic, Yu Gothic UI ... on Windows, see FontFaces.h). Call once after the
+// application object exists.
 void installFontSubstitutions();
 
 QFont gothicFont(double pointSize, bool bold = false);
-// A fixed-pitch Japanese Gothic face (IPAGothic where installed), in which an ASCII
+// A fixed-pitch Japanese Gothic face (IPAGothic where installed, MS Gothic on Windows), in which an ASCII
 // character is exactly half as wide as an ideographic one; `pixelSize` should be
 // even, so that this holds with whole-pixel advances too.
 QFont fixedPitchGothicFont(int pixelSize);

@@ -13,7 +13,6 @@ DiscShape::DiscShape(QWidget* parent) : QWidget(parent)
 {
     setAutoFillBackground(false);
     m_toldLit = isLit();
-    updateDescription();
 }
 
 void DiscShape::setBorderColor(quint32 bgr)
@@ -21,7 +20,7 @@ void DiscShape::setBorderColor(quint32 bgr)
     if (bgr == m_borderColor)
         return;
     m_borderColor = bgr;
-    updateDescription();
+    litStateMayHaveChanged();
     changed();
 }
 
@@ -61,7 +60,7 @@ void DiscShape::setBorderStyle(BorderStyle style)
 void DiscShape::setLitColor(quint32 bgr)
 {
     m_litColor = bgr;
-    updateDescription();
+    litStateMayHaveChanged();
 }
 
 void DiscShape::setGround(Ground ground)
@@ -85,12 +84,19 @@ QString DiscShape::restDescription() { return QStringLiteral(u"消灯"); }
 
 void DiscShape::changed() { update(); }
 
-void DiscShape::updateDescription()
+void DiscShape::litStateMayHaveChanged()
+{
+    // The description is read from the state when asked for (DiscAccessible), so
+    // it costs no event of its own.
+    if (m_telling == Telling::AtOnce)
+        tellLitState();
+}
+
+void DiscShape::setTelling(Telling telling) { m_telling = telling; }
+
+void DiscShape::tellLitState()
 {
     const bool lit = isLit();
-    const QString description = lit ? litDescription() : restDescription();
-    if (accessibleDescription() != description)
-        setAccessibleDescription(description);
     if (lit == m_toldLit)
         return;
     m_toldLit = lit;

@@ -51,6 +51,18 @@ public:
     // readers and says so in its accessible description.
     void setLitColor(quint32 bgr);
 
+    // When screen readers hear of a change of the lit state. Whatever is chosen, a
+    // reader that asks is told the disc's present state.
+    enum class Telling {
+        AtOnce,  // a state change event with each change
+        Held,    // no events; tellLitState() tells the net change
+    };
+    void setTelling(Telling telling);
+    Telling telling() const { return m_telling; }
+    // Sends one state change event when the lit state differs from the one readers
+    // were last told, whatever the telling.
+    void tellLitState();
+
     Ground ground() const { return m_ground; }
     void setGround(Ground ground);
     bool isLit() const { return m_borderColor == m_litColor; }
@@ -68,6 +80,7 @@ public:
     // Accessible descriptions of the two states.
     static QString litDescription();
     static QString restDescription();
+    QString litStateDescription() const { return isLit() ? litDescription() : restDescription(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -98,7 +111,7 @@ private:
     // The picture of `look`, drawn once and shared by every disc of that look.
     static QImage sharedPicture(const Look& look);
     void changed();
-    void updateDescription();
+    void litStateMayHaveChanged();
 
     QPointer<DiscLabel> m_caption;
     // The look last drawn and its picture, which most paints draw again.
@@ -115,6 +128,7 @@ private:
     std::vector<Composed> m_composed;
     Ground m_ground = Ground::SeeThrough;
     bool m_toldLit = false;  // the lit state screen readers were last told
+    Telling m_telling = Telling::AtOnce;
 
     quint32 m_borderColor = kDefaultColor;
     int m_borderWidth = kDefaultBorderWidth;

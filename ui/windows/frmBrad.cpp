@@ -9,6 +9,7 @@
 #include "ui/design/Fonts.h"
 #include "ui/widgets/OptionTabStop.h"
 #include "ui/widgets/PushButton.h"
+#include "ui/widgets/SelectableLabel.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -139,14 +140,16 @@ void frmBrad::buildControls()
     m_Label1->move(placeRect(kLabel1).topLeft());
     m_Label1->adjustSize();
 
-    m_lbBrad = new QLabel(this);
+    m_lbBrad = new SelectableLabel(this);
     m_lbBrad->setObjectName(QStringLiteral("lbBrad"));
+    // The code is read with its caption, and reached by Tab after the copy button.
+    m_lbBrad->setFocusPolicy(Qt::StrongFocus);
+    m_Label1->setBuddy(m_lbBrad);
     m_lbBrad->setGeometry(placeRect(kLbBrad));
     m_lbBrad->setFrameShape(QFrame::Box);
     m_lbBrad->setLineWidth(1);
     m_lbBrad->setAlignment(Qt::AlignCenter);
     m_lbBrad->setFont(serifFont(kCodeFontPt, true));
-    m_lbBrad->setTextInteractionFlags(Qt::NoTextInteraction);
     setBackColor(m_lbBrad, kCodeBackColor);
 
     for (int i = 0; i < static_cast<int>(m_opABO.size()); ++i)
@@ -197,7 +200,10 @@ std::optional<Rh> frmBrad::selectedRh() const
 
 void frmBrad::writeCode(int code)
 {
-    m_lbBrad->setText(QString::number(code));
+    const QString text = QString::number(code);
+    m_lbBrad->setShownText(text);
+    // What the copy button copies, said where the user presses it.
+    m_Command1->setAccessibleDescription(m_Label1->text() + QChar(u'\u3000') + text);
 }
 
 void frmBrad::writeCode(Abo abo, Genotype genotype, std::optional<Rh> rh)

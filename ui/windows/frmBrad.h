@@ -13,6 +13,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class SelectableLabel;
 
 // Turns ABO group, genotype and Rh type into the three-digit blood-type code;
 // its copy button writes the code into `bloodField` (txtIn(3) of the settings window).
@@ -58,6 +59,6 @@ private:
     QButtonGroup* m_rhGroup = nullptr;
     QLabel* m_Label1 = nullptr;
     QLabel* m_Label2 = nullptr;
-    QLabel* m_lbBrad = nullptr;
+    SelectableLabel* m_lbBrad = nullptr;
     QPushButton* m_Command1 = nullptr;
 };

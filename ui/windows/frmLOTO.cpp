@@ -10,6 +10,7 @@
 #include "ui/design/ControlDesign.h"
 #include "ui/design/Fonts.h"
 #include "ui/design/TabOrder.h"
+#include "ui/widgets/Announcer.h"
 #include "ui/widgets/DiscGrid.h"
 #include "ui/widgets/DiscLabel.h"
 #include "ui/widgets/DiscShape.h"
@@ -104,6 +105,9 @@ SelectableLabel* boxLabel(QWidget* parent, const QString& name, const QString& c
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setLineWidth(1);
     label->setAlignment(Qt::AlignCenter);
+    // A Tab stop after the window's controls, so that a keyboard user reaches the
+    // results and a screen reader reads them with their captions.
+    label->setFocusPolicy(Qt::StrongFocus);
     setBackColor(label, frmLOTO::kResultBackColor);
     setTextColor(label, textColor);
     placeAt(label, place);
@@ -193,7 +197,7 @@ void frmLOTO::buildUpperHalf(QWidget* client)
     captionLabel(client, QStringLiteral(u"Label1"), QStringLiteral(u"抽選予想番号"), gothicFont(kHeadingPt, true),
                  kLabel1Left, kLabel1Top);
     const std::array<QString, 3> rowNames{QStringLiteral(u"１組"), QStringLiteral(u"２組"), QStringLiteral(u"３組")};
-    std::array<QLabel*, kResultBoxes> rowLabels{};
+    std::array<QLabel*, kResultBoxes>& rowLabels = m_resultCaptions;
     for (int i = 0; i < 3; ++i)
         rowLabels[static_cast<std::size_t>(i)] =
             captionLabel(client, QStringLiteral(u"Label%1").arg(i + 2), rowNames[static_cast<std::size_t>(i)],
@@ -205,11 +209,14 @@ void frmLOTO::buildUpperHalf(QWidget* client)
         // The buddy is what a screen reader gives as the box's labelled-by relation.
         rowLabels[k]->setBuddy(m_lbansbox[k]);
     }
-    QLabel* luckyCaption = captionLabel(client, QStringLiteral(u"Label5"), QStringLiteral(u"本日のラッキー数字"),
+    m_Label5 = captionLabel(client, QStringLiteral(u"Label5"), QStringLiteral(u"本日のラッキー数字"),
                                         gothicFont(kHeadingPt, true), kLabel5Left, kLabel5Top);
     m_Label6 = boxLabel(client, QStringLiteral(u"Label6"), QString::fromUtf16(kLuckyStartText), serifFont(kLuckyPt, true),
                         kLabel6Place, kLuckyTextColor);
-    luckyCaption->setBuddy(m_Label6);
+    m_Label5->setBuddy(m_Label6);
+
+    m_announcer = new Announcer(client);
+    m_announcer->setObjectName(QStringLiteral(u"announcer"));
 
     m_Image1 = new LogoLabel(colorFromBgr(ModMain::kDefaultBackColor), client);
     m_Image1->setObjectName(QStringLiteral(u"Image1"));
@@ -301,6 +308,8 @@ void frmLOTO::buildTabOrder()
         order.insert(order.end(), group.begin(), group.end());
     order.push_back(m_comStop);
     order.insert(order.end(), m_Option2.begin(), m_Option2.end());
+    order.insert(order.end(), m_lbansbox.begin(), m_lbansbox.end());
+    order.push_back(m_Label6);
     setTabChain(order);
 }
 
@@ -360,6 +369,7 @@ void frmLOTO::giveFocusToStop()
 
 void frmLOTO::restoreFocusAfterRun()
 {
+    tellDiscStates();
     const bool onStopByRun = m_stopTookFocus && focusWidget() == m_comStop;
     m_stopTookFocus = false;
     if (!focusIsLost() && !onStopByRun)
@@ -409,7 +419,22 @@ quint32 frmLOTO::discBorderColor(int disc) const { return m_shLOTO_No.at(static_
 
 void frmLOTO::setDiscBorderColor(int disc, quint32 color)
 {
-    m_shLOTO_No.at(static_cast<std::size_t>(disc))->setBorderColor(color);
+    DiscShape* shape = m_shLOTO_No.at(static_cast<std::size_t>(disc));
+    // A run changes the discs thousands of times, faster than any reader can follow;
+    // readers hear the net change when a set is shown.
+    shape->setTelling(m_run && m_run->isRunning() ? DiscShape::Telling::Held : DiscShape::Telling::AtOnce);
+    shape->setBorderColor(color);
+}
+
+void frmLOTO::tellDiscStates()
+{
+    for (DiscShape* disc : m_shLOTO_No)
+        disc->tellLitState();
+}
+
+void frmLOTO::announceResult(const QLabel* caption, const QString& text)
+{
+    m_announcer->announce(caption->text() + QChar(u'\u3000') + text.trimmed());
 }
 
 void frmLOTO::setDiscFillColor(int disc, quint32 color)
@@ -430,7 +455,15 @@ void frmLOTO::repaintDisc(int disc) { m_shLOTO_No.at(static_cast<std::size_t>(di
 
 void frmLOTO::setResultText(int box, const QString& text)
 {
-    m_lbansbox.at(static_cast<std::size_t>(box))->setShownText(text);
+    const auto k = static_cast<std::size_t>(box);
+    // The resets at the start of a run are no results. Readers hear the set's
+    // discs light before its numbers appear.
+    const bool shown = m_run && m_run->state() == RouletteRun::State::Reveal;
+    if (shown)
+        tellDiscStates();
+    m_lbansbox.at(k)->setShownText(text);
+    if (shown)
+        announceResult(m_resultCaptions.at(k), text);
 }
 
 void frmLOTO::repaintResult(int box) { m_lbansbox.at(static_cast<std::size_t>(box))->update(); }
@@ -446,7 +479,12 @@ void frmLOTO::showFrame()
     QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
 }
 
-void frmLOTO::setLuckyText(const QString& text) { m_Label6->setShownText(text); }
+void frmLOTO::setLuckyText(const QString& text)
+{
+    m_Label6->setShownText(text);
+    if (m_run && m_run->state() == RouletteRun::State::ShowLucky)
+        announceResult(m_Label5, text);
+}
 
 void frmLOTO::setControlEnabled(Control control, bool enabled)
 {

@@ -10,6 +10,7 @@
 #include <array>
 #include <memory>
 
+class Announcer;
 class DiscLabel;
 class DiscShape;
 class QAction;
@@ -81,12 +82,20 @@ private:
     void giveFocusToStop();
     void restoreFocusAfterRun();
 
+    // Screen readers during a run: the discs tell their lit state only when a set
+    // is shown, and each set and the lucky number are announced as they appear.
+    void tellDiscStates();
+    void announceResult(const QLabel* caption, const QString& text);
+
     AppServices m_services;
     QWidget* m_client = nullptr;
     std::array<DiscShape*, kDiscCount> m_shLOTO_No{};
     std::array<DiscLabel*, kDiscCount> m_lbNo{};
     std::array<SelectableLabel*, kResultBoxes> m_lbansbox{};
     SelectableLabel* m_Label6 = nullptr;
+    std::array<QLabel*, kResultBoxes> m_resultCaptions{};  // Label2 to Label4
+    QLabel* m_Label5 = nullptr;
+    Announcer* m_announcer = nullptr;
     QLabel* m_Image1 = nullptr;
     QPushButton* m_comStart = nullptr;
     QPushButton* m_comStop = nullptr;

@@ -13,6 +13,7 @@
 #include "ui/design/LabelFit.h"
 #include "ui/design/TabOrder.h"
 #include "ui/widgets/DigitLineEdit.h"
+#include "ui/widgets/FilteredArea.h"
 #include "ui/widgets/PushButton.h"
 #include "ui/windows/frmBrad.h"
 #include "ui/windows/frmgokan.h"
@@ -135,7 +136,7 @@ void frmSetting::buildControls()
     layout->setSpacing(0);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->setMenuBar(m_menuBar);
-    m_client = new QWidget(this);
+    m_client = new FilteredArea(this);
     m_client->setObjectName(QStringLiteral("client"));
     m_client->setFixedSize(twipsSize(kClientWidthTwips, kClientHeightTwips));
     layout->addWidget(m_client);
@@ -148,6 +149,9 @@ void frmSetting::buildControls()
     lbpro->setFont(gothicFont(kWindowFontPt, true));
     lbpro->move(twipsToPx(240), twipsToPx(180));
     lbpro->adjustSize();
+    // Readers give a window's description when it gets the focus back; the intro
+    // says what the window is for.
+    setAccessibleDescription(lbpro->text());
 
     for (int i = 0; i < kRowCount; ++i) {
         const RowDesign& row = kRows[static_cast<std::size_t>(i)];
@@ -176,6 +180,8 @@ void frmSetting::buildControls()
 
         auto* example = new QLabel(QString::fromUtf16(row.example), m_client);
         example->setObjectName(indexedName(u"Label1", i));
+        // Already the field's description: read beside its field, not eight in a row.
+        FilteredArea::leaveOut(example);
         m_Label1[static_cast<std::size_t>(i)] = example;
     }
 

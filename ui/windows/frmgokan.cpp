@@ -71,6 +71,7 @@ frmgokan::frmgokan(const AppServices& services, QWidget* parent)
     m_Text1->setAccessibleName(windowTitle());
     // Tab leaves the box, as in the other windows, instead of typing a tab.
     m_Text1->setTabChangesFocus(true);
+    connect(m_Text1, &QPlainTextEdit::cursorPositionChanged, this, &frmgokan::describeCursorRow);
 
     m_Command1 = new PushButton(QStringLiteral(u"閉じる"), this);
     m_Command1->setObjectName(QStringLiteral("Command1"));
@@ -101,6 +102,18 @@ void frmgokan::Form_Load()
     const QString text = EraTable::boxText();
     m_Text1->setFont(fittingFont(*m_Text1, text.split(QStringLiteral("\r\n"))));
     m_Text1->setPlainText(text);
+    m_describedRow = -1;
+    describeCursorRow();
+}
+
+void frmgokan::describeCursorRow()
+{
+    // A line of the box is a row of the table as long as the user has typed no line break.
+    const int row = m_Text1->textCursor().blockNumber();
+    if (row == m_describedRow)
+        return;
+    m_describedRow = row;
+    m_Text1->setAccessibleDescription(EraTable::rowReading(row));
 }
 
 void frmgokan::Command1_Click()

@@ -22,8 +22,12 @@ public:
 private:
     void Form_Load();
     void Command1_Click();
+    // Screen readers read the row at the cursor with its eras, by the box's
+    // description: most rows show bare numbers.
+    void describeCursorRow();
 
     AppServices m_services;
     QPlainTextEdit* m_Text1 = nullptr;
+    int m_describedRow = -1;
     QPushButton* m_Command1 = nullptr;
 };

@@ -8,6 +8,11 @@ namespace {
 constexpr char16_t kLockFileName[] = u"soruveka.lock";
 }  // namespace
 
+class SingleInstance::Lock : public QLockFile {
+public:
+    using QLockFile::QLockFile;
+};
+
 SingleInstance::SingleInstance(const QString& lockDir)
 {
     // The per-user runtime folder needs no application object, so this runs
@@ -19,7 +24,7 @@ SingleInstance::SingleInstance(const QString& lockDir)
         return;
     }
 
-    m_lock = std::make_unique<QLockFile>(QDir(folder).filePath(QString::fromUtf16(kLockFileName)));
+    m_lock = std::make_unique<Lock>(QDir(folder).filePath(QString::fromUtf16(kLockFileName)));
     // A lock is stale only when its holder is gone, never because of its age:
     // a copy that crashed or was killed does not block the next start, and one
     // that has run for days keeps its lock.

@@ -21,41 +21,12 @@ constexpr char16_t kDefaultWaylandDisplay[] = u"wayland-0";
 bool isX11(const QString& platform) { return platform == QStringLiteral("xcb"); }
 bool isWayland(const QString& platform) { return platform.startsWith(QStringLiteral("wayland")); }
 
-}  // namespace
-
-DisplayCheck::DisplayCheck(const QString& platform, const QString& display, const QProcessEnvironment& environment)
+// Whether the X server of `display` accepts a connection; the connection made is
+// kept in `held`, and a second probe reuses it.
+bool x11Reachable(const QString& display, void*& held)
 {
-    const QString x11Display = display.isEmpty() ? environment.value(QStringLiteral("DISPLAY")) : display;
-    QString chosen = platform;
-    if (chosen.isEmpty())
-        chosen = environment.value(QStringLiteral("QT_QPA_PLATFORM"));
-    if (chosen.isEmpty()) {
-        m_result = x11Reachable(x11Display) || waylandReachable(environment) ? Result::Reachable : Result::Missing;
-        return;
-    }
-    // Qt tries the platforms of a list in turn and starts on the first that works.
-    for (const QString& name : chosen.split(u';', Qt::SkipEmptyParts)) {
-        const QString plugin = name.section(u':', 0, 0);  // "vnc:size=800x600"
-        if (isX11(plugin) ? x11Reachable(x11Display) : isWayland(plugin) ? waylandReachable(environment) : true) {
-            m_result = Result::Reachable;
-            return;
-        }
-    }
-}
-
-DisplayCheck::~DisplayCheck()
-{
-    if (m_x11 != nullptr)
-        xcb_disconnect(m_x11);
-}
-
-QString DisplayCheck::missingMessage()
-{
-    return QString::fromUtf16(kMissingMessage);
-}
-
-bool DisplayCheck::x11Reachable(const QString& display)
-{
+    if (held != nullptr)
+        return true;
     if (display.isEmpty())
         return false;
     // The same connection the platform makes, authorisation included.
@@ -64,11 +35,11 @@ bool DisplayCheck::x11Reachable(const QString& display)
         xcb_disconnect(connection);
         return false;
     }
-    m_x11 = connection;
+    held = connection;
     return true;
 }
 
-bool DisplayCheck::waylandReachable(const QProcessEnvironment& environment)
+bool waylandReachable(const QProcessEnvironment& environment)
 {
     QString name = environment.value(QStringLiteral("WAYLAND_DISPLAY"));
     if (name.isEmpty())
@@ -92,4 +63,37 @@ bool DisplayCheck::waylandReachable(const QProcessEnvironment& environment)
     const bool reachable = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
     ::close(fd);
     return reachable;
+}
+
+}  // namespace
+
+DisplayCheck::DisplayCheck(const QString& platform, const QString& display, const QProcessEnvironment& environment)
+{
+    const QString x11Display = display.isEmpty() ? environment.value(QStringLiteral("DISPLAY")) : display;
+    QString chosen = platform;
+    if (chosen.isEmpty())
+        chosen = environment.value(QStringLiteral("QT_QPA_PLATFORM"));
+    if (chosen.isEmpty()) {
+        m_result = x11Reachable(x11Display, m_connection) || waylandReachable(environment) ? Result::Reachable : Result::Missing;
+        return;
+    }
+    // Qt tries the platforms of a list in turn and starts on the first that works.
+    for (const QString& name : chosen.split(u';', Qt::SkipEmptyParts)) {
+        const QString plugin = name.section(u':', 0, 0);  // "vnc:size=800x600"
+        if (isX11(plugin) ? x11Reachable(x11Display, m_connection) : isWayland(plugin) ? waylandReachable(environment) : true) {
+            m_result = Result::Reachable;
+            return;
+        }
+    }
+}
+
+DisplayCheck::~DisplayCheck()
+{
+    if (m_connection != nullptr)
+        xcb_disconnect(static_cast<xcb_connection_t*>(m_connection));
+}
+
+QString DisplayCheck::missingMessage()
+{
+    return QString::fromUtf16(kMissingMessage);
 }

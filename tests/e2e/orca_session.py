@@ -1,0 +1,155 @@
+"""A screen reader for the end-to-end tests: Orca with its preferences in a private
+folder, speaking through a speech-dispatcher of its own whose only output module, the
+generic one, writes each message with its language as one line of a file.
+
+    speech = SpeechRecorder(session)      speech-dispatcher on a private socket
+    speech.lines() -> [(language, text)]  what was spoken so far (the file is not buffered)
+    orca = Orca(session, speech)          Orca on the session's accessibility bus
+    orca.stop()                           ends Orca by its process group (see below)
+    orca.log()                            its debug log, whole once stopped
+
+Both run in process groups of their own, started through the session, which kills what
+is left at its end. Orca has been seen to ignore SIGTERM once the program it read had
+quit, and its debug log is buffered: stop() sends SIGTERM to the group, which lets a
+responsive Orca write the log out, and SIGKILL to the group after a grace time."""
+
+import json
+import os
+import signal
+import unicodedata
+
+import harness
+from harness.proc import kill_group
+
+ORCA = "/usr/bin/orca"
+SPEECH_DISPATCHER = "/usr/bin/speech-dispatcher"
+MODULE_DIR = "/usr/lib/speech-dispatcher-modules"
+START_S = 30
+STOP_GRACE_S = 10
+
+
+def need_screen_reader():
+    """Skips the test where Orca or speech-dispatcher is missing."""
+    for path, package in ((ORCA, "orca"), (SPEECH_DISPATCHER, "speech-dispatcher"),
+                          (MODULE_DIR + "/sd_generic", "speech-dispatcher")):
+        if not os.access(path, os.X_OK):
+            harness.skip("%s is missing (Debian: %s)" % (path, package))
+
+
+def normalised(text):
+    """The text in compatibility form (full-width digits and spaces become ASCII, as the
+    reader speaks them) with every run of blanks made one space."""
+    return " ".join(unicodedata.normalize("NFKC", text).split())
+
+
+class SpeechRecorder:
+    def __init__(self, session):
+        self.folder = session.work / "speech"
+        self.folder.mkdir()
+        self.socket = self.folder / "speechd.sock"
+        self.spoken = self.folder / "spoken.txt"
+        self.spoken.touch()
+        config = self._write_config()
+        self.program = session.start(
+            [SPEECH_DISPATCHER, "--run-single", "--timeout", "0", "--communication-method", "unix_socket",
+             "--socket-path", self.socket, "--config-dir", config, "--module-dir", MODULE_DIR,
+             "--log-dir", self.folder, "--log-level", "3"], log="speech-dispatcher")
+        harness.wait_until(lambda: self.socket.exists() or not self.program.alive(), START_S,
+                           "speech-dispatcher's socket")
+        assert self.program.alive(), "speech-dispatcher ended at start: %s" % self.program.output()
+
+    def _write_config(self):
+        config = self.folder / "config"
+        (config / "modules").mkdir(parents=True)
+        # The generic module hands the command to /bin/sh with $LANGUAGE and $DATA put
+        # in, each quoted; the script writes one line a message.
+        recorder = self.folder / "record.sh"
+        recorder.write_text("#!/bin/sh\n"
+                            "text=$(printf '%s' \"$2\" | tr '\\n\\t' '  ')\n"
+                            "printf '%s\\t%s\\n' \"$1\" \"$text\" >> '" + str(self.spoken) + "'\n",
+                            encoding="utf-8")
+        synth = "/bin/sh %s \\'$LANGUAGE\\' \\'$DATA\\'" % recorder
+        (config / "modules" / "recorder.conf").write_text("\n".join([
+            'GenericExecuteSynth "%s"' % synth.replace('"', '\\"'),
+            'GenericStripPunctChars ""',
+            'GenericLanguage "en" "en" "utf-8"',
+            'GenericLanguage "ja" "ja" "utf-8"',
+            'AddVoice "en" "MALE1" "en"',
+            'AddVoice "ja" "MALE1" "ja"',
+            'DefaultVoice "en"',
+            "",
+        ]), encoding="utf-8")
+        (config / "speechd.conf").write_text("\n".join([
+            'CommunicationMethod "unix_socket"',
+            'AddModule "recorder" "sd_generic" "recorder.conf"',
+            'DefaultModule recorder',
+            'LanguageDefaultModule "en" "recorder"',
+            'LanguageDefaultModule "ja" "recorder"',
+            # The module plays nothing, but speech-dispatcher opens an audio output for
+            # it all the same; libao's null fallback opens where no sound server runs.
+            'AudioOutputMethod "libao"',
+            'SymbolsPreproc "char"',
+            "",
+        ]), encoding="utf-8")
+        return config
+
+    def address(self):
+        return "unix_socket:%s" % self.socket
+
+    def lines(self):
+        spoken = []
+        for line in self.spoken.read_text(encoding="utf-8", errors="replace").splitlines():
+            language, _, text = line.partition("\t")
+            spoken.append((language, text.strip()))
+        return spoken
+
+    def texts(self):
+        return [text for _, text in self.lines()]
+
+
+class Orca:
+    def __init__(self, session, speech):
+        self.folder = session.work / "orca"
+        self.folder.mkdir()
+        self.debug_log = self.folder / "debug.txt"
+        prefs = self.folder / "prefs"
+        prefs.mkdir()
+        general = {
+            "enableSpeech": True,
+            "speechServerFactory": "orca.speechdispatcherfactory",
+            "speechServerInfo": ["Default Synthesizer", "default"],
+            "enableBraille": False,
+            "enableSound": False,
+            "enableTutorialMessages": False,
+            "enableKeyEcho": False,
+            "enableEchoByCharacter": False,
+            "enableEchoByWord": False,
+            "speechVerbosityLevel": 1,
+            "verbalizePunctuationStyle": 3,
+        }
+        (prefs / "user-settings.conf").write_text(json.dumps({
+            "general": general, "keybindings": {}, "pronunciations": {},
+            "profiles": {"default": {"profile": ["Default", "default"]}},
+        }, indent=1), encoding="utf-8")
+        env = dict(session.env, SPEECHD_ADDRESS=speech.address())
+        self.program = session.start([ORCA, "--replace", "--user-prefs", prefs, "--debug-file", self.debug_log],
+                                     log="orca", env=env)
+
+    def stop(self):
+        """TERM to the group, KILL to the group after STOP_GRACE_S seconds."""
+        try:
+            os.killpg(self.program.pid, signal.SIGTERM)
+        except OSError:
+            pass
+        try:
+            harness.wait_until(lambda: not self.program.alive(), STOP_GRACE_S, "Orca to end on SIGTERM")
+        except harness.WaitTimeout:
+            pass
+        kill_group(self.program.pid)
+        self.program.kill()
+
+    def log(self):
+        try:
+            return self.debug_log.read_text(encoding="utf-8", errors="replace")
+        except OSError:
+            return ""

@@ -1,0 +1,177 @@
+"""The program with a real screen reader, as a blind user meets it: Orca, speaking into a
+file, and keys alone. Orca reads the maxim and the controls as Tab moves; during a fully
+automatic run, with no key pressed, it says each set and the lucky number soon after they
+appear; after the run Tab reaches the results, read with their captions; the settings
+window says its intro and each field's whole value; menus are read without their
+access-key decorations. Orca's debug log shows no deluge of events.
+
+What Orca says is compared blank-insensitively with the texts read from the program over
+AT-SPI, never with fixed numbers."""
+
+import harness
+from harness import TITLES
+from harness.atspi import Role, find_all, labelled_by, text
+
+import orca_session
+from orca_session import Orca, SpeechRecorder, normalised
+
+CAPTIONS = ["１組", "２組", "３組"]
+LUCKY = "本日のラッキー数字"
+# The first two profile values end in the digit a reader once dropped ("102" read "10").
+PROFILE = b'"102","07","19910812","242","19981231","0216","19990912","7"\r\n'
+FIELDS = [("あなたが生まれた西暦", "102"), ("あなたが生まれた月日", "07")]
+INTRO = "あなたのプロフィールと思い入れを記入してください"
+EXAMPLES = ["(ex.　４桁　1999)", "(ex.　４桁　0930)", "(ex.　８桁　19910812)", "(ex.　３桁　242)",
+            "(ex.　８桁　19981231)", "(ex.　４桁　0216)", "(ex.　８桁　19990912)", "(ex.　２桁　07)"]
+# A run takes about 21 s: a chase of 2.79 s, then three sets of a 3 s flash and a 3 s pause.
+RUN_S = 100
+# How soon Orca is to speak what appears or what a key brought.
+SPEAK_S = 15
+
+
+class Listener:
+    """What Orca said from a point on."""
+
+    def __init__(self, speech):
+        self.speech = speech
+        self.seen = len(speech.lines())
+
+    def mark(self):
+        self.seen = len(self.speech.lines())
+
+    def new(self):
+        return self.speech.lines()[self.seen:]
+
+    def wait_for(self, *parts, what):
+        """Waits until the utterances since the mark hold every part (blank-insensitive);
+        Orca says one control in several utterances. Moves the mark past the utterance
+        that completed them and gives the utterances heard up to it."""
+        wanted = [normalised(p) for p in parts]
+
+        def said():
+            lines = self.speech.texts()
+            for end in range(self.seen, len(lines)):
+                joined = normalised(" ".join(lines[self.seen:end + 1]))
+                if all(p in joined for p in wanted):
+                    return end + 1, lines[self.seen:end + 1]
+            return None
+
+        end, heard = harness.wait_until(said, SPEAK_S, what)
+        self.seen = end
+        return heard
+
+
+def test_orca_reads_the_program(a11y_desktop):
+    orca_session.need_screen_reader()
+    s, x, reader = a11y_desktop, a11y_desktop.x, a11y_desktop.reader
+
+    harness.step("Orca on its own speech-dispatcher")
+    speech = SpeechRecorder(s)
+    orca = Orca(s, speech)
+    stopped = False
+    try:
+        harness.wait_until(lambda: speech.lines() or (not orca.program.alive() and orca.program.output() + " "),
+                           orca_session.START_S, "Orca's first words")
+        assert orca.program.alive(), "Orca ended: %s" % orca.program.output()
+        heard = Listener(speech)
+
+        harness.step("the maxim is read: its title, the whole maxim and OK")
+        exe = s.copy_program(harness.need_exe())
+        (exe.parent / "Loto.dat").write_bytes(PROFILE)
+        program = s.start([exe], cwd=exe.parent)
+        maxim = x.wait_window(TITLES["maxim"], program)
+        x.focus(maxim)
+        box = reader.frame(program, TITLES["maxim"])
+        maxim_texts = [n.get_name() for n in find_all(box, Role.LABEL) if n.get_name()]
+        assert maxim_texts, "the maxim box holds no text"
+        heard.wait_for(TITLES["maxim"], what="the maxim's title")
+        harness.wait_until(lambda: all(normalised(m) in " ".join(normalised(t) for t in speech.texts())
+                                       for m in maxim_texts), SPEAK_S, "the whole maxim")
+        heard.wait_for("OK", what="the OK button")
+
+        harness.step("focus moves round the main window by Tab")
+        x.key("Return")
+        main = x.wait_window(TITLES["main"], program)
+        x.focus(main)
+        heard.wait_for("設定", what="the Settings button, focused at the start")
+        for expected in (["Start"], ["ウエイト1", "生まれた西暦"], ["ウエイト2", "生まれた月日"], ["ウエイト3", "特別な日"],
+                         ["ウエイト4", "抽選日"], ["Stop"], ["操作方法", "手 動"]):
+            x.key("Tab")
+            heard.wait_for(*expected, what="Tab to %s" % expected)
+
+        harness.step("全自動, then Tab past the results to Start, and Space")
+        x.key("Up")
+        heard.wait_for("全自動", what="the mode changed by Up")
+        for expected in (CAPTIONS[0], CAPTIONS[1], CAPTIONS[2], LUCKY, "設定", "Start"):
+            x.key("Tab")
+            heard.wait_for(expected, what="Tab to %s" % expected)
+        frame = reader.frame(program, TITLES["main"])
+        boxes = {}
+        for node in find_all(frame, Role.LABEL):
+            for caption in labelled_by(node):
+                if caption in CAPTIONS + [LUCKY]:
+                    boxes[caption] = node
+        assert sorted(boxes) == sorted(CAPTIONS + [LUCKY])
+        before = {caption: text(node) for caption, node in boxes.items()}
+        x.key("space")
+
+        harness.step("each set and the lucky number are said as they appear, no key pressed")
+        told = {}
+        for caption in CAPTIONS + [LUCKY]:
+            shown = harness.wait_until(lambda: text(boxes[caption]) != before[caption] and text(boxes[caption]),
+                                       RUN_S, "%s to appear" % caption)
+            told[caption] = heard.wait_for(caption, shown, what="Orca to say %s %r" % (caption, shown))
+            print("shown %s %r, said %r" % (caption, shown, told[caption]))
+
+        harness.step("after the run, Tab goes round again from Start and reaches the results")
+        results = {caption: text(node) for caption, node in boxes.items()}
+        for expected in (["ウエイト1"], ["ウエイト2"], ["ウエイト3"], ["ウエイト4"], ["Stop"], ["操作方法", "全自動"]):
+            x.key("Tab")
+            heard.wait_for(*expected, what="Tab to %s" % expected)
+        for caption in CAPTIONS + [LUCKY]:
+            x.key("Tab")
+            heard.wait_for(caption, results[caption], what="Tab to %s %r" % (caption, results[caption]))
+
+        harness.step("the menus are read without their access-key decorations")
+        x.key("alt+f")
+        menus = heard.wait_for("終了", what="the Exit item of the File menu")
+        assert not [t for t in menus if "(" in t or "ﾊ" in t or "ｻ" in t], "decorations read: %s" % menus
+        x.key("Escape")
+        x.key("Escape")
+        heard.wait_for(LUCKY, what="the focus back on the lucky number")
+
+        harness.step("the settings window: its intro, then each field with its whole value")
+        x.key("Tab")
+        heard.wait_for("設定", what="Tab to the Settings button")
+        opened = heard.seen
+        x.key("space")
+        settings = x.wait_window(TITLES["settings"], program)
+        heard.wait_for(INTRO, what="the settings window's intro")
+        first = heard.wait_for(FIELDS[0][0], FIELDS[0][1], what="the first field with its whole value")
+        # The examples of the other fields are not read out in a row.
+        early = " ".join(normalised(t) for t in speech.texts()[opened:heard.seen])
+        assert not [e for e in EXAMPLES[1:] if normalised(e) in early], "examples read: %r" % early
+        x.key("Tab")
+        second = heard.wait_for(FIELDS[1][0], FIELDS[1][1], what="the second field with its whole value")
+        print("fields read: %r, %r" % (first, second))
+
+        harness.step("exit by the menu's access keys")
+        x.choose_menu(settings, "f", "x")
+        x.wait_gone(TITLES["settings"])
+        x.choose_menu(main, "f", "x")
+        assert program.wait(harness.TIMEOUT_S) == 0
+
+        harness.step("Orca ends by its process group; its log shows no deluge")
+        orca.stop()
+        stopped = True
+        log = orca.log()
+        # The log is buffered: it must have been written out beyond the run.
+        assert normalised(results[LUCKY]) and LUCKY in log, "Orca's debug log ends before the run's end"
+        deluges = [line for line in log.splitlines() if "DELUGE" in line]
+        assert deluges == [], "%d deluge lines, the first: %s" % (len(deluges), deluges[:1])
+    finally:
+        print("What Orca said:")
+        for language, line in speech.lines():
+            print("  %s\t%s" % (language, line))
+        if not stopped:
+            orca.stop()

@@ -1,0 +1,366 @@
+"""The Windows program under Wine, on an X server of the test's own.
+
+What a Windows user meets: the maxim and the main window; a fully automatic run whose
+three sets and lucky number are read back by selecting and copying them (Wine's
+clipboard is the X clipboard); values typed and saved in the settings window landing
+byte-exact in Loto.dat beside the program, with CR LF, and shown again after a restart;
+a second copy that ends without a word; the installer run silently, whose copy saves
+under %APPDATA% and whose uninstaller removes the program and keeps the profile.
+
+Wine shows no screen-reader tree: windows are found by title, controls are driven by
+keys, and the two kinds of label that only a click selects are clicked where the design
+puts them.
+
+    SORUVEKA_WINDOWS_STAGE       a folder holding soruveka.exe with its DLLs and plugins
+                                 (the portable copy, as the zip unpacks)
+    SORUVEKA_WINDOWS_INSTALLER   the installer (…-setup.exe)
+    SORUVEKA_WINE_FIGURES        optional: a file that the run's wall time and CPU
+                                 seconds are appended to (figures, never compared)
+
+Without them (or without Wine, Xvfb, xdotool or xclip) the tests are skipped.
+"""
+
+import os
+import pathlib
+import re
+import shutil
+import time
+
+import pytest
+
+import harness
+from harness import wine as hwine
+
+TIMEOUT_S = 90
+# A whole run: three laps, three sets of three seconds of flashing and the lucky number
+# take about 21 s; on a busy machine under Wine several times that.
+RUN_DEADLINE_S = 240
+# The copy's profile, beside it.
+PROFILE = "Loto.dat"
+
+TITLES = dict(harness.TITLES)
+TITLES["gokan"] = "西暦和暦互換表"
+
+# The main window's fixed client area and the places of its result boxes, in twips of
+# the window design (15 to a pixel): the boxes take the focus only by a click.
+TWIPS_PER_PX = 15
+MAIN_CLIENT_TWIPS = (8670, 7485)
+RESULT_BOXES_TWIPS = [(5460, 660, 2700, 480), (5460, 1260, 2700, 465), (5460, 1875, 2700, 450)]
+LUCKY_BOX_TWIPS = (7515, 2565, 660, 540)
+
+TYPED = ["19-85", "09/30", "2001a0101", "242", "1999 1231", "0216", "2024x0612", "7.5"]
+SAVED = [b"1985", b"0930", b"20010101", b"242", b"19991231", b"0216", b"20240612", b"7.5"]
+SAVED_LINE = b",".join(b'"' + v + b'"' for v in SAVED) + b"\r\n"
+
+SHOTS = os.environ.get("SORUVEKA_WINE_SHOTS")
+
+
+def _stage():
+    stage = os.environ.get("SORUVEKA_WINDOWS_STAGE")
+    if not stage:
+        harness.skip("SORUVEKA_WINDOWS_STAGE is not set (the Windows build's CTest sets it)")
+    path = pathlib.Path(stage)
+    assert (path / "soruveka.exe").is_file(), "no soruveka.exe in %s" % path
+    return path
+
+
+@pytest.fixture
+def wine_desktop(session):
+    harness.need_tools("Xvfb", "xdotool", "xclip")
+    if hwine.wine_command() is None:
+        harness.skip("neither wine64 nor wine is on PATH (Debian: wine64)")
+    session.x_server()
+    prefix = session.enter(hwine.WinePrefix(session))
+    return session, prefix
+
+
+def portable_copy(session, folder="app"):
+    """The portable copy in a folder of the session's own (as the zip unpacks)."""
+    target = session.work / folder
+    shutil.copytree(_stage(), target)
+    return target
+
+
+def shoot(x, name):
+    """A picture of the whole screen, for the eye (SORUVEKA_WINE_SHOTS names the folder)."""
+    if not SHOTS or shutil.which("import") is None:
+        return
+    os.makedirs(SHOTS, exist_ok=True)
+    harness.run(["import", "-window", "root", os.path.join(SHOTS, name + ".png")], 30, env=x.env())
+
+
+class Copy:
+    """One start of the Windows program under Wine."""
+
+    def __init__(self, session, prefix, exe, log="program"):
+        self.session = session
+        self.x = session.x
+        self.prefix = prefix
+        self.program = prefix.start(exe, log=log, cwd=exe.parent)
+        self.main = None
+
+    def window(self, role, timeout=TIMEOUT_S):
+        return self.x.wait_window(TITLES[role], program=self.program, timeout=timeout)
+
+    def pass_maxim(self):
+        harness.step("the maxim, then the main window")
+        maxim = self.window("maxim")
+        shoot(self.x, "maxim")
+        self.x.focus(maxim)
+        self.x.key("Return")
+        self.main = self.window("main")
+        return self.main
+
+    def click_in_main(self, place):
+        """Clicks the middle of a design place of the main window's client area, which
+        lies at the bottom of the window, below the menu bar."""
+        left, top, width, height = place
+        _, _, w, h = self.x.geometry(self.main)
+        client_w, client_h = (v // TWIPS_PER_PX for v in MAIN_CLIENT_TWIPS)
+        x0 = max(0, (w - client_w) // 2)
+        y0 = h - client_h - x0
+        px = x0 + (left + width // 2) // TWIPS_PER_PX
+        py = y0 + (top + height // 2) // TWIPS_PER_PX
+        self.x.xdotool("mousemove", "--window", self.main, px, py, "click", 1)
+
+    def set_clipboard(self, text):
+        """Puts ``text`` on the clipboard: xclip keeps it until another program (the
+        copy under Wine) takes the clipboard, and is ended with the session."""
+        self.session.start(["sh", "-c", 'printf %s "$1" | exec xclip -selection clipboard -i -quiet', "sh", text],
+                           log="xclip")
+        harness.wait_until(lambda: self.x.clipboard() == text, 10, "the marker %r on the clipboard" % text)
+
+    def copy(self, select=None, tries=5):
+        """The text that Ctrl+A, Ctrl+C put on the clipboard, after ``select()``."""
+        for attempt in range(tries):
+            marker = "(nothing copied, try %d)" % attempt
+            self.set_clipboard(marker)
+            if select is not None:
+                select()
+            self.x.key("ctrl+a", "ctrl+c")
+            try:
+                return harness.wait_until(lambda: (lambda t: t if t not in (None, marker) else None)(self.x.clipboard()),
+                                          5, "the copied text")
+            except harness.WaitTimeout:
+                continue
+        raise AssertionError("nothing reached the clipboard after %d tries" % tries)
+
+    def exit_by_menu(self):
+        harness.step("exit by ファイル → 終了 (Alt+F, X)")
+        self.x.choose_menu(self.main, "f", "x")
+        status = self.program.wait(TIMEOUT_S, "the program's end after 終了")
+        assert status == 0, "exit status %s" % status
+
+
+def figures(text):
+    path = os.environ.get("SORUVEKA_WINE_FIGURES")
+    if path:
+        with open(path, "a", encoding="utf-8") as out:
+            out.write(text + "\n")
+
+
+def cpu_seconds_of_group(pgid):
+    """User and system CPU seconds of the live processes of group ``pgid`` (Wine's
+    processes of the program), from /proc."""
+    total = 0
+    tick = os.sysconf("SC_CLK_TCK")
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open("/proc/%s/stat" % entry) as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        if int(fields[2]) == pgid:
+            total += int(fields[11]) + int(fields[12])
+    return total / tick
+
+
+def test_a_fully_automatic_run_reads_back_by_copying(wine_desktop):
+    session, prefix = wine_desktop
+    app = portable_copy(session)
+    copy = Copy(session, prefix, app / "soruveka.exe")
+    main = copy.pass_maxim()
+    shoot(session.x, "main")
+
+    harness.step("choose 全自動 and press Start by keyboard")
+    session.x.focus(main)
+    started = time.monotonic()
+    pgid = copy.program.pid if hasattr(copy.program, "pid") else None
+    cpu_before = cpu_seconds_of_group(pgid) if pgid else 0.0
+    session.x.key("shift+Tab", "Up", "Tab", "Tab", "space")
+
+    harness.step("wait for the lucky number")
+
+    def lucky_shown():
+        text = copy.copy(lambda: copy.click_in_main(LUCKY_BOX_TWIPS)).strip()
+        return text if text != "00" else None
+    lucky = harness.wait_until(lucky_shown, RUN_DEADLINE_S, "the lucky number", interval=0.5)
+    wall = time.monotonic() - started
+    cpu = (cpu_seconds_of_group(pgid) - cpu_before) if pgid else float("nan")
+    figures("wine run: wall %.1f s, cpu %.1f s (goal 21.0 s)" % (wall, cpu))
+    shoot(session.x, "main-after-run")
+    assert re.fullmatch(r"[0-9]{1,2}", lucky) and 1 <= int(lucky) <= 31, "lucky number %r" % lucky
+
+    for box, place in enumerate(RESULT_BOXES_TWIPS):
+        harness.step("read result box %d" % box)
+        text = copy.copy(lambda p=place: copy.click_in_main(p))
+        m = re.fullmatch(r" (\d+)   (\d+)   (\d+)   (\d+)   (\d+)", text)
+        assert m, "box %d holds %r, not a set" % (box, text)
+        numbers = [int(n) for n in m.groups()]
+        assert all(1 <= n <= 31 for n in numbers) and len(set(numbers)) == 5, "box %d: %r" % (box, text)
+
+    copy.exit_by_menu()
+
+
+def open_settings(session, prefix, app, log):
+    copy = Copy(session, prefix, app / "soruveka.exe", log=log)
+    main = copy.pass_maxim()
+    harness.step("Enter on the focused 設定 button opens the settings window")
+    session.x.focus(main)
+    session.x.key("Return")
+    settings = copy.window("settings")
+    session.x.focus(settings)
+    return copy, settings
+
+
+def test_settings_save_beside_the_program_and_read_back(wine_desktop):
+    session, prefix = wine_desktop
+    app = portable_copy(session)
+
+    copy, settings = open_settings(session, prefix, app, "first")
+    shoot(session.x, "settings")
+    harness.step("type a profile into the eight fields")
+    for text in TYPED:
+        session.x.type(text)
+        session.x.key("Return")
+    harness.step("save by ファイル → 設定保存 (Alt+F, S)")
+    session.x.choose_menu(settings, "f", "s")
+    profile = app / PROFILE
+    harness.wait_until(lambda: profile.is_file() and profile.read_bytes() == SAVED_LINE, TIMEOUT_S,
+                       "Loto.dat holding %r" % SAVED_LINE)
+
+    harness.step("the blood-type window and the era table")
+    session.x.focus(settings)
+    for _ in range(11):
+        session.x.key("Tab")
+    session.x.key("space")
+    brad = copy.window("brad")
+    shoot(session.x, "brad")
+    session.x.close(brad)
+    session.x.wait_gone(TITLES["brad"])
+    session.x.focus(settings)
+    harness.step("close the settings window, then the program")
+    session.x.choose_menu(settings, "f", "x")
+    session.x.wait_gone(TITLES["settings"])
+    copy.exit_by_menu()
+
+    harness.step("second run: the fields show what was saved")
+    copy, settings = open_settings(session, prefix, app, "second")
+    for want in SAVED:
+        assert copy.copy() == want.decode(), "a field after the restart"
+        session.x.key("Return")
+    session.x.choose_menu(settings, "f", "x")
+    session.x.wait_gone(TITLES["settings"])
+    assert profile.read_bytes() == SAVED_LINE, "closing the settings window changed Loto.dat"
+    copy.exit_by_menu()
+
+
+def test_the_era_table_and_a_refused_save(wine_desktop):
+    session, prefix = wine_desktop
+    app = portable_copy(session)
+    profile = app / PROFILE
+    old = b'"1961","0101","","","","","",""\r\n'
+    profile.write_bytes(old)
+    # Wine shows a file without write bits as read-only, as Windows' attribute.
+    profile.chmod(0o444)
+    copy, settings = open_settings(session, prefix, app, "program")
+    harness.step("西暦参照 by Tab and Enter: the era table")
+    for _ in range(9):
+        session.x.key("Tab")
+    session.x.key("Return")
+    gokan = copy.window("gokan")
+    shoot(session.x, "gokan")
+    session.x.close(gokan)
+    session.x.wait_gone(TITLES["gokan"])
+    harness.step("a save over the read-only Loto.dat is refused with its reason")
+    session.x.focus(settings)
+    session.x.choose_menu(settings, "f", "s")
+    box = copy.window("save_box")
+    shoot(session.x, "save-failure")
+    session.x.focus(box)
+    session.x.key("Return")
+    session.x.wait_gone(TITLES["save_box"])
+    assert profile.read_bytes() == old, "the refused save changed Loto.dat"
+    assert sorted(p.name for p in app.iterdir() if p.name.startswith(PROFILE)) == [PROFILE], "a temporary file stayed"
+    session.x.choose_menu(settings, "f", "x")
+    session.x.wait_gone(TITLES["settings"])
+    copy.exit_by_menu()
+
+
+def test_a_second_copy_ends_silently(wine_desktop):
+    session, prefix = wine_desktop
+    app = portable_copy(session)
+    first = Copy(session, prefix, app / "soruveka.exe", log="first")
+    first.pass_maxim()
+    harness.step("a second copy while the first runs")
+    second = prefix.start(app / "soruveka.exe", log="second", cwd=app)
+    status = second.wait(TIMEOUT_S, "the second copy's end")
+    assert status == 0, "the second copy ended with status %s" % status
+    assert len(session.x.windows(TITLES["main"])) == 1 and not session.x.windows(TITLES["maxim"]), \
+        "the second copy showed a window"
+    first.exit_by_menu()
+
+
+def test_help_answers_in_utf8_where_its_output_goes(wine_desktop):
+    session, prefix = wine_desktop
+    app = portable_copy(session)
+    for args, status, needle in ((["--version"], 0, "soruveka "), (["--help"], 0, "ぽるかな"),
+                                 (["--bogus"], 1, "Unknown option")):
+        result = prefix.run([app / "soruveka.exe"] + args, TIMEOUT_S, binary=True)
+        out = (result.stdout or b"") + (result.stderr or b"")
+        assert result.returncode == status, "%s: status %s" % (args, result.returncode)
+        assert needle in out.decode("utf-8"), "%s answered %r" % (args, out[:400])
+
+
+def test_the_installer_installs_saves_per_user_and_uninstalls(wine_desktop):
+    session, prefix = wine_desktop
+    installer = os.environ.get("SORUVEKA_WINDOWS_INSTALLER")
+    if not installer:
+        harness.skip("SORUVEKA_WINDOWS_INSTALLER is not set (the Windows build's CTest sets it)")
+    if not os.path.isfile(installer):
+        harness.skip("no installer at %s (bash scripts/build-windows.sh makes it)" % installer)
+    harness.step("the installer, silently (/S)")
+    result = prefix.run([installer, "/S"], 300)
+    assert result.returncode == 0, "the installer ended with status %s" % result.returncode
+    drive_c = prefix.prefix / "drive_c"
+    installed = drive_c / "Program Files" / "soruveka"
+    exe = installed / "soruveka.exe"
+    harness.wait_until(lambda: exe.is_file(), TIMEOUT_S, "the installed soruveka.exe")
+
+    copy, settings = open_settings(session, prefix, exe, "installed")
+    for text in TYPED:
+        session.x.type(text)
+        session.x.key("Return")
+    session.x.choose_menu(settings, "f", "s")
+    users = drive_c / "users"
+    harness.step("the profile lands under %APPDATA%\\soruveka, not in Program Files")
+
+    def per_user_profile():
+        found = list(users.glob("*/AppData/Roaming/soruveka/" + PROFILE))
+        return found[0] if found and found[0].read_bytes() == SAVED_LINE else None
+    profile = harness.wait_until(per_user_profile, TIMEOUT_S, "the per-user Loto.dat")
+    assert not (installed / PROFILE).exists(), "the installed copy wrote into Program Files"
+    session.x.choose_menu(settings, "f", "x")
+    session.x.wait_gone(TITLES["settings"])
+    copy.exit_by_menu()
+
+    harness.step("the uninstaller removes the program and keeps the profile")
+    uninstaller = installed / "uninstall.exe"
+    assert uninstaller.is_file(), "no uninstaller in %s: %s" % (installed, sorted(os.listdir(installed)))
+    result = prefix.run([uninstaller, "/S"], 300)
+    assert result.returncode == 0, "the uninstaller ended with status %s" % result.returncode
+    # NSIS's uninstaller copies itself away and returns before the copy has finished.
+    harness.wait_until(lambda: not exe.exists(), TIMEOUT_S, "soruveka.exe removed")
+    assert profile.read_bytes() == SAVED_LINE, "the uninstaller changed the profile"
