@@ -86,6 +86,7 @@ def shoot(x, name):
     if not SHOTS or shutil.which("import") is None:
         return
     os.makedirs(SHOTS, exist_ok=True)
+    harness.pause(1.5)  # Wine paints a window a moment after it is mapped
     harness.run(["import", "-window", "root", os.path.join(SHOTS, name + ".png")], 30, env=x.env())
 
 
@@ -339,7 +340,7 @@ def test_the_installer_installs_saves_per_user_and_uninstalls(wine_desktop):
     exe = installed / "soruveka.exe"
     harness.wait_until(lambda: exe.is_file(), TIMEOUT_S, "the installed soruveka.exe")
 
-    copy, settings = open_settings(session, prefix, exe, "installed")
+    copy, settings = open_settings(session, prefix, installed, "installed")
     for text in TYPED:
         session.x.type(text)
         session.x.key("Return")
