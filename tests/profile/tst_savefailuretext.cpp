@@ -64,6 +64,10 @@ private slots:
         QTest::newRow("no home folder") << SaveFailure::NoFolderToSaveIn << kMissingFolder;
         QTest::newRow("values too long to save whole")
             << SaveFailure::ValuesTooLong << QStringLiteral(u"入力した値が長すぎて、ファイルに全部は保存できません。");
+        QTest::newRow("bytes of no character in the file")
+            << SaveFailure::FileNotReadExactly
+            << QStringLiteral(u"このファイルの値には文字として読めないバイトがあります。上書きするとそのバイトが失われるため、保存しません。"
+                              u"ファイルを残すときは、別の場所に移してから保存してください。");
         QTest::newRow("none") << SaveFailure::None << QString();
     }
     void causes()
@@ -78,7 +82,7 @@ private slots:
     {
         const QRegularExpression japanese(QStringLiteral(u"[\u3040-\u30FF\u4E00-\u9FFF]"));
         QStringList seen;
-        for (int i = int(SaveFailure::None) + 1; i <= int(SaveFailure::FileNotReadWhole); ++i) {
+        for (int i = int(SaveFailure::None) + 1; i <= int(SaveFailure::FileNotReadExactly); ++i) {
             const QString cause = saveFailureCause(SaveFailure(i));
             QVERIFY2(cause.contains(japanese), qPrintable(QString::number(i)));
             QVERIFY2(!cause.contains(QStringLiteral("too large"), Qt::CaseInsensitive), qPrintable(cause));
@@ -86,7 +90,7 @@ private slots:
         }
         // Only the two ways of having no folder share their words.
         seen.removeDuplicates();
-        QCOMPARE(seen.size(), int(SaveFailure::FileNotReadWhole) - 1);
+        QCOMPARE(seen.size(), int(SaveFailure::FileNotReadExactly) - 1);
     }
 
     void boxText_data()

@@ -41,6 +41,7 @@ from pathlib import Path
 PREPARE_TIMEOUT = 300    # a first wineboot makes the whole prefix
 COMMAND_TIMEOUT = 120    # winecfg, reg and the like
 SERVER_TIMEOUT = 60      # the wine server writing the registry out and ending
+SERVER_LINGER = 120      # seconds the pass's wine server stays after its last program
 DEFAULT_RUN_TIMEOUT = 120
 WINDOWS_VERSION = "win10"
 XVFB_LOCK = "/tmp/.soruveka-xvfb.lock"
@@ -155,8 +156,27 @@ def run_bounded(command, timeout, env, **kwargs):
         return process.returncode
 
 
+def wineserver():
+    return shutil.which("wineserver") or "/usr/lib/wine/wineserver64"
+
+
+def start_server(env):
+    """A wine server and the desktop's services that no test program starts.
+
+    The first program of a prefix starts the server and the services (explorer.exe,
+    services.exe ...), which keep that program's output open as long as they live: CTest
+    would wait for them at the end of whatever test came first. Started here with no
+    output, they stay for the pass, and end SERVER_LINGER seconds after the last program
+    (a pass that is cut short leaves nothing behind for long)."""
+    quiet = dict(stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    run_bounded([wineserver(), f"-p{SERVER_LINGER}"], SERVER_TIMEOUT, env, **quiet)
+    status = run_bounded(["wine", "cmd", "/c", "exit"], COMMAND_TIMEOUT, env, **quiet)
+    if status != 0:
+        fail(f"the Wine desktop did not start (status {status})")
+
+
 def stop_server(env, kill):
-    server = shutil.which("wineserver") or "/usr/lib/wine/wineserver64"
+    server = wineserver()
     try:
         run_bounded([server, "-k" if kill else "-w"], SERVER_TIMEOUT, env)
     except subprocess.TimeoutExpired:
@@ -182,8 +202,9 @@ def prepare():
         status = run_bounded(command, timeout, env, stdout=subprocess.DEVNULL)
         if status != 0:
             fail(f"{' '.join(command)} ended with status {status}")
-    # The registry is written out when the server ends; the test programs start afresh.
+    # The registry is written out when the server ends; then the pass's own server.
     stop_server(env, kill=False)
+    start_server(env)
     print(f"Wine prefix ready: {prefix} ({WINDOWS_VERSION}), display {display}")
     return 0
 
@@ -209,11 +230,16 @@ def run_program(program, arguments):
         handle, log = tempfile.mkstemp(prefix="qtest-", suffix=".txt")
         os.close(handle)
         command += ["-o", f"{windows_path(log)},txt"]
-    try:
-        status = run_bounded(command, timeout, env)
-    except subprocess.TimeoutExpired:
-        print(f"wine_run: {program} did not end within {timeout:.0f} s; ended", file=sys.stderr)
-        status = 124
+    # The program's own output goes to a file as well, not to CTest's pipe, which any
+    # process Wine starts on the program's behalf would hold open.
+    with tempfile.TemporaryFile() as output:
+        try:
+            status = run_bounded(command, timeout, env, stdin=subprocess.DEVNULL, stdout=output, stderr=output)
+        except subprocess.TimeoutExpired:
+            print(f"wine_run: {program} did not end within {timeout:.0f} s; ended", file=sys.stderr)
+            status = 124
+        output.seek(0)
+        sys.stdout.write(output.read().decode("utf-8", errors="replace"))
     if log:
         text = Path(log).read_text(encoding="utf-8", errors="replace")
         Path(log).unlink(missing_ok=True)
