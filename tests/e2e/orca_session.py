@@ -28,12 +28,22 @@ START_S = 30
 STOP_GRACE_S = 10
 
 
+PID_NAMESPACE = ["unshare", "--pid", "--fork", "--mount-proc", "--kill-child"]
+
+
 def need_screen_reader():
-    """Skips the test where Orca or speech-dispatcher is missing."""
+    """Skips the test where Orca or speech-dispatcher is missing, or where Orca cannot get
+    a PID namespace of its own (see Orca below)."""
     for path, package in ((ORCA, "orca"), (SPEECH_DISPATCHER, "speech-dispatcher"),
                           (MODULE_DIR + "/sd_generic", "speech-dispatcher")):
         if not os.access(path, os.X_OK):
             harness.skip("%s is missing (Debian: %s)" % (path, package))
+    try:
+        allowed = harness.run(PID_NAMESPACE + ["true"], harness.CALL_S).returncode == 0
+    except (OSError, AssertionError):
+        allowed = False
+    if not allowed:
+        harness.skip("no PID namespace (unshare --pid): Orca would end every other Orca of this user")
 
 
 def normalised(text):
@@ -132,7 +142,11 @@ class Orca:
             "profiles": {"default": {"profile": ["Default", "default"]}},
         }, indent=1), encoding="utf-8")
         env = dict(session.env, SPEECHD_ADDRESS=speech.address())
-        self.program = session.start([ORCA, "--replace", "--user-prefs", prefs, "--debug-file", self.debug_log],
+        # Orca ends (--replace: kills) every other process named orca of the same user on
+        # the machine, found with pgrep: another test's, anyone's. In a PID namespace of its
+        # own, with its own /proc, it sees none but itself; --kill-child takes it along
+        # when the namespace's first process is killed with the group.
+        self.program = session.start(PID_NAMESPACE + [ORCA, "--user-prefs", prefs, "--debug-file", self.debug_log],
                                      log="orca", env=env)
 
     def stop(self):
