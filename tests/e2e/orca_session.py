@@ -43,8 +43,8 @@ def normalised(text):
 
 
 class SpeechRecorder:
-    def __init__(self, session):
-        self.folder = session.work / "speech"
+    def __init__(self, session, name="speech"):
+        self.folder = session.work / name
         self.folder.mkdir()
         self.socket = self.folder / "speechd.sock"
         self.spoken = self.folder / "spoken.txt"
@@ -53,7 +53,8 @@ class SpeechRecorder:
         self.program = session.start(
             [SPEECH_DISPATCHER, "--run-single", "--timeout", "0", "--communication-method", "unix_socket",
              "--socket-path", self.socket, "--config-dir", config, "--module-dir", MODULE_DIR,
-             "--log-dir", self.folder, "--log-level", "3"], log="speech-dispatcher")
+             "--log-dir", self.folder, "--log-level", "3", "--pid-file", self.folder / "speechd.pid"],
+            log=name + "-dispatcher")
         harness.wait_until(lambda: self.socket.exists() or not self.program.alive(), START_S,
                            "speech-dispatcher's socket")
         assert self.program.alive(), "speech-dispatcher ended at start: %s" % self.program.output()
@@ -71,7 +72,6 @@ class SpeechRecorder:
         synth = "/bin/sh %s \\'$LANGUAGE\\' \\'$DATA\\'" % recorder
         (config / "modules" / "recorder.conf").write_text("\n".join([
             'GenericExecuteSynth "%s"' % synth.replace('"', '\\"'),
-            'GenericStripPunctChars ""',
             'GenericLanguage "en" "en" "utf-8"',
             'GenericLanguage "ja" "ja" "utf-8"',
             'AddVoice "en" "MALE1" "en"',
@@ -96,6 +96,10 @@ class SpeechRecorder:
     def address(self):
         return "unix_socket:%s" % self.socket
 
+    def stop(self):
+        """Kills speech-dispatcher and its output module (one process group)."""
+        self.program.kill()
+
     def lines(self):
         spoken = []
         for line in self.spoken.read_text(encoding="utf-8", errors="replace").splitlines():
@@ -108,8 +112,8 @@ class SpeechRecorder:
 
 
 class Orca:
-    def __init__(self, session, speech):
-        self.folder = session.work / "orca"
+    def __init__(self, session, speech, name="orca"):
+        self.folder = session.work / name
         self.folder.mkdir()
         self.debug_log = self.folder / "debug.txt"
         prefs = self.folder / "prefs"
@@ -133,7 +137,7 @@ class Orca:
         }, indent=1), encoding="utf-8")
         env = dict(session.env, SPEECHD_ADDRESS=speech.address())
         self.program = session.start([ORCA, "--replace", "--user-prefs", prefs, "--debug-file", self.debug_log],
-                                     log="orca", env=env)
+                                     log=name, env=env)
 
     def stop(self):
         """TERM to the group, KILL to the group after STOP_GRACE_S seconds."""
