@@ -26,17 +26,10 @@ foreach(_target _folder IN ZIP_LISTS SORUVEKA_WINDOWS_PLUGIN_TARGETS SORUVEKA_WI
   list(APPEND _modules plugins/${_folder}/$<TARGET_FILE_NAME:${_target}>)
 endforeach()
 
-# The .qm files do not depend on the platform: the host's Qt has the same version.
-find_file(SORUVEKA_QT_JA_QM qtbase_ja.qm
-  PATHS ${QT_HOST_PATH}/share/qt6/translations /usr/share/qt6/translations
-  NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
-if(NOT SORUVEKA_QT_JA_QM)
-  message(FATAL_ERROR "qtbase_ja.qm is missing (Debian: qt6-translations-l10n)")
-endif()
 install(FILES ${SORUVEKA_QT_JA_QM} DESTINATION translations)
 
-file(WRITE ${PROJECT_BINARY_DIR}/qt.conf "[Paths]\nPrefix = .\nPlugins = plugins\nTranslations = translations\n")
-install(FILES ${PROJECT_BINARY_DIR}/qt.conf DESTINATION .)
+file(WRITE ${PROJECT_BINARY_DIR}/release/qt.conf "[Paths]\nPrefix = .\nPlugins = plugins\nTranslations = translations\n")
+install(FILES ${PROJECT_BINARY_DIR}/release/qt.conf DESTINATION .)
 
 install(CODE "
   set(SORUVEKA_DEPLOY_ROOT \"\${CMAKE_INSTALL_PREFIX}\")
@@ -46,3 +39,35 @@ install(CODE "
   set(SORUVEKA_DEPLOY_OBJDUMP \"${CMAKE_OBJDUMP}\")
   set(SORUVEKA_DEPLOY_STRIP \"${CMAKE_STRIP}\")
   include(\"${PROJECT_SOURCE_DIR}/cmake/WindowsRuntimeDlls.cmake\")")
+
+# The release itself, made by every Windows build (the target windows_release, rebuilt
+# when the executable or anything packed with it changes): `cmake --install` into the
+# stage folder, which is also what the end-to-end tests run as the portable copy, then
+#   dist/<name>.zip          the stage folder packed: the portable copy
+#   dist/<name>-setup.exe    the installer (packaging/windows/soruveka.nsi)
+set(SORUVEKA_WINDOWS_RELEASE_NAME soruveka-${PROJECT_VERSION}-windows-x64)
+set(SORUVEKA_WINDOWS_STAGE ${PROJECT_BINARY_DIR}/release/stage/${SORUVEKA_WINDOWS_RELEASE_NAME})
+set(SORUVEKA_WINDOWS_ZIP ${PROJECT_BINARY_DIR}/dist/${SORUVEKA_WINDOWS_RELEASE_NAME}.zip)
+set(SORUVEKA_WINDOWS_INSTALLER ${PROJECT_BINARY_DIR}/dist/${SORUVEKA_WINDOWS_RELEASE_NAME}-setup.exe)
+find_program(SORUVEKA_MAKENSIS makensis REQUIRED)
+set(SORUVEKA_WINDOWS_INSTALLER_FILES ${PROJECT_BINARY_DIR}/release/installer-files.nsh)
+set(_lists ${SORUVEKA_WINDOWS_INSTALLER_FILES})
+set(_nsi ${PROJECT_SOURCE_DIR}/packaging/windows/soruveka.nsi)
+set(_icon ${PROJECT_SOURCE_DIR}/assets/main/soruveka.ico)
+add_custom_command(
+  OUTPUT ${SORUVEKA_WINDOWS_ZIP} ${SORUVEKA_WINDOWS_INSTALLER}
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${PROJECT_BINARY_DIR}/release/stage ${PROJECT_BINARY_DIR}/dist
+  COMMAND ${CMAKE_COMMAND} --install ${PROJECT_BINARY_DIR} --prefix ${SORUVEKA_WINDOWS_STAGE} --strip
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/dist
+  COMMAND ${CMAKE_COMMAND} -E chdir ${PROJECT_BINARY_DIR}/release/stage
+          ${CMAKE_COMMAND} -E tar cf ${SORUVEKA_WINDOWS_ZIP} --format=zip ${SORUVEKA_WINDOWS_RELEASE_NAME}
+  COMMAND ${CMAKE_COMMAND} -DSTAGE=${SORUVEKA_WINDOWS_STAGE} -DMANIFEST=${PROJECT_BINARY_DIR}/install_manifest.txt
+          -DOUT=${_lists} -P ${PROJECT_SOURCE_DIR}/cmake/NsisFileLists.cmake
+  COMMAND ${SORUVEKA_MAKENSIS} -V2 -INPUTCHARSET UTF8 -DVERSION=${PROJECT_VERSION}
+          -DSTAGE=${SORUVEKA_WINDOWS_STAGE} -DFILES=${_lists} -DICON=${_icon}
+          -DOUT_FILE=${SORUVEKA_WINDOWS_INSTALLER} ${_nsi}
+  DEPENDS soruveka ${SORUVEKA_WINDOWS_PLUGIN_TARGETS} ${_nsi} ${_icon} ${SORUVEKA_QT_JA_QM}
+          ${PROJECT_SOURCE_DIR}/cmake/NsisFileLists.cmake ${PROJECT_SOURCE_DIR}/cmake/WindowsRuntimeDlls.cmake
+  COMMENT "Packing the Windows release into ${PROJECT_BINARY_DIR}/dist"
+  VERBATIM)
+add_custom_target(windows_release ALL DEPENDS ${SORUVEKA_WINDOWS_ZIP} ${SORUVEKA_WINDOWS_INSTALLER})

@@ -13,6 +13,11 @@
 #                                library there (lib<name>.a) belongs to Windows itself
 #      SORUVEKA_DEPLOY_OBJDUMP   MinGW's objdump
 #      SORUVEKA_DEPLOY_STRIP     MinGW's strip, used when installing with --strip
+# Run inside the install script, which has no project policies: if(IN_LIST) needs this one.
+cmake_policy(SET CMP0057 NEW)
+
+# The install script runs without the project's policies; include() scopes this setting.
+cmake_policy(VERSION 3.21)
 
 # The first folder that holds a DLL of that name.
 function(_soruveka_find_dll name out)
@@ -35,6 +40,7 @@ function(_soruveka_is_system_dll name out)
   endif()
 endfunction()
 
+get_filename_component(SORUVEKA_DEPLOY_ROOT "${SORUVEKA_DEPLOY_ROOT}" ABSOLUTE)
 set(_queue "")
 foreach(_module IN LISTS SORUVEKA_DEPLOY_MODULES)
   list(APPEND _queue "${SORUVEKA_DEPLOY_ROOT}/${_module}")

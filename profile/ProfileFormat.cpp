@@ -128,6 +128,9 @@ ParseResult parseUtf16(QByteArrayView head, bool moreFollows, Encoding encoding)
             // The bound may halve the last code unit, which is then no character.
             if (body.size() % 2 != 0 && end > 0)
                 --end;
+        } else if (body.size() % 2 != 0) {
+            // An odd last byte is half a code unit: U+FFFD stands for it.
+            result.decoding = Decoding::Replaced;
         }
     }
     // The fields are found in the UTF-8 form of the line, which keeps every quote,
@@ -198,6 +201,11 @@ ParseResult parse(QByteArrayView bytes)
     } else {
         result.encoding = Encoding::Cp932;
         readFields(line, decodeCp932, result);
+        // Code page 932 has no U+FFFD of its own: each one stands for bytes it lacks.
+        for (int k = 0; k < result.fieldsRead; ++k) {
+            if (result.values[static_cast<std::size_t>(k)].contains(QChar::ReplacementCharacter))
+                result.decoding = Decoding::Replaced;
+        }
     }
     return result;
 }

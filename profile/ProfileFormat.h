@@ -58,11 +58,18 @@ enum class Encoding {
     Cp932,    // not valid UTF-8: taken for Shift_JIS as Japanese Windows writes it
 };
 
+// Whether the values hold every character their bytes stood for.
+enum class Decoding {
+    Exact,     // every byte of the values was a character of the encoding
+    Replaced,  // some were not (Cp932, or an odd last byte of UTF-16): U+FFFD stands for them
+};
+
 struct ParseResult {
     ProfileTexts values;  // fields not read are empty texts
     int fieldsRead = 0;   // 0 to 8
     LineRead line = LineRead::Whole;
     Encoding encoding = Encoding::Utf8;
+    Decoding decoding = Decoding::Exact;
 };
 
 // Reads up to eight fields from the first line of `bytes`, as the written form and

@@ -81,25 +81,31 @@ SaveResult refused(const QString& path, SaveFailure failure)
     return SaveResult{false, path, QString(), 0, failure, {}, {}};
 }
 
-// Whether the plain file that a save through `path` would replace has a first line
-// that reading cannot take in whole. FIFOs and devices are not opened: reading one
-// could wait for ever.
-bool holdsALineTooLongToRead(const QString& path)
+// What a save through `path` would lose of the plain file it replaces, as the failure
+// that keeps it: a first line too long to read whole, or values holding bytes that are
+// no characters. FIFOs and devices are not opened: reading one could wait for ever.
+SaveFailure lossOfReplacing(const QString& path)
 {
     const QString target = FileReplace::finalTarget(path);
     if (!QFileInfo(target).isFile())
-        return false;
-    return parseProfileFile(target).line == ProfileFormat::LineRead::Cut;
+        return SaveFailure::None;
+    const ProfileFormat::ParseResult held = parseProfileFile(target);
+    if (held.line == ProfileFormat::LineRead::Cut)
+        return SaveFailure::FileNotReadWhole;
+    if (held.decoding == ProfileFormat::Decoding::Replaced)
+        return SaveFailure::FileNotReadExactly;
+    return SaveFailure::None;
 }
 
 }  // namespace
 
 SaveResult writeProfileFile(const QString& path, const ProfileTexts& values)
 {
-    // The file first: what it holds beyond the bound is lost to any save over it,
-    // whatever the values; the user is told before the values' own faults.
-    if (holdsALineTooLongToRead(path))
-        return refused(path, SaveFailure::FileNotReadWhole);
+    // The file first: what it holds beyond the bound, or in bytes that were no
+    // characters, is lost to any save over it, whatever the values; the user is told
+    // before the values' own faults.
+    if (const SaveFailure loss = lossOfReplacing(path); loss != SaveFailure::None)
+        return refused(path, loss);
     if (const std::optional<ProfileFormat::Unwritable> unwritable = ProfileFormat::findUnwritable(values)) {
         SaveResult result = refused(path, SaveFailure::ValueNotWritable);
         result.unwritable = *unwritable;

@@ -42,6 +42,8 @@ struct SaveResult {
 // - the file there has a first line too long to have been read whole (FileNotReadWhole):
 //   writing over it would lose what start-up could not read. Once the user has moved
 //   that file away (or shortened it) the save goes ahead;
+// - the file's values hold bytes that are no characters of its encoding, for which
+//   U+FFFD stands (FileNotReadExactly): the save would lose them, so likewise;
 // - a value holds a character the file cannot carry (ValueNotWritable),
 // - the line would be longer than the reader reads back whole (ValuesTooLong).
 SaveResult writeProfileFile(const QString& path, const ProfileTexts& values);

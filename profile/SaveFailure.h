@@ -22,4 +22,5 @@ enum class SaveFailure {
     ValueNotWritable,  // a value holds a character the file cannot carry
     ValuesTooLong,     // the line would be longer than start-up reads back whole
     FileNotReadWhole,  // the file there has a first line too long to read whole
+    FileNotReadExactly,  // the file's values hold bytes that are no characters of its encoding
 };

@@ -12,7 +12,7 @@ struct Cause {
 
 // A missing home folder leaves an installed copy without a folder to save in, which
 // is what the user is told.
-constexpr std::array<Cause, 14> kCauses{{
+constexpr auto kCauses = std::to_array<Cause>({
     {SaveFailure::DiskFull, u"ディスクの空き容量が足りません。"},
     {SaveFailure::FolderNotWritable, u"保存先のフォルダーに書き込む権限がありません。"},
     {SaveFailure::FileNotWritable, u"保存先のファイルは書き込みが禁止されています（書き込む権限がありません）。"},
@@ -29,8 +29,12 @@ constexpr std::array<Cause, 14> kCauses{{
      u"このファイルは１行目が長すぎて、起動時に全部を読み込めませんでした。"
      u"上書きすると読み込めなかった部分が失われるため、保存しません。"
      u"ファイルを残すときは、別の場所に移してから保存してください。"},
+    {SaveFailure::FileNotReadExactly,
+     u"このファイルの値には文字として読めないバイトがあります。"
+     u"上書きするとそのバイトが失われるため、保存しません。"
+     u"ファイルを残すときは、別の場所に移してから保存してください。"},
     {SaveFailure::None, u""},
-}};
+});
 
 constexpr char16_t kHeading[] = u"プロフィールを保存できませんでした。";
 constexpr char16_t kStillApplied[] = u"入力した値はこのまま次の抽選に使われます。";

@@ -5,16 +5,15 @@
 set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev libxcb1-dev qt6-translations-l10n
+  qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev libxcb1-dev libxcb-xtest0-dev qt6-translations-l10n
   fonts-ipafont-gothic fonts-liberation
   xclip
-  xvfb xauth xdotool x11-utils time imagemagick
+  xvfb xauth xdotool x11-utils time imagemagick openbox
   dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0 python3-pytest python3-xlib
   orca speech-dispatcher espeak-ng
-  libx11-dev
   desktop-file-utils appstream dpkg-dev file fakeroot lintian man-db
   clang libclang-rt-14-dev
-  g++-mingw-w64-x86-64-posix wine wine64 nsis
+  g++-mingw-w64-x86-64-posix wine wine64 nsis python3-pytest
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -2,9 +2,9 @@
 
     /usr/bin/python3 tests/e2e/run.py tests/e2e/test_x.py [pytest options]
 
-Status: pytest's, except 77 when every test of the file was skipped (CTest's "skipped"),
-and 1 when the file holds no test (pytest's 5, which must not pass for an empty file) or
-pytest itself is missing.
+Status: pytest's, except 77 (CTest's "skipped") when every test of the file was skipped
+or pytest itself is missing, like any other tool a test needs, and 1 when the file holds
+no test (pytest's 5, which must not pass for an empty file).
 """
 
 import os
@@ -30,8 +30,8 @@ def main(argv):
     try:
         import pytest
     except ImportError:
-        print("FAIL: pytest is missing (Debian: python3-pytest)", file=sys.stderr)
-        return 1
+        print("SKIP: pytest is missing (Debian: python3-pytest)", file=sys.stderr)
+        return SKIPPED
     os.environ["PYTHONDONTWRITEBYTECODE"] = "1"
     sys.dont_write_bytecode = True
     outcomes = _Outcomes()

@@ -26,7 +26,9 @@ def test_a_run_as_a_screen_reader_reads_it(a11y_desktop):
     frame = reader.frame(program, TITLES["main"])
 
     harness.step("the discs and the result boxes in the tree")
-    discs = find_all(frame, Role.CHECK_BOX)
+    # The bridge may still be filling the tree when the window shows.
+    discs = harness.wait_until(lambda: len(find_all(frame, Role.CHECK_BOX)) >= 31 and find_all(frame, Role.CHECK_BOX),
+                               harness.TIMEOUT_S, "the discs in the tree")
     assert sorted(d.get_name() for d in discs) == sorted(str(n) for n in range(1, 32))
     names = [n.get_name() for n in find_all(frame)]
     assert [n for n in range(1, 32) if names.count(str(n)) != 1] == [], "a number is named more than once"

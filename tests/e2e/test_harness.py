@@ -3,9 +3,13 @@ die whole, leftovers caught, and an X server that comes up under the lock."""
 
 import os
 
+import sys
+
 import pytest
 
 import harness
+
+RUN_PY = os.path.join(os.path.dirname(os.path.abspath(__file__)), "run.py")
 
 
 def test_wait_until_returns_the_value_and_names_the_step_on_failure():
@@ -39,6 +43,16 @@ def test_a_call_that_hangs_is_ended_with_its_children(session):
     harness.wait_until(lambda: not harness.leftovers(str(session.work) + "/"), 10, "the call's children gone")
 
 
+def test_a_call_whose_daemon_holds_its_output_is_ended_too(session):
+    # The daemon leaves the call's group at once and keeps its output pipes open.
+    with pytest.raises(harness.CallTimeout):
+        session.run(["bash", "-c", "setsid sleep 300 & echo started"], 1)
+    stray = harness.leftovers(str(session.work) + "/")
+    assert [cmd for _, cmd in stray] == ["sleep 300"]
+    for pid, _ in stray:
+        os.kill(pid, 9)
+
+
 def test_a_program_is_killed_as_a_group(session):
     program = session.start(["bash", "-c", "sleep 300 & sleep 300 & wait"], log="group")
     harness.wait_until(lambda: len(harness.leftovers(str(session.work) + "/")) >= 3, 10, "the group's three processes")
@@ -68,3 +82,35 @@ def test_x_server_starts_reaches_clients_and_stops(session):
     assert os.path.exists(socket)
     x.stop()
     assert not os.path.exists(socket)
+
+
+@pytest.mark.parametrize("body, status", [
+    ("", 1),  # no test: pytest's 5 must not pass
+    ("import pytest\ndef test_a():\n    pytest.skip('a tool is missing')\n", 77),
+    ("import pytest\ndef test_a():\n    pytest.skip('x')\ndef test_b():\n    pass\n", 0),
+    ("def test_a():\n    assert False\n", 1),
+])
+def test_run_py_reports_to_ctest(session, body, status):
+    # The test file outside this folder: only run.py's own mapping is tried.
+    path = session.work / "test_sample.py"
+    path.write_text(body)
+    result = session.run([sys.executable, RUN_PY, path], 60)
+    assert result.returncode == status, result.stdout + result.stderr
+
+
+def test_a_wait_for_a_window_stops_when_the_program_ends(desktop):
+    program = desktop.start(["bash", "-c", "echo about to end; exit 3"], log="short")
+    with pytest.raises(harness.GiveUp) as failure:
+        desktop.x.wait_window("a title nobody shows", program, timeout=60)
+    message = str(failure.value)
+    assert "status 3" in message and "about to end" in message
+
+
+def test_an_x_server_waits_for_the_start_lock(session):
+    harness.need_tools("Xvfb", "xdotool")
+    # Another server starting or stopping holds the lock: ours does not start meanwhile.
+    with harness.xlock(10):
+        with pytest.raises(harness.XServerError) as failure:
+            harness.XServer(session.work, env=session.env, start_timeout=0.5).start()
+    assert harness.LOCK_PATH in str(failure.value)
+    assert not [cmd for _, cmd in harness.leftovers(str(session.work) + "/") if cmd.startswith("Xvfb")]

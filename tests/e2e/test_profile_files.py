@@ -1,8 +1,8 @@
 """Hand-made and foreign Loto.dat files on the real program: what the settings window
 shows of them (read over AT-SPI) and what a save from its menu does to the file on disk.
 Files in another encoding (Shift_JIS, UTF-16 with a byte-order mark) show as meant and are
-saved in the written form; a file whose values the form cannot carry, or whose first line
-is too long to read whole, stays byte for byte, and the warning box (read over AT-SPI)
+saved in the written form; a file whose values the form cannot carry or hold bytes of no
+character, or whose first line is too long to read whole, stays byte for byte, and the warning box (read over AT-SPI)
 names the file and says why."""
 
 import pytest
@@ -31,6 +31,9 @@ CASES = {
     "a double quote in an unquoted value": (
         b'1999,09"30,12345678,242,19981231,0216,19990406,23\r\n', EXAMPLE[:1] + ['09"30'] + EXAMPLE[2:], None,
         ["ファイルに書けない文字が入っています。", "「あなたが生まれた月日」の値「09\"30」"]),
+    "a byte of no encoding in a value": (
+        b'"1999","09\xff30","12345678","242","19981231","0216","19990406","23"\r\n',
+        EXAMPLE[:1] + ["09\ufffd30"] + EXAMPLE[2:], None, ["文字として読めないバイト", "別の場所に移して"]),
     "800,000 digits in field 1": (
         b'"' + b"1" * 800000 + b'"' + WRITTEN_LINE.encode()[len('"1999"'):], [BOUND - 1] + [""] * 7, None,
         ["１行目が長すぎて", "別の場所に移して"]),

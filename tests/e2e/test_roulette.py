@@ -33,8 +33,9 @@ def test_a_fully_automatic_run_read_back(a11y_desktop):
     x.focus(x.wait_window(TITLES["maxim"], program))
     x.key("Return")
     main = x.wait_window(TITLES["main"], program)
-    boxes = boxes_of(reader.frame(program, TITLES["main"]))
-    assert set(ROWS + [LUCKY]) <= set(boxes), "boxes labelled: %s" % sorted(boxes)
+    frame = reader.frame(program, TITLES["main"])
+    boxes = harness.wait_until(lambda: set(ROWS + [LUCKY]) <= set(boxes_of(frame)) and boxes_of(frame),
+                               harness.TIMEOUT_S, "the four boxes labelled by their captions")
     assert text(boxes[LUCKY]) == "00"
 
     harness.step("choose 全自動 and press Start by keyboard")

@@ -71,7 +71,7 @@ def test_a_profile_typed_saved_and_read_after_a_restart(a11y_desktop):
 
     harness.step("second run: the fields show what was saved")
     program, main, settings, frame = open_settings(s, x, reader, "second")
-    assert [text(find(frame, Role.TEXT, name)) for name in FIELDS] == KEPT
+    assert [text(find(frame, Role.TEXT, name, timeout=harness.TIMEOUT_S)) for name in FIELDS] == KEPT
     x.choose_menu(settings, "f", "x")
     x.wait_gone(TITLES["settings"])
     assert profile.read_bytes() == SAVED, "closing the settings window changed Loto.dat"

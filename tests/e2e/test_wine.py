@@ -39,7 +39,7 @@ RUN_DEADLINE_S = 240
 PROFILE = "Loto.dat"
 
 TITLES = dict(harness.TITLES)
-TITLES.setdefault("gokan", "西暦・和暦対照表")
+TITLES["gokan"] = "西暦和暦互換表"
 
 # The main window's fixed client area and the places of its result boxes, in twips of
 # the window design (15 to a pixel): the boxes take the focus only by a click.
@@ -86,6 +86,7 @@ def shoot(x, name):
     if not SHOTS or shutil.which("import") is None:
         return
     os.makedirs(SHOTS, exist_ok=True)
+    harness.pause(1.5)  # Wine paints a window a moment after it is mapped
     harness.run(["import", "-window", "root", os.path.join(SHOTS, name + ".png")], 30, env=x.env())
 
 
@@ -123,11 +124,18 @@ class Copy:
         py = y0 + (top + height // 2) // TWIPS_PER_PX
         self.x.xdotool("mousemove", "--window", self.main, px, py, "click", 1)
 
+    def set_clipboard(self, text):
+        """Puts ``text`` on the clipboard: xclip keeps it until another program (the
+        copy under Wine) takes the clipboard, and is ended with the session."""
+        self.session.start(["sh", "-c", 'printf %s "$1" | exec xclip -selection clipboard -i -quiet', "sh", text],
+                           log="xclip")
+        harness.wait_until(lambda: self.x.clipboard() == text, 10, "the marker %r on the clipboard" % text)
+
     def copy(self, select=None, tries=5):
         """The text that Ctrl+A, Ctrl+C put on the clipboard, after ``select()``."""
         for attempt in range(tries):
             marker = "(nothing copied, try %d)" % attempt
-            harness.run(["xclip", "-selection", "clipboard", "-i"], 10, input=marker, env=self.x.env())
+            self.set_clipboard(marker)
             if select is not None:
                 select()
             self.x.key("ctrl+a", "ctrl+c")
@@ -260,6 +268,38 @@ def test_settings_save_beside_the_program_and_read_back(wine_desktop):
     copy.exit_by_menu()
 
 
+def test_the_era_table_and_a_refused_save(wine_desktop):
+    session, prefix = wine_desktop
+    app = portable_copy(session)
+    profile = app / PROFILE
+    old = b'"1961","0101","","","","","",""\r\n'
+    profile.write_bytes(old)
+    # Wine shows a file without write bits as read-only, as Windows' attribute.
+    profile.chmod(0o444)
+    copy, settings = open_settings(session, prefix, app, "program")
+    harness.step("西暦参照 by Tab and Enter: the era table")
+    for _ in range(9):
+        session.x.key("Tab")
+    session.x.key("Return")
+    gokan = copy.window("gokan")
+    shoot(session.x, "gokan")
+    session.x.close(gokan)
+    session.x.wait_gone(TITLES["gokan"])
+    harness.step("a save over the read-only Loto.dat is refused with its reason")
+    session.x.focus(settings)
+    session.x.choose_menu(settings, "f", "s")
+    box = copy.window("save_box")
+    shoot(session.x, "save-failure")
+    session.x.focus(box)
+    session.x.key("Return")
+    session.x.wait_gone(TITLES["save_box"])
+    assert profile.read_bytes() == old, "the refused save changed Loto.dat"
+    assert sorted(p.name for p in app.iterdir() if p.name.startswith(PROFILE)) == [PROFILE], "a temporary file stayed"
+    session.x.choose_menu(settings, "f", "x")
+    session.x.wait_gone(TITLES["settings"])
+    copy.exit_by_menu()
+
+
 def test_a_second_copy_ends_silently(wine_desktop):
     session, prefix = wine_desktop
     app = portable_copy(session)
@@ -300,7 +340,7 @@ def test_the_installer_installs_saves_per_user_and_uninstalls(wine_desktop):
     exe = installed / "soruveka.exe"
     harness.wait_until(lambda: exe.is_file(), TIMEOUT_S, "the installed soruveka.exe")
 
-    copy, settings = open_settings(session, prefix, exe, "installed")
+    copy, settings = open_settings(session, prefix, installed, "installed")
     for text in TYPED:
         session.x.type(text)
         session.x.key("Return")

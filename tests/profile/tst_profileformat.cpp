@@ -190,6 +190,9 @@ private slots:
         QTest::addColumn<QStringList>("values");
         QTest::addColumn<ProfileFormat::Encoding>("encoding");
         using E = ProfileFormat::Encoding;
+        // The rows whose values hold a U+FFFD that stands for bytes of no character.
+        m_replacedRows = QStringList{QStringLiteral("a lead byte at the line end"), QStringLiteral("UTF-16LE, an odd last byte"),
+                                     QStringLiteral("bytes of no encoding")};
         constexpr auto LE = QSysInfo::LittleEndian;
         constexpr auto BE = QSysInfo::BigEndian;
         const QStringList empty(8, QString());
@@ -221,6 +224,11 @@ private slots:
         QTest::newRow("a lead byte at the line end") << QByteArray("\"1999\",\x93\r\n")
             << QStringList{QStringLiteral("1999"), QStringLiteral(u"\uFFFD"), QString(), QString(), QString(), QString(), QString(), QString()}
             << E::Cp932;
+        QTest::newRow("bytes of no encoding") << QByteArray("\"19\xFF" "99\",\xA0")
+            << QStringList{QStringLiteral(u"19\uFFFD99"), QStringLiteral(u"\uFFFD"), QString(), QString(), QString(), QString(), QString(), QString()}
+            << E::Cp932;
+        QTest::newRow("a U+FFFD of the file's own is a character")
+            << QByteArray("\"\xEF\xBF\xBD\"") << first(QStringLiteral(u"\uFFFD")) << E::Utf8;
         QTest::newRow("UTF-16LE (Notepad's Unicode)") << utf16(QString::fromLatin1(kExampleLine), LE) << kExampleValues << E::Utf16LE;
         QTest::newRow("UTF-16BE") << utf16(QString::fromUtf8(ProfileFormat::format(texts(anniversary))), BE) << anniversary << E::Utf16BE;
         QTest::newRow("UTF-16LE, LF alone, second line not read")
@@ -245,6 +253,8 @@ private slots:
         QCOMPARE(list(result.values), values);
         QCOMPARE(result.encoding, encoding);
         QCOMPARE(result.line, ProfileFormat::LineRead::Whole);
+        QCOMPARE(result.decoding, m_replacedRows.contains(QString::fromUtf8(QTest::currentDataTag()))
+                                      ? ProfileFormat::Decoding::Replaced : ProfileFormat::Decoding::Exact);
         // Saved, they come back as the same values, in the written form.
         const QByteArray saved = ProfileFormat::format(result.values);
         QVERIFY(saved.isValidUtf8());
@@ -409,6 +419,9 @@ private slots:
         QCOMPARE(list(result.values), values);
         QCOMPARE(result.fieldsRead, 8);
     }
+
+private:
+    QStringList m_replacedRows;
 };
 
 QTEST_GUILESS_MAIN(TestProfileFormat)

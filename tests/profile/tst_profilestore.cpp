@@ -121,6 +121,7 @@ private:
 #ifndef Q_OS_WIN
 Q_DECLARE_METATYPE(mode_t)
 #endif
+Q_DECLARE_METATYPE(SaveFailure)
 
 class TestProfileStore : public QObject {
     Q_OBJECT
@@ -755,34 +756,52 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("Loto.dat")});
     }
 
-    // A first line too long to read whole: start-up shows what it could read, and no
-    // save goes over the file until the user has moved it away.
+    // A first line too long to read whole, or values holding bytes that are no
+    // characters: start-up shows what it could read, and no save goes over the file
+    // until the user has moved it away.
     void aFileNotReadWholeIsNotWrittenOver_data()
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QStringList>("shown");  // what start-up reads
+        QTest::addColumn<SaveFailure>("failure");
         const QByteArray rest(",\"0930\",\"12345678\",\"242\",\"19981231\",\"0216\",\"19990406\",\"23\"\r\n");
         const QStringList none(7, QString());
         QTest::newRow("800,000 digits in quotes in field 1")
             << QByteArray("\"") + QByteArray(800000, '1') + "\"" + rest
-            << QStringList{QString(ProfileFormat::kMaxLineBytes - 1, u'1')} + none;
+            << QStringList{QString(ProfileFormat::kMaxLineBytes - 1, u'1')} + none << SaveFailure::FileNotReadWhole;
         const QByteArray seven = kExampleLine.first(kExampleLine.indexOf("\"23\"")) + "\"";
         QStringList sevenShown = kExampleValues;
         sevenShown[7] = QString(ProfileFormat::kMaxLineBytes - seven.size(), u'7');
         QTest::newRow("field 8's closing quote one byte past the bound")
-            << seven + QByteArray(ProfileFormat::kMaxLineBytes - seven.size() + 1, '7') + "\"\r\n" << sevenShown;
+            << seven + QByteArray(ProfileFormat::kMaxLineBytes - seven.size() + 1, '7') + "\"\r\n" << sevenShown
+            << SaveFailure::FileNotReadWhole;
         QTest::newRow("no line end at all: 1 MiB of digits")
-            << QByteArray(1 << 20, '5') << QStringList{QString(ProfileFormat::kMaxLineBytes, u'5')} + none;
+            << QByteArray(1 << 20, '5') << QStringList{QString(ProfileFormat::kMaxLineBytes, u'5')} + none
+            << SaveFailure::FileNotReadWhole;
         QByteArray utf16("\xFF\xFE");
         for (int i = 0; i < 500000; ++i)
             utf16 += QByteArrayView("9\0", 2);
         QTest::newRow("UTF-16 past the bound")
-            << utf16 << QStringList{QString((ProfileFormat::kMaxLineBytes - 2) / 2, u'9')} + none;
+            << utf16 << QStringList{QString((ProfileFormat::kMaxLineBytes - 2) / 2, u'9')} + none
+            << SaveFailure::FileNotReadWhole;
+        // Bytes that are no characters: a save would write U+FFFD in their place.
+        QStringList replaced = kExampleValues;
+        replaced[2] = QStringLiteral(u"記念\uFFFD12345678");
+        QByteArray broken = kExampleLine;
+        broken.replace("\"12345678\"", "\"\x8B\x4C\x94\x4F\xFF" "12345678\"");
+        QTest::newRow("a byte of no character beside Shift_JIS kanji") << broken << replaced << SaveFailure::FileNotReadExactly;
+        QByteArray odd = "\xFF\xFE";
+        for (const char c : QByteArray("\"1999\",0"))
+            odd += QByteArray(1, c) + '\0';
+        QTest::newRow("UTF-16 with an odd last byte")
+            << odd + "9" << QStringList{QStringLiteral("1999"), QStringLiteral(u"0\uFFFD")} + QStringList(6, QString())
+            << SaveFailure::FileNotReadExactly;
     }
     void aFileNotReadWholeIsNotWrittenOver()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QStringList, shown);
+        QFETCH(SaveFailure, failure);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString path = dir.filePath(QStringLiteral("Loto.dat"));
@@ -791,12 +810,13 @@ private slots:
         m.App_Path = dir.path();
         LoadProfile(m);
         QVERIFY(list(m.Prof_Data) == shown);
-        QCOMPARE(parseProfileFile(path).line, ProfileFormat::LineRead::Cut);
+        QCOMPARE(parseProfileFile(path).line,
+                 failure == SaveFailure::FileNotReadWhole ? ProfileFormat::LineRead::Cut : ProfileFormat::LineRead::Whole);
 
         for (const QStringList& values : {shown, kExampleValues}) {
             const SaveResult result = SaveProfile(m, texts(values));
             QVERIFY(!result.ok);
-            QCOMPARE(result.failure, SaveFailure::FileNotReadWhole);
+            QCOMPARE(result.failure, failure);
             QCOMPARE(result.path, path);
             QVERIFY(list(m.Prof_Data) == values);
             QVERIFY(readAll(path) == bytes);
@@ -839,7 +859,11 @@ private slots:
         const QByteArray shipped = QByteArray("\"") + QByteArray(800000, '3') + "\"\r\n";
         QVERIFY(writeFile(QDir(bin).filePath(QStringLiteral("Loto.dat")), shipped));
         EnvironmentScope environment;
+#ifdef Q_OS_WIN
+        environment.set("APPDATA", QDir::toNativeSeparators(root.filePath(QStringLiteral("data"))));
+#else
         environment.set("XDG_DATA_HOME", root.filePath(QStringLiteral("data")));
+#endif
         ModMain m;
         m.App_Path = bin;
         LoadProfile(m);
@@ -911,7 +935,10 @@ private slots:
         QTest::newRow("another file's pattern") << QStringLiteral("Other.dat.saving-a1B2c3") << QStringLiteral("file") << false;
         QTest::newRow("other letter case") << QStringLiteral("loto.dat.saving-a1B2c3") << QStringLiteral("file") << false;
         QTest::newRow("a folder of that name") << QStringLiteral("Loto.dat.saving-a1B2c3") << QStringLiteral("folder") << false;
+#ifndef Q_OS_WIN
+        // QFile::link makes a shortcut (a .lnk file) on Windows, not a link of that name.
         QTest::newRow("a link of that name") << QStringLiteral("Loto.dat.saving-a1B2c3") << QStringLiteral("link") << false;
+#endif
         QTest::newRow("another user's file") << QStringLiteral("Loto.dat.saving-a1B2c3") << QStringLiteral("other user's") << false;
     }
     void leftoversOfKilledSavesAreRemoved()

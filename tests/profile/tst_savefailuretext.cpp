@@ -8,6 +8,9 @@
 #include <QTest>
 
 #include <cerrno>
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -61,6 +64,10 @@ private slots:
         QTest::newRow("no home folder") << SaveFailure::NoFolderToSaveIn << kMissingFolder;
         QTest::newRow("values too long to save whole")
             << SaveFailure::ValuesTooLong << QStringLiteral(u"入力した値が長すぎて、ファイルに全部は保存できません。");
+        QTest::newRow("bytes of no character in the file")
+            << SaveFailure::FileNotReadExactly
+            << QStringLiteral(u"このファイルの値には文字として読めないバイトがあります。上書きするとそのバイトが失われるため、保存しません。"
+                              u"ファイルを残すときは、別の場所に移してから保存してください。");
         QTest::newRow("none") << SaveFailure::None << QString();
     }
     void causes()
@@ -75,7 +82,7 @@ private slots:
     {
         const QRegularExpression japanese(QStringLiteral(u"[\u3040-\u30FF\u4E00-\u9FFF]"));
         QStringList seen;
-        for (int i = int(SaveFailure::None) + 1; i <= int(SaveFailure::FileNotReadWhole); ++i) {
+        for (int i = int(SaveFailure::None) + 1; i <= int(SaveFailure::FileNotReadExactly); ++i) {
             const QString cause = saveFailureCause(SaveFailure(i));
             QVERIFY2(cause.contains(japanese), qPrintable(QString::number(i)));
             QVERIFY2(!cause.contains(QStringLiteral("too large"), Qt::CaseInsensitive), qPrintable(cause));
@@ -83,7 +90,7 @@ private slots:
         }
         // Only the two ways of having no folder share their words.
         seen.removeDuplicates();
-        QCOMPARE(seen.size(), int(SaveFailure::FileNotReadWhole) - 1);
+        QCOMPARE(seen.size(), int(SaveFailure::FileNotReadExactly) - 1);
     }
 
     void boxText_data()
@@ -136,7 +143,7 @@ private slots:
     {
         const QStringList lines = linesOf(saveFailureText(failure(SaveFailure::FileNotReadWhole, QStringLiteral("/p/Loto.dat"))));
         QCOMPARE(lines.size(), 6);
-        QCOMPARE(lines.at(2), QStringLiteral("/p/Loto.dat"));
+        QCOMPARE(lines.at(2), QDir::toNativeSeparators(QStringLiteral("/p/Loto.dat")));
         QVERIFY2(lines.at(3).contains(QStringLiteral(u"長すぎて")), qPrintable(lines.at(3)));
         QVERIFY2(lines.at(3).contains(QStringLiteral(u"別の場所に移して")), qPrintable(lines.at(3)));
         QCOMPARE(lines.at(5), kStillApplied);
@@ -187,9 +194,15 @@ private slots:
         QTest::addColumn<SaveFailure>("failure");
         QTest::addColumn<int>("systemError");
         QTest::addColumn<QString>("cause");
-        QTest::newRow("the folder is a regular file") << QStringLiteral("plain/Loto.dat") << SaveFailure::FolderMissing << ENOTDIR << kMissingFolder;
-        QTest::newRow("the folder does not exist") << QStringLiteral("gone/Loto.dat") << SaveFailure::FolderMissing << ENOENT << kMissingFolder;
-        QTest::newRow("a folder named Loto.dat") << QStringLiteral("Loto.dat") << SaveFailure::FolderInTheWay << EISDIR << kFolderInTheWay;
+#ifdef Q_OS_WIN
+        // Win32 codes: ERROR_PATH_NOT_FOUND for both missing folders, ERROR_ALREADY_EXISTS for the folder in the way.
+        const int notADirectory = ERROR_PATH_NOT_FOUND, noSuchFolder = ERROR_PATH_NOT_FOUND, isADirectory = ERROR_ALREADY_EXISTS;
+#else
+        const int notADirectory = ENOTDIR, noSuchFolder = ENOENT, isADirectory = EISDIR;
+#endif
+        QTest::newRow("the folder is a regular file") << QStringLiteral("plain/Loto.dat") << SaveFailure::FolderMissing << notADirectory << kMissingFolder;
+        QTest::newRow("the folder does not exist") << QStringLiteral("gone/Loto.dat") << SaveFailure::FolderMissing << noSuchFolder << kMissingFolder;
+        QTest::newRow("a folder named Loto.dat") << QStringLiteral("Loto.dat") << SaveFailure::FolderInTheWay << isADirectory << kFolderInTheWay;
     }
     void storeReportsTheFailure()
     {

@@ -12,9 +12,13 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 #ifdef Q_OS_WIN
 // Windows has no other user to drop to with setpriv, and no owner's write bit; its
@@ -73,6 +77,11 @@ private slots:
 private:
     Outcome save(Saver saver, const QString& folder);
     bool m_root = false;
+    // The helper, and the leak suppressions a sanitizer build reads, copied where the
+    // other user may reach them: the build and source folders may be closed to it.
+    std::unique_ptr<QTemporaryDir> m_tools;
+    QString m_helper;
+    QProcessEnvironment m_environment = QProcessEnvironment::systemEnvironment();
     uid_t m_userId = 0;
     gid_t m_groupId = 0;
     QString m_setpriv;
@@ -95,6 +104,22 @@ void tst_write_protected_profile::initTestCase()
     m_setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
     if (m_setpriv.isEmpty())
         QSKIP("setpriv (util-linux) is missing");
+
+    m_tools = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_tools->isValid());
+    QCOMPARE(::chmod(QFile::encodeName(m_tools->path()).constData(), 0711), 0);
+    m_helper = m_tools->filePath(QStringLiteral("helper_save_profile"));
+    QVERIFY(QFile::copy(QString::fromUtf8(HELPER_SAVE_PROFILE), m_helper));
+    QCOMPARE(::chmod(QFile::encodeName(m_helper).constData(), 0755), 0);
+    const QString leakOptions = m_environment.value(QStringLiteral("LSAN_OPTIONS"));
+    static const QRegularExpression suppressions(QStringLiteral("suppressions=([^:]+)"));
+    const QRegularExpressionMatch found = suppressions.match(leakOptions);
+    if (found.hasMatch()) {
+        const QString copy = m_tools->filePath(QStringLiteral("lsan.supp"));
+        QVERIFY(QFile::copy(found.captured(1), copy));
+        QCOMPARE(::chmod(QFile::encodeName(copy).constData(), 0644), 0);
+        m_environment.insert(QStringLiteral("LSAN_OPTIONS"), QString(leakOptions).replace(found.captured(1), copy));
+    }
 }
 
 Outcome tst_write_protected_profile::save(Saver saver, const QString& folder)
@@ -102,7 +127,7 @@ Outcome tst_write_protected_profile::save(Saver saver, const QString& folder)
     QStringList args{folder};
     for (const QString& value : ProfileExamples::kValues)
         args.append(value);
-    QString program = QString::fromUtf8(HELPER_SAVE_PROFILE);
+    QString program = m_helper.isEmpty() ? QString::fromUtf8(HELPER_SAVE_PROFILE) : m_helper;
     if (saver == Saver::OrdinaryUser && m_root) {
         args = QStringList{QStringLiteral("--reuid=%1").arg(m_userId), QStringLiteral("--regid=%1").arg(m_groupId),
                            QStringLiteral("--clear-groups"), QStringLiteral("--"), program}
@@ -110,6 +135,7 @@ Outcome tst_write_protected_profile::save(Saver saver, const QString& folder)
         program = m_setpriv;
     }
     QProcess helper;
+    helper.setProcessEnvironment(m_environment);
     helper.start(program, args);
     Outcome outcome;
     if (!helper.waitForStarted(kHelperTimeoutMs) || !helper.waitForFinished(kHelperTimeoutMs)) {

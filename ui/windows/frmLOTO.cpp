@@ -1,5 +1,6 @@
 #include "ui/windows/frmLOTO.h"
 
+#include "predict/RunHold.h"
 #include "profile/ModMain.h"
 #include "tables/WinningGuide.h"
 #include "toolkit/Toolkit.h"
@@ -394,7 +395,11 @@ void frmLOTO::mnu_End_Click() { close(); }
 void frmLOTO::mnu_Loto_Click()
 {
     const QString address = WinningGuide::address();
-    m_services.toolkit.messageBox(this, WinningGuide::text(), WinningGuide::title(), Toolkit::BoxIcon::Information);
+    {
+        // A run stands still behind the box and goes on once it is closed.
+        const RunHold hold(*m_run);
+        m_services.toolkit.messageBox(this, WinningGuide::text(), WinningGuide::title(), Toolkit::BoxIcon::Information);
+    }
     // The box has only OK, so every way of leaving it ends here.
     m_services.toolkit.clearClipboard();
     m_services.toolkit.setClipboardText(address);

@@ -223,7 +223,7 @@ bool saveImage(const QImage& image, const QDir& dir, const QString& name)
     return true;
 }
 
-void AppendLittleEndian(QByteArray& out, quint32 value, int bytes)
+void appendLittleEndian(QByteArray& out, quint32 value, int bytes)
 {
     for (int i = 0; i < bytes; ++i)
         out.append(static_cast<char>((value >> (8 * i)) & 0xFF));
@@ -246,20 +246,20 @@ bool saveIco(const std::vector<QImage>& images, const QDir& dir, const QString& 
         streams.push_back(png);
     }
     QByteArray ico;
-    AppendLittleEndian(ico, 0, 2);  // reserved
-    AppendLittleEndian(ico, 1, 2);  // an icon, not a cursor
-    AppendLittleEndian(ico, static_cast<quint32>(images.size()), 2);
+    appendLittleEndian(ico, 0, 2);  // reserved
+    appendLittleEndian(ico, 1, 2);  // an icon, not a cursor
+    appendLittleEndian(ico, static_cast<quint32>(images.size()), 2);
     quint32 offset = kHeaderBytes + kEntryBytes * static_cast<quint32>(images.size());
     for (std::size_t i = 0; i < images.size(); ++i) {
         const int side = images[i].width();
-        AppendLittleEndian(ico, side > kLargestByteSize ? 0 : static_cast<quint32>(side), 1);
-        AppendLittleEndian(ico, side > kLargestByteSize ? 0 : static_cast<quint32>(side), 1);
-        AppendLittleEndian(ico, 0, 1);   // no palette
-        AppendLittleEndian(ico, 0, 1);   // reserved
-        AppendLittleEndian(ico, 1, 2);   // colour planes
-        AppendLittleEndian(ico, 32, 2);  // bits per pixel
-        AppendLittleEndian(ico, static_cast<quint32>(streams[i].size()), 4);
-        AppendLittleEndian(ico, offset, 4);
+        appendLittleEndian(ico, side > kLargestByteSize ? 0 : static_cast<quint32>(side), 1);
+        appendLittleEndian(ico, side > kLargestByteSize ? 0 : static_cast<quint32>(side), 1);
+        appendLittleEndian(ico, 0, 1);   // no palette
+        appendLittleEndian(ico, 0, 1);   // reserved
+        appendLittleEndian(ico, 1, 2);   // colour planes
+        appendLittleEndian(ico, 32, 2);  // bits per pixel
+        appendLittleEndian(ico, static_cast<quint32>(streams[i].size()), 4);
+        appendLittleEndian(ico, offset, 4);
         offset += static_cast<quint32>(streams[i].size());
     }
     for (const QByteArray& stream : streams)

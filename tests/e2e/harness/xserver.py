@@ -33,7 +33,6 @@ import errno
 import fcntl
 import os
 import select
-import subprocess
 import sys
 import time
 

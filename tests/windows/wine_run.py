@@ -1,0 +1,261 @@
+#!/usr/bin/env python3
+"""Runs the Windows test programs of a cross build under Wine: CTest's emulator.
+
+    wine_run.py --prepare            make a fresh private Wine prefix (Windows 10) and start
+                                     the pass's X server
+    wine_run.py PROGRAM.exe [ARG...] run one program in it; its exit status is the program's
+    wine_run.py --cleanup            stop the prefix's wine server and the X server, and
+                                     remove the prefix
+
+The prefix, the folders the programs' DLLs come from and the deadlines are given through
+the environment, which tests/CMakeLists.txt sets for every test:
+
+    SORUVEKA_WINEPREFIX   the private prefix (inside the build folder; never ~/.wine)
+    SORUVEKA_WINE_DLLS    folders holding the DLLs (Qt's bin, the MinGW runtime), ':'-separated
+    SORUVEKA_WINE_TIMEOUT seconds a program may run (default 120) before it is ended
+    SORUVEKA_WINE_QTEST_LOG  1 for a Qt Test program: its log is also written to a file
+
+Wine needs a display for every window, even for Qt's offscreen platform (whose windows
+are real, hidden Windows windows): the pass has one Xvfb of its own, started under the
+X server tests' lock (/tmp/.soruveka-xvfb.lock) so that it never takes another server's
+display, and bounded in time, so that a pass that is cut short leaves no server behind
+for long.
+
+Wine is started without its .NET and HTML prompts (WINEDLLOVERRIDES), without debug
+noise, and with its crash dialog off, so that nothing waits for a click. A Qt Test
+program writes its log to a file (-o FILE,txt) that is printed afterwards: run this way,
+Wine does not hand the program's console output through. Every call to Wine has a deadline.
+"""
+
+import fcntl
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import select
+import tempfile
+import time
+from pathlib import Path
+
+PREPARE_TIMEOUT = 300    # a first wineboot makes the whole prefix
+COMMAND_TIMEOUT = 120    # winecfg, reg and the like
+SERVER_TIMEOUT = 60      # the wine server writing the registry out and ending
+SERVER_LINGER = 120      # seconds the pass's wine server stays after its last program
+DEFAULT_RUN_TIMEOUT = 120
+WINDOWS_VERSION = "win10"
+XVFB_LOCK = "/tmp/.soruveka-xvfb.lock"
+XVFB_LOCK_TIMEOUT = 120
+XVFB_START_TIMEOUT = 30
+XVFB_LIFETIME = 3 * 3600  # longer than any pass; ends a server whose pass was cut short
+XVFB_SCREEN = "1280x1024x24"
+
+
+def fail(message):
+    print(f"wine_run: {message}", file=sys.stderr)
+    sys.exit(2)
+
+
+def wine_prefix():
+    prefix = os.environ.get("SORUVEKA_WINEPREFIX")
+    if not prefix:
+        fail("SORUVEKA_WINEPREFIX is not set")
+    return Path(prefix)
+
+
+def windows_path(unix_path):
+    # Wine's drive Z: is the Unix root.
+    return "Z:" + str(Path(unix_path).resolve()).replace("/", "\\")
+
+
+def display_file():
+    # Beside the prefix, so that making the prefix afresh does not lose it.
+    return wine_prefix().with_name(wine_prefix().name + ".display")
+
+
+class XvfbLock:
+    """The X server tests' start lock, taken with a deadline."""
+
+    def __enter__(self):
+        self.handle = open(XVFB_LOCK, "a")
+        deadline = time.monotonic() + XVFB_LOCK_TIMEOUT
+        while True:
+            try:
+                fcntl.flock(self.handle, fcntl.LOCK_EX | fcntl.LOCK_NB)
+                return self
+            except BlockingIOError:
+                if time.monotonic() > deadline:
+                    fail(f"the X server lock {XVFB_LOCK} was not free within {XVFB_LOCK_TIMEOUT} s")
+                time.sleep(0.1)
+
+    def __exit__(self, *exc):
+        self.handle.close()
+
+
+def start_xvfb():
+    if not shutil.which("Xvfb"):
+        fail("Xvfb is missing (Debian: xvfb)")
+    read_end, write_end = os.pipe()
+    with XvfbLock():
+        # Its own session, no pipe of ours but the display pipe, so that CTest does not
+        # wait for it after the set-up test ends.
+        server = subprocess.Popen(
+            ["timeout", str(XVFB_LIFETIME), "Xvfb", "-displayfd", str(write_end),
+             "-screen", "0", XVFB_SCREEN, "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_end,), start_new_session=True,
+            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        number = b""
+        deadline = time.monotonic() + XVFB_START_TIMEOUT
+        while not number.endswith(b"\n"):
+            ready, _, _ = select.select([read_end], [], [], max(0.0, deadline - time.monotonic()))
+            chunk = os.read(read_end, 16) if ready else b""
+            if not chunk:
+                os.killpg(server.pid, signal.SIGKILL)
+                fail("Xvfb gave no display number")
+            number += chunk
+        os.close(read_end)
+    display_file().write_text(f":{number.decode().strip()} {server.pid}\n")
+    return f":{number.decode().strip()}"
+
+
+def stop_xvfb():
+    if not display_file().exists():
+        return
+    _, pid = display_file().read_text().split()
+    with XvfbLock():
+        try:
+            os.killpg(int(pid), signal.SIGTERM)
+        except ProcessLookupError:
+            pass
+    display_file().unlink()
+
+
+def wine_environment():
+    env = dict(os.environ)
+    env["WINEPREFIX"] = str(wine_prefix())
+    env["WINEDEBUG"] = "-all"
+    env["WINEDLLOVERRIDES"] = "mscoree,mshtml="
+    env["WINEARCH"] = "win64"
+    dlls = [d for d in os.environ.get("SORUVEKA_WINE_DLLS", "").split(":") if d]
+    env["WINEPATH"] = ";".join(windows_path(d) for d in dlls)
+    if display_file().exists():
+        env["DISPLAY"] = display_file().read_text().split()[0]
+    return env
+
+
+def run_bounded(command, timeout, env, **kwargs):
+    """Runs a command with a deadline; on expiry its whole process group is ended."""
+    with subprocess.Popen(command, env=env, start_new_session=True, **kwargs) as process:
+        try:
+            process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            os.killpg(process.pid, signal.SIGKILL)
+            process.wait(timeout=COMMAND_TIMEOUT)
+            raise
+        return process.returncode
+
+
+def wineserver():
+    return shutil.which("wineserver") or "/usr/lib/wine/wineserver64"
+
+
+def start_server(env):
+    """A wine server and the desktop's services that no test program starts.
+
+    The first program of a prefix starts the server and the services (explorer.exe,
+    services.exe ...), which keep that program's output open as long as they live: CTest
+    would wait for them at the end of whatever test came first. Started here with no
+    output, they stay for the pass, and end SERVER_LINGER seconds after the last program
+    (a pass that is cut short leaves nothing behind for long)."""
+    quiet = dict(stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    run_bounded([wineserver(), f"-p{SERVER_LINGER}"], SERVER_TIMEOUT, env, **quiet)
+    status = run_bounded(["wine", "cmd", "/c", "exit"], COMMAND_TIMEOUT, env, **quiet)
+    if status != 0:
+        fail(f"the Wine desktop did not start (status {status})")
+
+
+def stop_server(env, kill):
+    server = wineserver()
+    try:
+        run_bounded([server, "-k" if kill else "-w"], SERVER_TIMEOUT, env)
+    except subprocess.TimeoutExpired:
+        run_bounded([server, "-k"], SERVER_TIMEOUT, env)
+
+
+def prepare():
+    prefix = wine_prefix()
+    if prefix.exists():
+        stop_server(wine_environment(), kill=True)
+        shutil.rmtree(prefix)
+    stop_xvfb()
+    display = start_xvfb()
+    env = wine_environment()
+    prefix.parent.mkdir(parents=True, exist_ok=True)
+    steps = [
+        (["wineboot", "-i"], PREPARE_TIMEOUT),
+        (["winecfg", "-v", WINDOWS_VERSION], COMMAND_TIMEOUT),
+        (["wine", "reg", "add", r"HKCU\Software\Wine\WineDbg", "/v", "ShowCrashDialog",
+          "/t", "REG_DWORD", "/d", "0", "/f"], COMMAND_TIMEOUT),
+    ]
+    for command, timeout in steps:
+        status = run_bounded(command, timeout, env, stdout=subprocess.DEVNULL)
+        if status != 0:
+            fail(f"{' '.join(command)} ended with status {status}")
+    # The registry is written out when the server ends; then the pass's own server.
+    stop_server(env, kill=False)
+    start_server(env)
+    print(f"Wine prefix ready: {prefix} ({WINDOWS_VERSION}), display {display}")
+    return 0
+
+
+def cleanup():
+    prefix = wine_prefix()
+    if prefix.exists():
+        stop_server(wine_environment(), kill=True)
+        shutil.rmtree(prefix, ignore_errors=True)
+    stop_xvfb()
+    return 0
+
+
+def run_program(program, arguments):
+    env = wine_environment()
+    if not wine_prefix().is_dir() or not display_file().exists():
+        fail(f"no Wine prefix at {wine_prefix()} (the wine_prefix fixture makes it)")
+    timeout = float(os.environ.get("SORUVEKA_WINE_TIMEOUT", DEFAULT_RUN_TIMEOUT))
+    log = None
+    command = ["wine", program, *arguments]
+    # Only for a Qt Test program (the test says so) that was given no log of its own.
+    if os.environ.get("SORUVEKA_WINE_QTEST_LOG") == "1" and "-o" not in arguments:
+        handle, log = tempfile.mkstemp(prefix="qtest-", suffix=".txt")
+        os.close(handle)
+        command += ["-o", f"{windows_path(log)},txt"]
+    # The program's own output goes to a file as well, not to CTest's pipe, which any
+    # process Wine starts on the program's behalf would hold open.
+    with tempfile.TemporaryFile() as output:
+        try:
+            status = run_bounded(command, timeout, env, stdin=subprocess.DEVNULL, stdout=output, stderr=output)
+        except subprocess.TimeoutExpired:
+            print(f"wine_run: {program} did not end within {timeout:.0f} s; ended", file=sys.stderr)
+            status = 124
+        output.seek(0)
+        sys.stdout.write(output.read().decode("utf-8", errors="replace"))
+    if log:
+        text = Path(log).read_text(encoding="utf-8", errors="replace")
+        Path(log).unlink(missing_ok=True)
+        print(text, end="" if text.endswith("\n") else "\n")
+    return status
+
+
+def main(argv):
+    if len(argv) < 2:
+        fail(__doc__.strip().splitlines()[2])
+    if argv[1] == "--prepare":
+        return prepare()
+    if argv[1] == "--cleanup":
+        return cleanup()
+    return run_program(argv[1], argv[2:])
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
