@@ -10,14 +10,12 @@ generic one, writes each message with its language as one line of a file.
 
 Both run in process groups of their own, started through the session, which kills what
 is left at its end. Orca runs once per user: a second Orca refuses to start, and
-"orca --replace" would kill every other Orca of the user, another test's or the user's
-own. So no Orca is replaced: the Orca sessions of these tests take turns under the lock
-LOCK_PATH, wait for any other Orca of the user to end, and are skipped when one still
-runs after LOCK_S seconds. Orca has been seen to ignore SIGTERM once the program it read had
-quit, and its debug log is buffered: stop() sends SIGTERM to the group, which lets a
-responsive Orca write the log out, and SIGKILL to the group after a grace time."""
+"orca --replace" kills every other Orca of the user. So Orca runs in a PID namespace of
+its own, where it sees no other, and is never started with --replace. Orca has been seen
+to ignore SIGTERM once the program it read had quit, and its debug log is buffered:
+stop() sends SIGTERM to the group, which lets a responsive Orca write the log out, and
+SIGKILL to the group after a grace time."""
 
-import fcntl
 import json
 import os
 import signal
@@ -31,17 +29,22 @@ SPEECH_DISPATCHER = "/usr/bin/speech-dispatcher"
 MODULE_DIR = "/usr/lib/speech-dispatcher-modules"
 START_S = 30
 STOP_GRACE_S = 10
-LOCK_PATH = "/tmp/.soruveka-orca.lock"
-# Another test's Orca session takes a few minutes at most.
-LOCK_S = 300
+PID_NAMESPACE = ["unshare", "--pid", "--fork", "--mount-proc", "--kill-child"]
 
 
 def need_screen_reader():
-    """Skips the test where Orca or speech-dispatcher is missing."""
+    """Skips the test where Orca or speech-dispatcher is missing, or where Orca cannot get
+    a PID namespace of its own (see Orca below)."""
     for path, package in ((ORCA, "orca"), (SPEECH_DISPATCHER, "speech-dispatcher"),
                           (MODULE_DIR + "/sd_generic", "speech-dispatcher")):
         if not os.access(path, os.X_OK):
             harness.skip("%s is missing (Debian: %s)" % (path, package))
+    try:
+        allowed = harness.run(PID_NAMESPACE + ["true"], harness.CALL_S).returncode == 0
+    except (OSError, AssertionError):
+        allowed = False
+    if not allowed:
+        harness.skip("no PID namespace (unshare --pid): Orca would end every other Orca of this user")
 
 
 def normalised(text):
@@ -143,33 +146,13 @@ class Orca:
             "general": general, "keybindings": {}, "pronunciations": {},
             "profiles": {"default": {"profile": ["Default", "default"]}},
         }, indent=1), encoding="utf-8")
-        self._lock = open(LOCK_PATH, "a")
-        harness.wait_until(self._take_lock, LOCK_S, "the Orca lock %s" % LOCK_PATH, interval=0.5)
-        # An Orca that does not take the lock (the user's own, or a test's that ended
-        # without ending it) is waited for, never ended: it is not ours.
-        def others():
-            return harness.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"], 10).stdout.split()
-        try:
-            harness.wait_until(lambda: not others(), LOCK_S, "no other Orca of this user", interval=1)
-        except harness.WaitTimeout:
-            self._release_lock()
-            harness.skip("another Orca runs for this user (pid %s); it is not ours to end" % ", ".join(others()))
         env = dict(session.env, SPEECHD_ADDRESS=speech.address())
-        self.program = session.start([ORCA, "--user-prefs", prefs, "--debug-file", self.debug_log],
+        # Orca ends (--replace: kills) every other process named orca of the same user on
+        # the machine, found with pgrep: another test's, anyone's. In a PID namespace of its
+        # own, with its own /proc, it sees none but itself; --kill-child takes it along
+        # when the namespace's first process is killed with the group.
+        self.program = session.start(PID_NAMESPACE + [ORCA, "--user-prefs", prefs, "--debug-file", self.debug_log],
                                      log=name, env=env)
-
-    def _take_lock(self):
-        try:
-            fcntl.flock(self._lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
-            return True
-        except BlockingIOError:
-            return False
-
-    def _release_lock(self):
-        if self._lock is not None:
-            fcntl.flock(self._lock, fcntl.LOCK_UN)
-            self._lock.close()
-            self._lock = None
 
     def stop(self):
         """TERM to the group, KILL to the group after STOP_GRACE_S seconds."""
@@ -183,7 +166,6 @@ class Orca:
             pass
         kill_group(self.program.pid)
         self.program.kill()
-        self._release_lock()
 
     def log(self):
         try:
