@@ -496,6 +496,11 @@ void frmLOTO::setControlEnabled(Control control, bool enabled)
     QWidget* widget = controlWidget(control);
     if (widget == nullptr)
         return;
+    // Between two sets the run unlocks the controls and locks them again at once,
+    // letting no event through: nobody can use them in between, and screen readers
+    // would be told of each control, its options included, twice a set.
+    if (enabled && m_run && m_run->state() == RouletteRun::State::Pause && m_run->currentSet() < RouletteRun::kSets)
+        return;
     if (!enabled) {
         // Qt would hand the focus of a disabled control on to the next one in the Tab
         // order, which the run is about to disable too: a reader would hear each of
