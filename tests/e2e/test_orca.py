@@ -179,7 +179,8 @@ def one_session(s, attempt):
         x.close(settings)
         x.wait_gone(TITLES["settings"])
         x.close(main)
-        assert program.wait(harness.TIMEOUT_S) == 0
+        status = program.wait(harness.TIMEOUT_S)
+        assert status == 0, "the program ended with status %s: %s" % (status, program.output()[:4000])
 
         harness.step("Orca ends by its process group; its log shows no deluge")
         orca.stop()
