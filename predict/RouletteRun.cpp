@@ -86,9 +86,26 @@ void RouletteRun::abort()
     m_pendingFinished = false;
 }
 
+void RouletteRun::hold()
+{
+    ++m_holds;
+    m_timer.stop();
+    m_wake.stop();
+}
+
+void RouletteRun::release()
+{
+    if (m_holds == 0)
+        return;
+    if (--m_holds > 0 || !isRunning())
+        return;
+    beginWait(m_waitNs);
+    schedule();
+}
+
 void RouletteRun::advance()
 {
-    while (isRunning() && m_clock.monotonicNs() >= m_deadlineNs)
+    while (isRunning() && !isHeld() && m_clock.monotonicNs() >= m_deadlineNs)
         resume();
     schedule();
     emitPending();
@@ -100,6 +117,12 @@ void RouletteRun::schedule()
         m_timer.stop();
         m_wake.stop();
         m_deadlineNs = -1;
+        return;
+    }
+    if (isHeld()) {
+        // release() starts the present wait again.
+        m_timer.stop();
+        m_wake.stop();
         return;
     }
     if (m_drive == Drive::Timer) {
@@ -223,9 +246,11 @@ void RouletteRun::beginFlashCycle()
 
 void RouletteRun::endFlashCycle()
 {
+    // The cleared discs go to the screen with the frame that follows at once (the
+    // next cycle's, or the set's), before the next wait: no wait lies between the
+    // two, so a frame of its own would show nothing more and cost one more flush.
     for (int number : m_flashNumbers)
         setDisc(number - 1, RouletteBoard::kBlue);
-    m_board.showFrame();
     if (m_stopFlag && m_clock.monotonicNs() > m_flashStartNs + m_minFlashNs)
         reveal();
     else
@@ -298,6 +323,7 @@ void RouletteRun::latchStop()
 void RouletteRun::beginWait(qint64 lengthNs)
 {
     // Due at the first reading strictly past start + length.
+    m_waitNs = lengthNs;
     m_deadlineNs = m_clock.monotonicNs() + lengthNs + 1;
 }
 

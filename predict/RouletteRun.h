@@ -32,6 +32,13 @@ class RouletteBoard;
 // start of a flash cycle, or just before a set is drawn) and only then set
 // Stop_Flag, as if they had waited in the event queue until that point.
 //
+// A message box that a menu command opens holds the run (hold(), release(); see
+// RunHold) until it closes: no disc changes and no wait runs out behind the box.
+// When the last hold is released, the wait that the box interrupted starts again,
+// whole, from a new clock reading, as the wait after an event point would. The
+// minimum flash time still counts from the phase's start, box time included, so a
+// fully automatic phase that has passed it ends at its next end test.
+//
 // Signals are emitted after the work of a step is done, in order, so a slot may
 // abort or delete the run safely.
 class RouletteRun : public QObject {
@@ -77,9 +84,15 @@ public:
     // no signal is emitted.
     void abort();
 
+    // Holds nest; each hold() is matched by one release(). A run started while
+    // held waits for the release too. Abort and destruction need no release.
+    void hold();
+    void release();
+    bool isHeld() const { return m_holds > 0; }
+
     // Monotonic time (ns) at which the run next has work to do: the first reading
-    // past the end of the present wait; -1 when idle.
-    qint64 nextDeadlineNs() const { return m_deadlineNs; }
+    // past the end of the present wait; -1 when idle or held.
+    qint64 nextDeadlineNs() const { return isHeld() ? -1 : m_deadlineNs; }
     // Does all the work that is due at the clock's present reading.
     void advance();
 
@@ -124,6 +137,8 @@ private:
     bool m_stopFlag = false;
     bool m_pendingStop = false;
     qint64 m_deadlineNs = -1;
+    qint64 m_waitNs = 0;  // length of the present wait
+    int m_holds = 0;
 
     // Values of one run.
     float m_seedOffset = 0.0f;

@@ -9,6 +9,7 @@
 #include "startup/PlatformTuning.h"
 #include "startup/Startup.h"
 #include "toolkit/QtToolkit.h"
+#include "ui/design/ApplicationIcon.h"
 
 #include <QApplication>
 #include <QProcessEnvironment>
@@ -49,7 +50,7 @@ int main(int argc, char* argv[])
     display.reset();  // the platform holds its own connection now
     QGuiApplication::setDesktopFileName(QStringLiteral(SORUVEKA_APP_ID));
     prepareApplication(*app);
-    QtToolkit toolkit;
+    QtToolkit toolkit(applicationIcon());
     SystemClock clock;
     DefaultRandomSource random;
     ModMain modMain;

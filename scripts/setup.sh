@@ -5,10 +5,10 @@
 set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev libxcb1-dev qt6-translations-l10n
+  qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev libxcb1-dev libxcb-xtest0-dev qt6-translations-l10n
   fonts-ipafont-gothic fonts-liberation
   xclip
-  xvfb xauth xdotool x11-utils time imagemagick
+  xvfb xauth xdotool x11-utils time imagemagick openbox
   dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0 python3-pytest python3-xlib
   orca speech-dispatcher espeak-ng
   desktop-file-utils appstream dpkg-dev file fakeroot lintian man-db

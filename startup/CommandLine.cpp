@@ -15,7 +15,8 @@ constexpr char16_t kDescription[] =
     u"ぽるかな (Soruveka) suggests numbers for a lottery in which five of the numbers\n"
     u"1 to 31 are drawn, with an animated roulette. It needs a graphical display.";
 constexpr char16_t kQtOptionsNote[] =
-    u"\nQt's own window options (-platform, -display, -style and the like) are passed on to Qt.\n";
+    u"\nQt's own window options (-platform, -display, -style and the like) are passed on to Qt,\n"
+    u"except -reverse: the windows are laid out left to right only.\n";
 // QCommandLineParser names the program by the path it was started with, or by a
 // placeholder before the application object exists; the usage names the command.
 constexpr char16_t kUsageLine[] = u"Usage: soruveka [options]";
@@ -26,13 +27,20 @@ struct QtOption {
     const char16_t* name;
     bool takesValue;
 };
-constexpr std::array<QtOption, 20> kQtOptions{{
+constexpr std::array<QtOption, 19> kQtOptions{{
     {u"platform", true},   {u"platformpluginpath", true}, {u"platformtheme", true}, {u"plugin", true},
     {u"qwindowgeometry", true}, {u"qwindowicon", true},   {u"qwindowtitle", true},  {u"session", true},
     {u"display", true},    {u"geometry", true},           {u"style", true},         {u"stylesheet", true},
     {u"name", true},       {u"title", true},              {u"visual", true},        {u"qmljsdebugger", true},
-    {u"reverse", false},   {u"widgetcount", false},       {u"nograb", false},       {u"dograb", false},
+    {u"widgetcount", false},       {u"nograb", false},       {u"dograb", false},
 }};
+
+// Qt's -reverse lays every window out right to left. The windows are placed by
+// fixed positions drawn left to right, and mirrored the frames' captions no longer
+// fit their places, so the option is refused rather than passed on.
+constexpr char16_t kReverseOption[] = u"reverse";
+constexpr char16_t kReverseRefused[] =
+    u"The option '-reverse' is not supported: the windows are laid out left to right only.";
 
 QString text(const char16_t* t) { return QString::fromUtf16(t); }
 
@@ -50,6 +58,9 @@ CommandLine CommandLine::parse(const QStringList& arguments)
                                      QStringLiteral("Show the version and exit."));
     parser.addOption(help);
     parser.addOption(version);
+    QCommandLineOption reverse(text(kReverseOption));
+    reverse.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(reverse);
     for (const QtOption& qt : kQtOptions) {
         QCommandLineOption option(text(qt.name));
         if (qt.takesValue)
@@ -69,6 +80,12 @@ CommandLine CommandLine::parse(const QStringList& arguments)
         result.action = Action::Exit;
         result.exitStatus = kUsageErrorStatus;
         result.standardError = text(kProgramName) + QStringLiteral(": ") + reason + QStringLiteral("\n\n") + usage;
+        return result;
+    }
+    if (parser.isSet(reverse)) {
+        result.action = Action::Exit;
+        result.exitStatus = kUsageErrorStatus;
+        result.standardError = text(kProgramName) + QStringLiteral(": ") + text(kReverseRefused) + QStringLiteral("\n\n") + usage;
         return result;
     }
     if (parser.isSet(help)) {

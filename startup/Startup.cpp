@@ -7,7 +7,6 @@
 #include "tables/Maxims.h"
 #include "toolkit/Toolkit.h"
 #include "ui/accessible/AccessibleFactory.h"
-#include "ui/design/ApplicationIcon.h"
 #include "ui/design/Fonts.h"
 #include "ui/windows/frmLOTO.h"
 
@@ -33,7 +32,6 @@ void prepareApplication(QApplication& app)
     // the language of what they read from here, and choose their voice by it.
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
     installQtTranslation(app);
-    QApplication::setWindowIcon(applicationIcon());
 }
 
 bool installQtTranslation(QCoreApplication& app)

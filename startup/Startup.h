@@ -11,8 +11,8 @@ class QApplication;
 class QCoreApplication;
 
 // Makes the application what the windows expect: the stand-in faces of the
-// design fonts, Qt's own texts in Japanese, and the program's icon for every
-// window without one of its own. Call once, right after it is built.
+// design fonts and Qt's own texts in Japanese. (Each window sets its own icon;
+// see applicationIcon().) Call once, right after it is built.
 void prepareApplication(QApplication& app);
 
 // Loads Qt's Japanese translation (qtbase_ja) whatever the locale, since the whole

@@ -96,6 +96,8 @@ private:
 void QtToolkit::messageBox(QWidget* parent, const QString& text, const QString& title, BoxIcon icon)
 {
     QMessageBox box(shownIconOf(icon), title, withLabelLineBreaks(text), QMessageBox::Ok, parent);
+    // No icon is set for the whole application, so the box takes one of its own.
+    box.setWindowIcon(parent != nullptr ? parent->window()->windowIcon() : m_boxIcon);
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Ok);
     // Esc and the close box end the box as OK does; the answer is never looked at.

@@ -2,10 +2,15 @@
 
 #include "toolkit/Toolkit.h"
 
+#include <QIcon>
 #include <QSize>
 
+// The toolkit of the real program. A message box shows the icon of the window it
+// stands over, or the toolkit's own when it stands over none.
 class QtToolkit final : public Toolkit {
 public:
+    explicit QtToolkit(QIcon boxIcon = QIcon()) : m_boxIcon(std::move(boxIcon)) {}
+
     void messageBox(QWidget* parent, const QString& text, const QString& title, BoxIcon icon) override;
     void clearClipboard() override;
     void setClipboardText(const QString& text) override;
@@ -21,4 +26,5 @@ public:
 
 private:
     QString m_helpFile;
+    QIcon m_boxIcon;
 };

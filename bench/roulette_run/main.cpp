@@ -1,13 +1,16 @@
 // Times fully automatic roulette runs with the real clock and timer, on a real X
 // server where there is one.
 //
-//   roulette_run [window|headless|both] [RUNS] [tuned|untuned]
+//   roulette_run [window|headless|both] [RUNS] [tuned|untuned] [openbox|bare]
 //
 // window:   the real main window; Start is clicked in fully automatic mode and the
 //           run is awaited, RUNS times (3 unless given) in the same window.
 // headless: the run on a board without any window, with the real clock and timer.
 // tuned:    the windowing platform set up as the program sets it up (the default);
 // untuned:  as Qt sets it up by itself.
+// openbox:  openbox manages the windows, as on a desktop (the default; started on
+//           the X server unless a window manager runs there already, skipped where
+//           openbox is missing); bare: no window manager is started.
 //
 // Platform: the one QT_QPA_PLATFORM names when it is set; otherwise the X server
 // DISPLAY names (xcb; a private Xvfb: start the benchmark through
@@ -44,11 +47,19 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <signal.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
@@ -63,6 +74,87 @@ constexpr int kDefaultRuns = 3;
 constexpr int kSafetyTimeoutMs = 60000;
 constexpr int kExposeTimeoutMs = 10000;
 constexpr int kSettleMs = 300;
+
+constexpr int kWindowManagerStartMs = 10000;
+constexpr int kWindowManagerStopMs = 5000;
+
+// openbox on the benchmark's X server, ended with the benchmark.
+class OwnWindowManager {
+public:
+    OwnWindowManager() = default;
+    OwnWindowManager(const OwnWindowManager&) = delete;
+    OwnWindowManager& operator=(const OwnWindowManager&) = delete;
+    ~OwnWindowManager() { stop(); }
+
+    // True once openbox has taken the screen (it names itself on the root
+    // window), within kWindowManagerStartMs.
+    bool start(const std::string& display)
+    {
+        const std::string displayEnv = "DISPLAY=" + display;
+        std::vector<std::string> env{displayEnv, "PATH=/usr/bin:/bin"};
+        if (const char* home = std::getenv("HOME"))
+            env.push_back(std::string("HOME=") + home);
+        std::vector<char*> envp;
+        for (std::string& e : env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        char program[] = "openbox";
+        char noSession[] = "--sm-disable";
+        char* argv[] = {program, noSession, nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+        const int failed = posix_spawnp(&m_pid, program, &actions, nullptr, argv, envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (failed != 0) {
+            m_pid = -1;
+            return false;
+        }
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWindowManagerStartMs);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (isManaged(display))
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        stop();
+        return false;
+    }
+
+    // Whether a window manager names itself on the display's root window.
+    static bool isManaged(const std::string& display)
+    {
+        const std::string probe = "timeout 2 xprop -display " + display + " -root _NET_SUPPORTING_WM_CHECK 2>/dev/null";
+        FILE* out = popen(probe.c_str(), "r");
+        if (out == nullptr)
+            return false;
+        char line[256] = {};
+        const bool named = std::fgets(line, sizeof line, out) != nullptr && std::strstr(line, "window id") != nullptr;
+        pclose(out);
+        return named;
+    }
+
+    void stop()
+    {
+        if (m_pid <= 0)
+            return;
+        kill(m_pid, SIGTERM);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWindowManagerStopMs);
+        int status = 0;
+        while (waitpid(m_pid, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                kill(m_pid, SIGKILL);
+                waitpid(m_pid, &status, 0);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        m_pid = -1;
+    }
+
+private:
+    pid_t m_pid = -1;
+};
 
 struct CpuTimes {
     double user = 0.0;
@@ -272,12 +364,17 @@ int main(int argc, char* argv[])
     const int runs = argc > 2 ? std::atoi(argv[2]) : kDefaultRuns;
     const QString tuning = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("tuned");
     const bool tuned = tuning == QStringLiteral("tuned");
+    const QString manager = argc > 4 ? QString::fromLocal8Bit(argv[4]) : QStringLiteral("openbox");
+    const bool wantManager = manager == QStringLiteral("openbox");
     if ((mode != QStringLiteral("window") && mode != QStringLiteral("headless") && mode != QStringLiteral("both"))
-        || runs < 1 || (!tuned && tuning != QStringLiteral("untuned"))) {
-        std::fprintf(stderr, "usage: roulette_run [window|headless|both] [RUNS] [tuned|untuned]\n");
+        || runs < 1 || (!tuned && tuning != QStringLiteral("untuned"))
+        || (!wantManager && manager != QStringLiteral("bare"))) {
+        std::fprintf(stderr, "usage: roulette_run [window|headless|both] [RUNS] [tuned|untuned] [openbox|bare]\n");
         return 2;
     }
 
+    OwnWindowManager windowManager;
+    QString managerNote = QStringLiteral("none");
     QString platformNote = QStringLiteral("as QT_QPA_PLATFORM says");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         const QString display = qEnvironmentVariable("DISPLAY");
@@ -287,6 +384,14 @@ int main(int argc, char* argv[])
         } else {
             qputenv("QT_QPA_PLATFORM", "xcb");
             platformNote = QStringLiteral("X server %1").arg(display);
+            if (wantManager) {
+                const std::string name = display.toStdString();
+                if (OwnWindowManager::isManaged(name))
+                    managerNote = QStringLiteral("the display's own");
+                else
+                    managerNote = windowManager.start(name) ? QStringLiteral("openbox")
+                                                            : QStringLiteral("none (openbox missing or did not start)");
+            }
         }
     }
 
@@ -309,6 +414,7 @@ int main(int argc, char* argv[])
         std::printf("platform: %s (%s)\n", qPrintable(QGuiApplication::platformName()), qPrintable(platformNote));
         std::printf("platform tuning: %s; X shared memory %s\n", tuned ? "as the program's" : "none",
                     sharedMemory ? "allowed" : "not used");
+        std::printf("window manager: %s\n", qPrintable(managerNote));
         std::printf("load average before: %s\n", qPrintable(loadAverage()));
 
         SystemClock clock;
@@ -327,5 +433,6 @@ int main(int argc, char* argv[])
         std::printf("load average after: %s\n", qPrintable(loadAverage()));
         status = ok ? 0 : 1;
     }
+    windowManager.stop();
     return status;
 }

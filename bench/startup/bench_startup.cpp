@@ -4,9 +4,13 @@
 // through bench/run_with_xserver.py), under /usr/bin/time -v. They print
 // nothing, so everything is measured from outside by watching the X server:
 //   box   time from spawning the process to the mapping of its message box;
-//   main  time from the Return key that closes the box (sent by xdotool, after
-//         the box has been shown for a dwell time a reader needs at least) to
-//         the mapping of the main window;
+//   main  time from the Return key that closes the box to the mapping of the
+//         main window. The key is pressed through the X server's test extension
+//         on the bench's own connection, after the box has been shown for a dwell
+//         time a reader needs at least; its time is taken just before the request
+//         leaves, and the map's when its notification arrives, so the figure can
+//         only come out too long, never too short (an outside key tool's end,
+//         seen after the window, once made it negative);
 //   peak  the maximum resident set size that /usr/bin/time reports once the
 //         main window has been shown, idled briefly and been closed.
 // "Mapped" is when the X server makes the window viewable, which is when the
@@ -16,6 +20,7 @@
 // Usage: bench_startup [--runs N] [--dwell MS] [--program PATH] [--baseline PATH]
 
 #include <xcb/xcb.h>
+#include <xcb/xtest.h>
 
 #include <poll.h>
 #include <signal.h>
@@ -112,6 +117,13 @@ public:
         m_utf8 = atom("UTF8_STRING");
         m_protocols = atom("WM_PROTOCOLS");
         m_delete = atom("WM_DELETE_WINDOW");
+        m_returnKey = keycodeOf(kReturnKeysym);
+        xcb_test_get_version_reply_t* xtest =
+            xcb_test_get_version_reply(m_c, xcb_test_get_version(m_c, 2, 2), nullptr);
+        const bool haveTest = xtest != nullptr;
+        std::free(xtest);
+        if (!haveTest || m_returnKey == 0)
+            throw std::runtime_error("the X server has no test extension or no Return key");
         xcb_flush(m_c);
     }
     ~MapWatch() { xcb_disconnect(m_c); }
@@ -153,6 +165,19 @@ public:
         xcb_flush(m_c);
     }
 
+    // Presses and releases Return in the focused window, as a keyboard would, and
+    // returns the moment just before the press left for the server.
+    Clock::time_point pressReturn()
+    {
+        // The focus is the server's before the key: a round trip settles it.
+        std::free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr));
+        const auto at = Clock::now();
+        xcb_test_fake_input(m_c, XCB_KEY_PRESS, m_returnKey, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_test_fake_input(m_c, XCB_KEY_RELEASE, m_returnKey, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_flush(m_c);
+        return at;
+    }
+
     // Asks the window to close, as a window manager's close box does.
     void close(xcb_window_t window)
     {
@@ -168,6 +193,29 @@ public:
     }
 
 private:
+    static constexpr xcb_keysym_t kReturnKeysym = 0xff0d;
+
+    xcb_keycode_t keycodeOf(xcb_keysym_t keysym)
+    {
+        const xcb_setup_t* setup = xcb_get_setup(m_c);
+        const int count = setup->max_keycode - setup->min_keycode + 1;
+        const auto cookie = xcb_get_keyboard_mapping(m_c, setup->min_keycode, static_cast<uint8_t>(count));
+        xcb_get_keyboard_mapping_reply_t* reply = xcb_get_keyboard_mapping_reply(m_c, cookie, nullptr);
+        xcb_keycode_t found = 0;
+        if (reply) {
+            const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(reply);
+            const int perCode = reply->keysyms_per_keycode;
+            for (int k = 0; k < count && found == 0; ++k)
+                for (int j = 0; j < perCode; ++j)
+                    if (syms[k * perCode + j] == keysym) {
+                        found = static_cast<xcb_keycode_t>(setup->min_keycode + k);
+                        break;
+                    }
+            std::free(reply);
+        }
+        return found;
+    }
+
     xcb_atom_t atom(const char* name)
     {
         const auto cookie = xcb_intern_atom(m_c, 0, static_cast<uint16_t>(std::strlen(name)), name);
@@ -202,6 +250,7 @@ private:
     xcb_atom_t m_utf8 = XCB_ATOM_NONE;
     xcb_atom_t m_protocols = XCB_ATOM_NONE;
     xcb_atom_t m_delete = XCB_ATOM_NONE;
+    xcb_keycode_t m_returnKey = 0;
     std::vector<Mapped> m_seen;
 };
 
@@ -255,18 +304,14 @@ public:
             while (Clock::now() < pressAt)
                 m_watch.pump(1ms);
             m_watch.focus(box.window);
-            const pid_t key = spawn({"xdotool", "key", "--delay", "0", "Return"}, m_env);
-            std::optional<Clock::time_point> keySent;
+            const Clock::time_point keySent = m_watch.pressReturn();
             std::optional<Mapped> main;
             const auto deadline = Clock::now() + kStepTimeout;
-            while (!(keySent && main)) {
+            while (!main) {
                 if (Clock::now() > deadline)
                     throw std::runtime_error(program.label + ": no main window after the box's OK");
                 m_watch.pump(1ms);
-                if (!keySent && reaped(key))
-                    keySent = Clock::now();
-                if (!main)
-                    main = m_watch.find(program.mainTitle);
+                main = m_watch.find(program.mainTitle);
                 if (reaped(pid))
                     throw std::runtime_error(program.label + " ended early");
             }
@@ -283,7 +328,7 @@ public:
                     throw std::runtime_error(program.label + " did not end when its window was closed");
                 m_watch.pump(5ms);
             }
-            return Sample{ms(box.at - start), ms(main->at - *keySent), peakMiB(timeLog)};
+            return Sample{ms(box.at - start), ms(main->at - keySent), peakMiB(timeLog)};
         } catch (...) {
             killAndReap(pid);
             throw;

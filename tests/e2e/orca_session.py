@@ -9,9 +9,12 @@ generic one, writes each message with its language as one line of a file.
     orca.log()                            its debug log, whole once stopped
 
 Both run in process groups of their own, started through the session, which kills what
-is left at its end. Orca has been seen to ignore SIGTERM once the program it read had
-quit, and its debug log is buffered: stop() sends SIGTERM to the group, which lets a
-responsive Orca write the log out, and SIGKILL to the group after a grace time."""
+is left at its end. Orca runs once per user: a second Orca refuses to start, and
+"orca --replace" kills every other Orca of the user. So Orca runs in a PID namespace of
+its own, where it sees no other, and is never started with --replace. Orca has been seen
+to ignore SIGTERM once the program it read had quit, and its debug log is buffered:
+stop() sends SIGTERM to the group, which lets a responsive Orca write the log out, and
+SIGKILL to the group after a grace time."""
 
 import json
 import os
@@ -26,14 +29,22 @@ SPEECH_DISPATCHER = "/usr/bin/speech-dispatcher"
 MODULE_DIR = "/usr/lib/speech-dispatcher-modules"
 START_S = 30
 STOP_GRACE_S = 10
+PID_NAMESPACE = ["unshare", "--pid", "--fork", "--mount-proc", "--kill-child"]
 
 
 def need_screen_reader():
-    """Skips the test where Orca or speech-dispatcher is missing."""
+    """Skips the test where Orca or speech-dispatcher is missing, or where Orca cannot get
+    a PID namespace of its own (see Orca below)."""
     for path, package in ((ORCA, "orca"), (SPEECH_DISPATCHER, "speech-dispatcher"),
                           (MODULE_DIR + "/sd_generic", "speech-dispatcher")):
         if not os.access(path, os.X_OK):
             harness.skip("%s is missing (Debian: %s)" % (path, package))
+    try:
+        allowed = harness.run(PID_NAMESPACE + ["true"], harness.CALL_S).returncode == 0
+    except (OSError, AssertionError):
+        allowed = False
+    if not allowed:
+        harness.skip("no PID namespace (unshare --pid): Orca would end every other Orca of this user")
 
 
 def normalised(text):
@@ -43,8 +54,8 @@ def normalised(text):
 
 
 class SpeechRecorder:
-    def __init__(self, session):
-        self.folder = session.work / "speech"
+    def __init__(self, session, name="speech"):
+        self.folder = session.work / name
         self.folder.mkdir()
         self.socket = self.folder / "speechd.sock"
         self.spoken = self.folder / "spoken.txt"
@@ -53,7 +64,8 @@ class SpeechRecorder:
         self.program = session.start(
             [SPEECH_DISPATCHER, "--run-single", "--timeout", "0", "--communication-method", "unix_socket",
              "--socket-path", self.socket, "--config-dir", config, "--module-dir", MODULE_DIR,
-             "--log-dir", self.folder, "--log-level", "3"], log="speech-dispatcher")
+             "--log-dir", self.folder, "--log-level", "3", "--pid-file", self.folder / "speechd.pid"],
+            log=name + "-dispatcher")
         harness.wait_until(lambda: self.socket.exists() or not self.program.alive(), START_S,
                            "speech-dispatcher's socket")
         assert self.program.alive(), "speech-dispatcher ended at start: %s" % self.program.output()
@@ -71,7 +83,6 @@ class SpeechRecorder:
         synth = "/bin/sh %s \\'$LANGUAGE\\' \\'$DATA\\'" % recorder
         (config / "modules" / "recorder.conf").write_text("\n".join([
             'GenericExecuteSynth "%s"' % synth.replace('"', '\\"'),
-            'GenericStripPunctChars ""',
             'GenericLanguage "en" "en" "utf-8"',
             'GenericLanguage "ja" "ja" "utf-8"',
             'AddVoice "en" "MALE1" "en"',
@@ -96,6 +107,10 @@ class SpeechRecorder:
     def address(self):
         return "unix_socket:%s" % self.socket
 
+    def stop(self):
+        """Kills speech-dispatcher and its output module (one process group)."""
+        self.program.kill()
+
     def lines(self):
         spoken = []
         for line in self.spoken.read_text(encoding="utf-8", errors="replace").splitlines():
@@ -108,8 +123,8 @@ class SpeechRecorder:
 
 
 class Orca:
-    def __init__(self, session, speech):
-        self.folder = session.work / "orca"
+    def __init__(self, session, speech, name="orca"):
+        self.folder = session.work / name
         self.folder.mkdir()
         self.debug_log = self.folder / "debug.txt"
         prefs = self.folder / "prefs"
@@ -132,8 +147,12 @@ class Orca:
             "profiles": {"default": {"profile": ["Default", "default"]}},
         }, indent=1), encoding="utf-8")
         env = dict(session.env, SPEECHD_ADDRESS=speech.address())
-        self.program = session.start([ORCA, "--replace", "--user-prefs", prefs, "--debug-file", self.debug_log],
-                                     log="orca", env=env)
+        # Orca ends (--replace: kills) every other process named orca of the same user on
+        # the machine, found with pgrep: another test's, anyone's. In a PID namespace of its
+        # own, with its own /proc, it sees none but itself; --kill-child takes it along
+        # when the namespace's first process is killed with the group.
+        self.program = session.start(PID_NAMESPACE + [ORCA, "--user-prefs", prefs, "--debug-file", self.debug_log],
+                                     log=name, env=env)
 
     def stop(self):
         """TERM to the group, KILL to the group after STOP_GRACE_S seconds."""

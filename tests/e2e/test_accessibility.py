@@ -8,9 +8,10 @@ from harness import TITLES
 from harness.atspi import Events, Role, State, find, find_all, labelled_by, states, text
 
 CAPTIONS = ["１組", "２組", "３組", "本日のラッキー数字"]
-# What a set may send at most, its lock and unlock of the controls included; the
-# flashes of one set sent some 1,800 before the discs went quiet; a set now sends about 100.
-MAX_EVENTS_PER_SET = 150
+# What a set may send at most: the first and the last also lock and unlock every
+# control (about 80 events); the flashes of one set sent some 1,800 before the discs
+# went quiet, and a set between the first and the last now sends about 15.
+MAX_EVENTS_PER_SET = 100
 # A run takes about 21 s: a chase of 2.79 s, then three sets of a 3 s flash and a 3 s pause.
 RUN_S = 100
 

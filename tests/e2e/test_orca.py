@@ -25,8 +25,10 @@ EXAMPLES = ["(ex.　４桁　1999)", "(ex.　４桁　0930)", "(ex.　８桁　1
             "(ex.　８桁　19981231)", "(ex.　４桁　0216)", "(ex.　８桁　19990912)", "(ex.　２桁　07)"]
 # A run takes about 21 s: a chase of 2.79 s, then three sets of a 3 s flash and a 3 s pause.
 RUN_S = 100
-# How soon Orca is to speak what appears or what a key brought.
-SPEAK_S = 15
+# How soon Orca is to speak what appears or what a key brought; a busy machine
+# slows Orca down, which asks the program for everything it says.
+SPEAK_S = 30
+ATTEMPTS = 2
 
 
 class Listener:
@@ -63,12 +65,30 @@ class Listener:
 
 def test_orca_reads_the_program(a11y_desktop):
     orca_session.need_screen_reader()
-    s, x, reader = a11y_desktop, a11y_desktop.x, a11y_desktop.reader
+    # Orca 43 on a bare X server now and then drops one utterance of a whole session
+    # (seen about once in four sessions, at a different place each time): a session
+    # that misses one is run once more with a fresh Orca and a fresh program, and
+    # both sessions' findings are reported.
+    missed = []
+    for attempt in range(1, ATTEMPTS + 1):
+        try:
+            one_session(a11y_desktop, attempt)
+            if missed:
+                print("passed in session %d after: %s" % (attempt, missed))
+            return
+        except harness.WaitTimeout as error:
+            missed.append("session %d: %s" % (attempt, error))
+            print("-- session %d missed: %s" % (attempt, error))
+    raise AssertionError("; ".join(missed))
 
-    harness.step("Orca on its own speech-dispatcher")
-    speech = SpeechRecorder(s)
-    orca = Orca(s, speech)
+
+def one_session(s, attempt):
+    x, reader = s.x, s.reader
+    harness.step("Orca on its own speech-dispatcher (session %d)" % attempt)
+    speech = SpeechRecorder(s, "speech-%d" % attempt)
+    orca = Orca(s, speech, "orca-%d" % attempt)
     stopped = False
+    program = None
     try:
         harness.wait_until(lambda: speech.lines() or (not orca.program.alive() and orca.program.output() + " "),
                            orca_session.START_S, "Orca's first words")
@@ -155,10 +175,10 @@ def test_orca_reads_the_program(a11y_desktop):
         second = heard.wait_for(FIELDS[1][0], FIELDS[1][1], what="the second field with its whole value")
         print("fields read: %r, %r" % (first, second))
 
-        harness.step("exit by the menu's access keys")
-        x.choose_menu(settings, "f", "x")
+        harness.step("close both windows by their close boxes")
+        x.close(settings)
         x.wait_gone(TITLES["settings"])
-        x.choose_menu(main, "f", "x")
+        x.close(main)
         assert program.wait(harness.TIMEOUT_S) == 0
 
         harness.step("Orca ends by its process group; its log shows no deluge")
@@ -173,5 +193,8 @@ def test_orca_reads_the_program(a11y_desktop):
         print("What Orca said:")
         for language, line in speech.lines():
             print("  %s\t%s" % (language, line))
+        if program is not None and program.alive():
+            program.kill()
         if not stopped:
             orca.stop()
+        speech.stop()

@@ -7,9 +7,9 @@ byte-exact in Loto.dat beside the program, with CR LF, and shown again after a r
 a second copy that ends without a word; the installer run silently, whose copy saves
 under %APPDATA% and whose uninstaller removes the program and keeps the profile.
 
-Wine shows no screen-reader tree: windows are found by title, controls are driven by
-keys, and the two kinds of label that only a click selects are clicked where the design
-puts them.
+Wine shows no screen-reader tree: windows are found by title and controls are driven by
+keys; the labels that only a click selects, and 全自動 and Start for the run, are clicked
+where the design puts them.
 
     SORUVEKA_WINDOWS_STAGE       a folder holding soruveka.exe with its DLLs and plugins
                                  (the portable copy, as the zip unpacks)
@@ -47,6 +47,10 @@ TWIPS_PER_PX = 15
 MAIN_CLIENT_TWIPS = (8670, 7485)
 RESULT_BOXES_TWIPS = [(5460, 660, 2700, 480), (5460, 1260, 2700, 465), (5460, 1875, 2700, 450)]
 LUCKY_BOX_TWIPS = (7515, 2565, 660, 540)
+# 全自動 (inside its frame at 2010, 4425) and Start: a key sequence that depends on where
+# the focus starts can lose a key on a busy machine under Wine; a click cannot.
+FULLY_AUTOMATIC_TWIPS = (2010 + 200, 4425 + 255, 975, 420)
+START_TWIPS = (525, 4455, 1260, 1260)
 
 TYPED = ["19-85", "09/30", "2001a0101", "242", "1999 1231", "0216", "2024x0612", "7.5"]
 SAVED = [b"1985", b"0930", b"20010101", b"242", b"19991231", b"0216", b"20240612", b"7.5"]
@@ -86,6 +90,7 @@ def shoot(x, name):
     if not SHOTS or shutil.which("import") is None:
         return
     os.makedirs(SHOTS, exist_ok=True)
+    harness.pause(1.5)  # Wine paints a window a moment after it is mapped
     harness.run(["import", "-window", "root", os.path.join(SHOTS, name + ".png")], 30, env=x.env())
 
 
@@ -184,12 +189,13 @@ def test_a_fully_automatic_run_reads_back_by_copying(wine_desktop):
     main = copy.pass_maxim()
     shoot(session.x, "main")
 
-    harness.step("choose 全自動 and press Start by keyboard")
+    harness.step("choose 全自動 and press Start")
     session.x.focus(main)
+    copy.click_in_main(FULLY_AUTOMATIC_TWIPS)
     started = time.monotonic()
     pgid = copy.program.pid if hasattr(copy.program, "pid") else None
     cpu_before = cpu_seconds_of_group(pgid) if pgid else 0.0
-    session.x.key("shift+Tab", "Up", "Tab", "Tab", "space")
+    copy.click_in_main(START_TWIPS)
 
     harness.step("wait for the lucky number")
 
@@ -339,7 +345,7 @@ def test_the_installer_installs_saves_per_user_and_uninstalls(wine_desktop):
     exe = installed / "soruveka.exe"
     harness.wait_until(lambda: exe.is_file(), TIMEOUT_S, "the installed soruveka.exe")
 
-    copy, settings = open_settings(session, prefix, exe, "installed")
+    copy, settings = open_settings(session, prefix, installed, "installed")
     for text in TYPED:
         session.x.type(text)
         session.x.key("Return")

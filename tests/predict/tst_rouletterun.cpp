@@ -233,6 +233,8 @@ private slots:
     void abortTouchesNothingAfterwards();
     void timerFollowsTheDeadline();
     void destroyedMidRun();
+    void holdsNestAndStopTheTimer();
+    void holdOutlivesTheRun();
 
 private:
     static void runManual(Rig& rig, const QList<Press>& presses);
@@ -411,8 +413,9 @@ void tst_RouletteRun::waitEndsOnlyPastItsLength()
 void tst_RouletteRun::oneFramePerStep()
 {
     // Every step shows what it repainted in one frame before the run waits again:
-    // the marker's two discs, a cycle's eight discs lit and then cleared, a set's
-    // five discs with its result box. Nothing repainted waits for a later frame.
+    // the marker's two discs; the last cycle's eight discs cleared with the next
+    // cycle's eight lit; the last cycle's cleared with a set's five discs and its
+    // result box. Nothing repainted waits past a wait for its frame.
     Rig rig;
     rig.run->start();
     QVERIFY(rig.board.pendingFrame().discs.isEmpty());
@@ -424,7 +427,7 @@ void tst_RouletteRun::oneFramePerStep()
 
     const QList<BoardCall>& calls = rig.board.calls();
     const QList<BoardFrame>& frames = rig.board.frames();
-    QCOMPARE(frames.size(), 1 + 93 + 3 * 2 * kAutoCycles + 3);
+    QCOMPARE(frames.size(), 1 + 93 + 3 * (kAutoCycles + 1));
 
     // Each frame draws exactly the repaints asked for since the one before, and is
     // shown in the step that asked for them.
@@ -446,20 +449,22 @@ void tst_RouletteRun::oneFramePerStep()
     for (qsizetype i = from; i < calls.size(); ++i)
         QVERIFY(calls[i].kind != BoardCall::Kind::RepaintDisc && calls[i].kind != BoardCall::Kind::RepaintResult);
 
-    // The flash frames: eight discs lit together, then the same eight cleared together.
+    // The flash frames: a cycle's eight discs lit together; one hold later the same
+    // eight cleared together, in the frame of the next cycle's eight or of the set.
     QCOMPARE(frames[0].discs, QList<int>{0});
     for (int k = 0; k < 3; ++k) {
-        const qsizetype first = 1 + 93 + k * (2 * kAutoCycles + 1);
-        for (int c = 0; c < kAutoCycles; ++c) {
-            const BoardFrame& lit = frames[first + 2 * c];
-            const BoardFrame& cleared = frames[first + 2 * c + 1];
-            QCOMPARE(lit.discs.size(), 8);
-            QCOMPARE(cleared.discs, lit.discs);
-            QVERIFY(cleared.atNs > lit.atNs);
+        const qsizetype first = 1 + 93 + k * (kAutoCycles + 1);
+        QList<int> litBefore;
+        for (int c = 0; c <= kAutoCycles; ++c) {
+            const BoardFrame& frame = frames[first + c];
+            QCOMPARE(frame.discs.mid(0, litBefore.size()), litBefore);
+            const QList<int> lit = frame.discs.mid(litBefore.size());
+            QCOMPARE(lit.size(), c < kAutoCycles ? 8 : 5);
+            if (c > 0)
+                QVERIFY(frame.atNs >= frames[first + c - 1].atNs + kHoldNs);
+            litBefore = lit;
         }
-        const BoardFrame& revealed = frames[first + 2 * kAutoCycles];
-        QCOMPARE(revealed.discs.size(), 5);
-        QCOMPARE(revealed.boxes, QList<int>{k});
+        QCOMPARE(frames[first + kAutoCycles].boxes, QList<int>{k});
     }
 }
 
@@ -483,8 +488,7 @@ void tst_RouletteRun::drawingAFrameAddsNothingToItsWait()
         rig.step();
         ++waits;
     }
-    // The drawing of each cleared frame comes between two holds, so the phases run
-    // fewer cycles; every wait was checked all the same.
+    // Every wait was checked.
     QVERIFY(waits > 93 + 3 * 2);
 }
 
@@ -806,3 +810,68 @@ void tst_RouletteRun::destroyedMidRun()
 
 QTEST_GUILESS_MAIN(tst_RouletteRun)
 #include "tst_rouletterun.moc"
+
+// A timed run stands still under nested holds, timer and wake-up stopped, and
+// starts the interrupted wait again, whole, at the last release only.
+void tst_RouletteRun::holdsNestAndStopTheTimer()
+{
+    FakeClock clock;
+    ScriptedRandom random;
+    RecordingBoard board(&clock);
+    RouletteRun run(board, clock, random, [] { return ProfileTexts{}; }, RouletteRun::Drive::Timer);
+    auto* timer = run.findChild<QTimer*>();
+    QVERIFY(timer);
+    run.start();
+    clock.advanceMs(30);
+    run.hold();
+    run.hold();
+    QVERIFY(run.isHeld());
+    QVERIFY(!timer->isActive());
+    QCOMPARE(run.nextDeadlineNs(), qint64{-1});
+    const qsizetype before = board.calls().size();
+    clock.advanceMs(10000);
+    run.advance();
+    QCOMPARE(board.calls().size(), before);
+    QVERIFY(!timer->isActive());
+
+    run.release();
+    QVERIFY(run.isHeld());
+    QVERIFY(!timer->isActive());
+    run.release();
+    QVERIFY(!run.isHeld());
+    QCOMPARE(run.nextDeadlineNs(), clock.monotonicNs() + kChaseWaitNs[0] + 1);
+    QVERIFY(timer->isActive());
+    QCOMPARE(timer->interval(), 51);
+    // One release too many changes nothing.
+    run.release();
+    QVERIFY(!run.isHeld());
+    QCOMPARE(board.calls().size(), before);
+}
+
+// A run aborted under a hold stays ended at the release; a run started under a
+// hold makes its first frame and then waits for the release.
+void tst_RouletteRun::holdOutlivesTheRun()
+{
+    Rig rig;
+    rig.run->start();
+    rig.step();
+    rig.run->hold();
+    rig.run->abort();
+    rig.run->release();
+    QVERIFY(!rig.run->isRunning());
+    QCOMPARE(rig.run->nextDeadlineNs(), qint64{-1});
+
+    rig.run->hold();
+    rig.run->start();
+    QVERIFY(rig.run->isRunning());
+    QCOMPARE(rig.run->nextDeadlineNs(), qint64{-1});
+    const qsizetype before = rig.board.calls().size();
+    rig.clock.advanceMs(1000);
+    rig.run->advance();
+    QCOMPARE(rig.board.calls().size(), before);
+    rig.run->release();
+    QCOMPARE(rig.run->nextDeadlineNs(), rig.clock.monotonicNs() + kChaseWaitNs[0] + 1);
+    rig.runToEnd();
+    for (int box = 0; box < 3; ++box)
+        QVERIFY(rig.board.result(box).startsWith(u' '));
+}

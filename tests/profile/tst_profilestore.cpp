@@ -859,7 +859,11 @@ private slots:
         const QByteArray shipped = QByteArray("\"") + QByteArray(800000, '3') + "\"\r\n";
         QVERIFY(writeFile(QDir(bin).filePath(QStringLiteral("Loto.dat")), shipped));
         EnvironmentScope environment;
+#ifdef Q_OS_WIN
+        environment.set("APPDATA", QDir::toNativeSeparators(root.filePath(QStringLiteral("data"))));
+#else
         environment.set("XDG_DATA_HOME", root.filePath(QStringLiteral("data")));
+#endif
         ModMain m;
         m.App_Path = bin;
         LoadProfile(m);
@@ -931,7 +935,10 @@ private slots:
         QTest::newRow("another file's pattern") << QStringLiteral("Other.dat.saving-a1B2c3") << QStringLiteral("file") << false;
         QTest::newRow("other letter case") << QStringLiteral("loto.dat.saving-a1B2c3") << QStringLiteral("file") << false;
         QTest::newRow("a folder of that name") << QStringLiteral("Loto.dat.saving-a1B2c3") << QStringLiteral("folder") << false;
+#ifndef Q_OS_WIN
+        // QFile::link makes a shortcut (a .lnk file) on Windows, not a link of that name.
         QTest::newRow("a link of that name") << QStringLiteral("Loto.dat.saving-a1B2c3") << QStringLiteral("link") << false;
+#endif
         QTest::newRow("another user's file") << QStringLiteral("Loto.dat.saving-a1B2c3") << QStringLiteral("other user's") << false;
     }
     void leftoversOfKilledSavesAreRemoved()

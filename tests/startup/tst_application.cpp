@@ -6,6 +6,7 @@
 #include "startup/Startup.h"
 #include "toolkit/AppServices.h"
 #include "toolkit/QtToolkit.h"
+#include "ui/design/ApplicationIcon.h"
 #include "ui/windows/frmLOTO.h"
 #include "ui/windows/frmSetting.h"
 
@@ -40,7 +41,8 @@ QList<int> iconSizes(const QIcon& icon)
     return sizes;
 }
 
-const QList<int> kInstalledSizes{16, 32, 48, 256};
+// The sizes a window manager draws a window's icon in; the icon theme has 256 too.
+const QList<int> kWindowIconSizes{16, 32, 48};
 
 }  // namespace
 
@@ -77,13 +79,13 @@ private slots:
                  qPrintable(actionTexts(*boxMenu).join(u'|')));
     }
 
-    void applicationIconHasEveryInstalledSize()
-    {
-        QCOMPARE(iconSizes(QApplication::windowIcon()), kInstalledSizes);
-    }
+    // No icon for the whole application: Qt would send it to the X server at the
+    // creation of every window and then the window's own once more.
+    void noApplicationWideIcon() { QVERIFY(QApplication::windowIcon().isNull()); }
 
-    // The maxim box has no window of the program to take an icon from.
-    void maximBoxOffersTheFullIconSet()
+    // The maxim box has no window of the program to take an icon from: it shows
+    // the toolkit's own, the program's icon.
+    void maximBoxOffersTheProgramIcon()
     {
         QList<int> seen;
         QTimer poll;
@@ -95,11 +97,39 @@ private slots:
             box->accept();
         });
         poll.start(0);
-        QtToolkit toolkit;
+        QtToolkit toolkit(applicationIcon());
         toolkit.messageBox(nullptr, QStringLiteral(u"今日のあんたはついとるでー"), QStringLiteral(u"今回の格言"),
                            Toolkit::BoxIcon::None);
         poll.stop();
-        QCOMPARE(seen, kInstalledSizes);
+        QCOMPARE(seen, kWindowIconSizes);
+    }
+
+    // A box over a window shows that window's icon, whichever control it was opened from.
+    void boxOverAWindowShowsItsIcon()
+    {
+        ModMain modMain;
+        RecordingToolkit recording;
+        FakeClock clock;
+        ScriptedRandom random;
+        const AppServices services{recording, clock, random, modMain};
+        frmLOTO main(services);
+        frmSetting settings(services, &main);
+        QIcon seen;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr)
+                return;
+            seen = box->windowIcon();
+            box->accept();
+        });
+        poll.start(0);
+        QtToolkit toolkit(applicationIcon());
+        toolkit.messageBox(settings.findChild<QWidget*>(QStringLiteral("txtIn(0)")), QStringLiteral(u"保存できません"),
+                           QStringLiteral(u"設定"), Toolkit::BoxIcon::Warning);
+        poll.stop();
+        QCOMPARE(seen.cacheKey(), settings.windowIcon().cacheKey());
+        QCOMPARE(iconSizes(seen), kWindowIconSizes);
     }
 
     void windowsOfferTheirIcons()
@@ -110,10 +140,10 @@ private slots:
         ScriptedRandom random;
         const AppServices services{toolkit, clock, random, modMain};
         frmLOTO main(services);
-        QCOMPARE(iconSizes(main.windowIcon()), kInstalledSizes);
-        // The settings window keeps its own icon, the rulers.
+        QCOMPARE(iconSizes(main.windowIcon()), kWindowIconSizes);
+        // The settings window keeps its own icon, the rulers, large enough too.
         frmSetting settings(services, &main);
-        QCOMPARE(iconSizes(settings.windowIcon()), (QList<int>{16, 32}));
+        QCOMPARE(iconSizes(settings.windowIcon()), kWindowIconSizes);
         QVERIFY(settings.windowIcon().cacheKey() != main.windowIcon().cacheKey());
     }
 };

@@ -92,8 +92,16 @@ private slots:
         QTest::newRow("an argument") << args({"Loto.dat"}) << A::Exit << 1 << QString()
                                      << QStringLiteral("soruveka: Unexpected argument 'Loto.dat'.");
         QTest::newRow("a value missing") << args({"-platform"}) << A::Exit << 1 << QString() << usage;
-        QTest::newRow("Qt's options pass") << args({"-platform", "xcb", "-display", ":3", "-style", "Fusion", "-reverse"})
+        QTest::newRow("Qt's options pass") << args({"-platform", "xcb", "-display", ":3", "-style", "Fusion", "-nograb"})
                                            << A::Run << 0 << QString() << QString();
+        // Right-to-left layout is refused, however it is spelt and wherever it stands.
+        const QString reverse = QStringLiteral("soruveka: The option '-reverse' is not supported");
+        QTest::newRow("-reverse") << args({"-reverse"}) << A::Exit << 1 << QString() << reverse;
+        QTest::newRow("--reverse") << args({"--reverse"}) << A::Exit << 1 << QString() << reverse;
+        QTest::newRow("-reverse among Qt's options") << args({"-platform", "xcb", "-reverse", "-style", "Fusion"}) << A::Exit
+                                                     << 1 << QString() << reverse;
+        QTest::newRow("-reverse beside --version") << args({"--version", "-reverse"}) << A::Exit << 1 << QString()
+                                                   << reverse;
         QTest::newRow("Qt's options with two dashes") << args({"--platform", "offscreen"}) << A::Run << 0 << QString()
                                                       << QString();
     }

@@ -102,7 +102,7 @@ private slots:
         const std::unique_ptr<QWidget> window = Main(services, dir.path() + QStringLiteral("/"));
 
         QCOMPARE(m_modMain.App_Path, QDir::toNativeSeparators(dir.path()));  // as the system writes paths
-        QCOMPARE(toolkit.registeredHelpFile, dir.filePath(QStringLiteral("Soruveka.hlp")));
+        QCOMPARE(toolkit.registeredHelpFile, QDir::toNativeSeparators(dir.filePath(QStringLiteral("Soruveka.hlp"))));
         QCOMPARE(m_modMain.File_Data[0], QStringLiteral("1999"));
         QCOMPARE(m_modMain.Prof_Data[7], QStringLiteral("23"));
         QCOMPARE(random.reseeds(), QList<float>{3600.25f});

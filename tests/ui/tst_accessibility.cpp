@@ -36,9 +36,10 @@ class tst_Accessibility : public QObject, protected FakeServices {
     Q_OBJECT
 
 private:
-    // Enough for what a set changes: the controls locked and unlocked, its discs,
-    // its result and its announcement. A run's flashes send thousands if counted.
-    static constexpr qsizetype kMaxEventsPerSet = 120;
+    // Enough for what a set changes: the controls locked (the first set) or unlocked
+    // (the last), its discs, its result and its announcement. A run's flashes send
+    // thousands if counted.
+    static constexpr qsizetype kMaxEventsPerSet = 40;
     std::unique_ptr<AccessibleEvents> m_events;
     std::unique_ptr<frmLOTO> m_main;
 

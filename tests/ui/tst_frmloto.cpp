@@ -43,6 +43,9 @@ namespace {
 constexpr quint32 kBlue = RouletteBoard::kBlue;
 constexpr quint32 kRed = RouletteBoard::kRed;
 
+// What the run does first once the guide's box has closed.
+enum class After { MarkerMoves, PhaseEnds, PhaseGoesOn, NextSet };
+
 }  // namespace
 
 class TestFrmLoto : public QObject, protected FakeServices {
@@ -82,6 +85,34 @@ private:
         return *m_window;
     }
     bool advanceUntil(frmLOTO& w, const std::function<bool()>& done) { return advanceRunUntil(w.run(), m_clock, done); }
+    // What a user sees of a run, and where the run stands.
+    QStringList runPicture()
+    {
+        QStringList picture;
+        QString discs;
+        for (int i = 0; i < 31; ++i)
+            discs += find<DiscShape>(QStringLiteral(u"shLOTO_No(%1)").arg(i))->borderColor() == kRed ? u'R' : u'b';
+        picture << discs;
+        for (const QString& name : {u"lbansbox(0)"_qs, u"lbansbox(1)"_qs, u"lbansbox(2)"_qs, u"Label6"_qs})
+            picture << find<QLabel>(name)->text();
+        for (const QString& name : {u"comStart"_qs, u"comStop"_qs, u"comSet"_qs, u"Frame1"_qs, u"frWeit(0)"_qs})
+            picture << name + (find<QWidget>(name)->isEnabled() ? u"+"_qs : u"-"_qs);
+        const RouletteRun& run = m_window->run();
+        picture << QStringLiteral("state %1 set %2 cycle %3 stop %4")
+                       .arg(int(run.state()))
+                       .arg(run.currentSet())
+                       .arg(run.flashCycle())
+                       .arg(run.isStopFlagSet());
+        return picture;
+    }
+    int markerDisc()
+    {
+        for (int i = 0; i < 31; ++i)
+            if (find<DiscShape>(QStringLiteral(u"shLOTO_No(%1)").arg(i))->borderColor() == kRed)
+                return i;
+        return -1;
+    }
+
     static QList<int> setOf(const QString& text)
     {
         static const QRegularExpression format(QStringLiteral(u"^ (\\d+)   (\\d+)   (\\d+)   (\\d+)   (\\d+)$"));
@@ -106,6 +137,8 @@ private slots:
     {
         m_modMain = ModMain{};
         m_toolkit = RecordingToolkit{};
+        // Each test draws the same numbers whichever tests ran before it.
+        m_random = ScriptedRandom{};
     }
     void cleanup() { m_window.reset(); }
 
@@ -521,6 +554,111 @@ private slots:
         Q_UNUSED(w);
     }
 
+    // The guide's box, opened at any moment of a run, holds it: nothing changes
+    // behind the box however long it stays, and once it closes the wait that it
+    // interrupted runs whole from a new reading. A fully automatic flash phase
+    // counts the box's time towards its three seconds.
+    void guideHoldsTheRun_data()
+    {
+        QTest::addColumn<RouletteRun::State>("at");
+        QTest::addColumn<bool>("automatic");
+        QTest::addColumn<qint64>("boxMs");
+        QTest::addColumn<qint64>("waitMs");
+        QTest::addColumn<int>("after");
+        QTest::newRow("chase") << RouletteRun::State::Chase << true << qint64{5000} << qint64{50} << int(After::MarkerMoves);
+        QTest::newRow("automatic flash, box past 3 s")
+            << RouletteRun::State::Flash << true << qint64{5000} << qint64{50} << int(After::PhaseEnds);
+        QTest::newRow("automatic flash, short box")
+            << RouletteRun::State::Flash << true << qint64{1000} << qint64{50} << int(After::PhaseGoesOn);
+        QTest::newRow("manual flash") << RouletteRun::State::Flash << false << qint64{5000} << qint64{50}
+                                      << int(After::PhaseGoesOn);
+        QTest::newRow("pause") << RouletteRun::State::Pause << true << qint64{10000} << qint64{3000} << int(After::NextSet);
+    }
+    void guideHoldsTheRun()
+    {
+        QFETCH(RouletteRun::State, at);
+        QFETCH(bool, automatic);
+        QFETCH(qint64, boxMs);
+        QFETCH(qint64, waitMs);
+        QFETCH(int, after);
+        frmLOTO& w = manualWindow();
+        w.show();
+        find<QRadioButton>(automatic ? u"Option2(0)"_qs : u"Option2(1)"_qs)->click();
+        find<QPushButton>(QStringLiteral(u"comStart"))->click();
+        const qint64 started = m_clock.monotonicNs();
+        // Half a second into the chase's first lap, the third cycle of the first
+        // flash phase, or the first pause.
+        QVERIFY(advanceUntil(w, [&] {
+            const RouletteRun& run = w.run();
+            if (at == RouletteRun::State::Chase)
+                return m_clock.monotonicNs() - started >= 500 * Clock::kNsPerMs;
+            if (at == RouletteRun::State::Flash)
+                return run.state() == at && run.flashCycle() == 3;
+            return run.state() == at;
+        }));
+        const QStringList before = runPicture();
+        const int marker = markerDisc();
+        const int cycle = w.run().flashCycle();
+
+        bool heldThroughout = true;
+        m_toolkit.onMessageBox = [&](const RecordingToolkit::Box&) {
+            for (qint64 ms = 0; ms < boxMs; ms += 100) {
+                m_clock.advanceMs(100);
+                w.run().advance();
+                QCoreApplication::processEvents();
+                if (runPicture() != before || w.run().nextDeadlineNs() != -1)
+                    heldThroughout = false;
+            }
+        };
+        find<QAction>(QStringLiteral(u"mnu_Loto"))->trigger();
+        m_toolkit.onMessageBox = nullptr;
+        QCOMPARE(m_toolkit.boxes.size(), 1);
+        QVERIFY(heldThroughout);
+        QCOMPARE(runPicture(), before);
+        QVERIFY(!w.run().isHeld());
+
+        const qint64 closed = m_clock.monotonicNs();
+        QCOMPARE(w.run().nextDeadlineNs(), closed + waitMs * Clock::kNsPerMs + 1);
+        // Not a nanosecond early.
+        m_clock.setMonotonicNs(w.run().nextDeadlineNs() - 1);
+        w.run().advance();
+        QCOMPARE(runPicture(), before);
+        m_clock.setMonotonicNs(m_clock.monotonicNs() + 1);
+        w.run().advance();
+
+        switch (static_cast<After>(after)) {
+        case After::MarkerMoves:
+            QCOMPARE(w.run().state(), RouletteRun::State::Chase);
+            QCOMPARE(markerDisc(), marker + 1);
+            break;
+        case After::PhaseEnds:
+            QCOMPARE(w.run().state(), RouletteRun::State::Pause);
+            QCOMPARE(w.run().flashCycle(), cycle);
+            QCOMPARE(setOf(find<QLabel>(QStringLiteral(u"lbansbox(0)"))->text()).size(), 5);
+            break;
+        case After::PhaseGoesOn:
+            QCOMPARE(w.run().state(), RouletteRun::State::Flash);
+            QCOMPARE(w.run().flashCycle(), cycle + 1);
+            break;
+        case After::NextSet:
+            QCOMPARE(w.run().state(), RouletteRun::State::Flash);
+            QCOMPARE(w.run().currentSet(), 2);
+            break;
+        }
+
+        // The rest of the run as without the box; a manual one is stopped set by set.
+        auto* stop = find<QPushButton>(QStringLiteral(u"comStop"));
+        QVERIFY(advanceUntil(w, [&] {
+            if (!automatic && stop->isEnabled())
+                stop->click();
+            return !w.run().isRunning();
+        }));
+        for (int box = 0; box < 3; ++box)
+            QCOMPARE(setOf(find<QLabel>(QStringLiteral(u"lbansbox(%1)").arg(box))->text()).size(), 5);
+        QCOMPARE(find<QLabel>(QStringLiteral(u"Label6"))->text(), LuckyNumber(m_random, m_clock).text);
+        QCOMPARE(m_toolkit.clipboard.size(), 2);
+    }
+
     void settingsOpensModallyEachTimeAnew()
     {
         frmLOTO& w = window();
@@ -593,11 +731,18 @@ private slots:
             QVERIFY2(control->isEnabled(), qPrintable(control->objectName()));
     }
 
-    // A flash cycle costs two frames of the window, the eight discs lit together
-    // and then cleared together, each disc painted once in each frame it is in;
-    // a chase step costs one frame with its two discs.
+    // A flash step costs one frame of the window: the last cycle's discs cleared
+    // and the next cycle's lit together, each disc painted once, whether it is
+    // cleared, lit or both; a chase step costs one frame with its two discs.
     void runStepsAreOneFrameEach()
     {
+        // The first cycle lights and clears disc 0, which still holds the chase's
+        // marker; from then on every lit disc is one that its cycle clears. Numbers
+        // from 1 to 13 make cycles that light again some discs the last one cleared.
+        QList<int> numbers;
+        for (int i = 0; i < 400; ++i)
+            numbers << 1 + (i * 7) % 13;
+        m_random.scriptNumbers(numbers);
         frmLOTO& w = manualWindow();
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -647,11 +792,11 @@ private slots:
             QVERIFY(!previous.isEmpty());
             step();  // clears the last cycle's discs, lights the next cycle's
             QCOMPARE(w.run().state(), RouletteRun::State::Flash);
-            QCOMPARE(frames.count, 2);
+            QCOMPARE(frames.count, 1);
             const QList<int> now = lit();
             QVERIFY(!now.isEmpty() && now.size() <= 8);
             for (int i = 0; i < 31; ++i) {
-                const int wanted = (previous.contains(i) ? 1 : 0) + (now.contains(i) ? 1 : 0);
+                const int wanted = previous.contains(i) || now.contains(i) ? 1 : 0;
                 QCOMPARE(paints[static_cast<std::size_t>(i)]->count, wanted);
             }
         }

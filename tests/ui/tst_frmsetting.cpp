@@ -11,6 +11,7 @@
 #include "ui/design/BgrColor.h"
 #include "ui/design/ControlDesign.h"
 #include "ui/windows/frmBrad.h"
+#include "ui/widgets/DigitLineEdit.h"
 #include "ui/windows/frmSetting.h"
 #include "ui/windows/frmgokan.h"
 
@@ -89,6 +90,8 @@ private slots:
     void inputPastTheLimitIsRefusedWhole();
     void loadedValuesAreNeverCut_data();
     void loadedValuesAreNeverCut();
+    void overLimitTextOnlyShrinks_data();
+    void overLimitTextOnlyShrinks();
     void largestFileTheWindowCanWriteReadsBack();
 
     void completeAppliesAndLeavesFile_data();
@@ -162,7 +165,7 @@ void tst_frmSetting::windowDesign()
     QCOMPARE(client->y(), m_window->findChild<QMenuBar*>()->height());
     QCOMPARE(m_window->minimumSize(), m_window->maximumSize());
     QCOMPARE(m_toolkit.centred, QList<QWidget*>{m_window.get()});
-    QCOMPARE(m_window->windowIcon().availableSizes().size(), 2);
+    QCOMPARE(m_window->windowIcon().availableSizes().size(), 3);
 
     struct Button {
         const char* name;
@@ -596,6 +599,49 @@ void tst_frmSetting::loadedValuesAreNeverCut()
     QTest::keyClick(field(1), Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(field(1)->text(), held);
     QCOMPARE(m_toolkit.beeps, 1);
+}
+
+void tst_frmSetting::overLimitTextOnlyShrinks_data()
+{
+    QTest::addColumn<Way>("way");
+    QTest::newRow("paste") << Way::PasteShortcut;
+    QTest::newRow("context menu paste") << Way::ContextMenu;
+    QTest::newRow("drop") << Way::Drop;
+    QTest::newRow("input method") << Way::InputMethod;
+    QTest::newRow("typing") << Way::Typing;
+}
+
+// A text loaded longer than the limit, shortened by a few characters, does not
+// grow back towards its loaded length by any way of input; in place of a
+// selection, as many characters as it holds still go in (typed ones key by key,
+// so one in place of one).
+void tst_frmSetting::overLimitTextOnlyShrinks()
+{
+    QFETCH(Way, way);
+    showActive();
+    auto* txt = qobject_cast<DigitLineEdit*>(field(5));
+    QVERIFY(txt);
+    const qsizetype limit = ProfileFormat::kMaxValueLength;
+    txt->setFocus();
+    txt->setTextUncut(QString(limit + 10, u'0'));
+    txt->end(false);
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(txt, Qt::Key_Backspace);
+    const QString shortened = txt->text();
+    QCOMPARE(shortened.size(), limit + 6);
+    m_toolkit.beeps = 0;
+
+    bringIn(txt, way, QStringLiteral("1"));
+    QCOMPARE(txt->text(), shortened);
+    QCOMPARE(m_toolkit.beeps, 1);
+
+    if (way != Way::Drop) {
+        txt->setSelection(0, 1);
+        bringIn(txt, way, QStringLiteral("7"));
+        QCOMPARE(txt->text().size(), shortened.size());
+        QVERIFY(txt->text().startsWith(u'7'));
+        QCOMPARE(m_toolkit.beeps, 1);
+    }
 }
 
 void tst_frmSetting::largestFileTheWindowCanWriteReadsBack()

@@ -3,8 +3,8 @@
 #include <array>
 
 namespace {
-constexpr std::array<const char16_t*, 4> kIconResources{u":/soruveka-16.png", u":/soruveka-32.png",
-                                                        u":/soruveka-48.png", u":/soruveka-256.png"};
+constexpr std::array<const char16_t*, 3> kIconResources{u":/soruveka-16.png", u":/soruveka-32.png",
+                                                        u":/soruveka-48.png"};
 }  // namespace
 
 QIcon applicationIcon()

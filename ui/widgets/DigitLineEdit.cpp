@@ -33,9 +33,14 @@ void DigitLineEdit::setTextUncut(const QString& text)
     setText(text);
 }
 
+qsizetype DigitLineEdit::inputCeiling() const
+{
+    return std::max<qsizetype>(m_inputLimit, text().size());
+}
+
 bool DigitLineEdit::fitsInPlaceOfSelection(qsizetype count) const
 {
-    return text().size() - selectedText().size() + count <= maxLength();
+    return text().size() - selectedText().size() + count <= inputCeiling();
 }
 
 void DigitLineEdit::insertFiltered(const QString& text)
@@ -172,7 +177,7 @@ void DigitLineEdit::dropEvent(QDropEvent* event)
     // A drop inserts at the drop point and replaces nothing; moving text within the
     // field does not lengthen it.
     const bool moveWithin = event->source() == this && event->proposedAction() == Qt::MoveAction;
-    if (!moveWithin && text().size() + kept.size() > maxLength()) {
+    if (!moveWithin && text().size() + kept.size() > inputCeiling()) {
         emit inputRefused();
         event->ignore();
         return;

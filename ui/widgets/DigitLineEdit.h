@@ -18,7 +18,10 @@ public:
     explicit DigitLineEdit(QWidget* parent = nullptr);
 
     // The most characters that typing, pasting or dropping may bring the text to.
-    // A longer text set by setTextUncut() stays whole; it can then only shrink.
+    // A longer text set by setTextUncut() stays whole, and input never lengthens it:
+    // from any length past the limit, input may only shrink the text or replace a
+    // selection with as many characters or fewer. (Undo may bring back what was
+    // removed; it brings in nothing new.)
     void setInputLimit(int limit);
     // Sets the text as given, however long: the field holds it whole.
     void setTextUncut(const QString& text);
@@ -45,7 +48,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    // Whether replacing the selection with `count` characters stays within the limit.
+    // The most characters input may bring the text to now: the limit, or the
+    // present length of a longer text.
+    qsizetype inputCeiling() const;
+    // Whether replacing the selection with `count` characters stays within the ceiling.
     bool fitsInPlaceOfSelection(qsizetype count) const;
 
     int m_inputLimit = 0;  // QLineEdit's own maximum until set

@@ -17,8 +17,8 @@ FixedDialog::FixedDialog(const Frame& frame, QWidget* parent) : QDialog(parent)
         flags |= Qt::WindowMinimizeButtonHint;
     setWindowFlags(flags);
     QIcon icon;
-    icon.addFile(QStringLiteral(":/") + name + QStringLiteral("-32.png"));
-    icon.addFile(QStringLiteral(":/") + name + QStringLiteral("-16.png"));
+    for (const char16_t* size : kIconSizes)
+        icon.addFile(QStringLiteral(":/") + name + u'-' + QString::fromUtf16(size) + QStringLiteral(".png"));
     setWindowIcon(icon);
     setFont(gothicFont(frame.fontPt));
     if (!frame.fixedSizeTwips.isEmpty())

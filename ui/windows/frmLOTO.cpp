@@ -1,5 +1,6 @@
 #include "ui/windows/frmLOTO.h"
 
+#include "predict/RunHold.h"
 #include "profile/ModMain.h"
 #include "tables/WinningGuide.h"
 #include "toolkit/Toolkit.h"
@@ -394,7 +395,11 @@ void frmLOTO::mnu_End_Click() { close(); }
 void frmLOTO::mnu_Loto_Click()
 {
     const QString address = WinningGuide::address();
-    m_services.toolkit.messageBox(this, WinningGuide::text(), WinningGuide::title(), Toolkit::BoxIcon::Information);
+    {
+        // A run stands still behind the box and goes on once it is closed.
+        const RunHold hold(*m_run);
+        m_services.toolkit.messageBox(this, WinningGuide::text(), WinningGuide::title(), Toolkit::BoxIcon::Information);
+    }
     // The box has only OK, so every way of leaving it ends here.
     m_services.toolkit.clearClipboard();
     m_services.toolkit.setClipboardText(address);
@@ -490,6 +495,11 @@ void frmLOTO::setControlEnabled(Control control, bool enabled)
 {
     QWidget* widget = controlWidget(control);
     if (widget == nullptr)
+        return;
+    // Between two sets the run unlocks the controls and locks them again at once,
+    // letting no event through: nobody can use them in between, and screen readers
+    // would be told of each control, its options included, twice a set.
+    if (enabled && m_run && m_run->state() == RouletteRun::State::Pause && m_run->currentSet() < RouletteRun::kSets)
         return;
     if (!enabled) {
         // Qt would hand the focus of a disabled control on to the next one in the Tab

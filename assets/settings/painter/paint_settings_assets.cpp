@@ -1,5 +1,6 @@
 // Paints the icons of the settings window and its two look-up windows, each at
-// 32 x 32 and 16 x 16 pixels in the 16 colours of the classic palette, and writes
+// 48 x 48, 32 x 32 and 16 x 16 pixels in the 16 colours of the classic palette
+// (48 for window managers that draw window icons large), and writes
 // them as PNG files into the folder given as the only argument.
 #include <QColor>
 #include <QImage>
@@ -147,7 +148,7 @@ int main(int argc, char** argv)
         Scene scene;
     } icons[] = {{"frmSetting", settingsIcon}, {"frmBrad", bloodIcon}, {"frmgokan", eraIcon}};
     for (const auto& icon : icons) {
-        for (int size : {32, 16}) {
+        for (int size : {48, 32, 16}) {
             const QString path = folder + QStringLiteral("/") + QString::fromLatin1(icon.name) + QStringLiteral("-")
                                + QString::number(size) + QStringLiteral(".png");
             if (!paint(icon.scene, size).save(path, "PNG")) {

@@ -36,7 +36,8 @@ TITLES = {
 
 _PACKAGES = {"Xvfb": "xvfb", "flock": "util-linux", "setpriv": "util-linux", "unshare": "util-linux",
              "import": "imagemagick", "timeout": "coreutils", "dbus-daemon": "dbus-daemon",
-             "wine": "wine", "wine64": "wine64", "xclip": "xclip", "xdotool": "xdotool"}
+             "wine": "wine", "wine64": "wine64", "xclip": "xclip", "xdotool": "xdotool",
+             "xprop": "x11-utils", "xwininfo": "x11-utils", "openbox": "openbox", "makensis": "nsis"}
 
 
 def skip(reason):
