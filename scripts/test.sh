@@ -32,14 +32,9 @@ else
 fi
 
 # The Windows program: Qt for Windows is built once per machine from Debian's source (a
-# cache outside the clone, reused by every later run), the program and its Qt Test programs
-# are cross-built with MinGW-w64 and every test runs under Wine in a private prefix
-# (tests/windows/wine_run.py, CTest's emulator); then the portable zip and the installer are
-# made as the README's Windows command makes them.
-qt_windows=$(bash scripts/build-qt-windows.sh | tail -n1)
-cmake -S . -B build/windows-test -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
-  -DCMAKE_PREFIX_PATH="$qt_windows" -DQT_HOST_PATH=/usr -DCMAKE_BUILD_TYPE=Release -DSORUVEKA_WERROR=ON \
-  -DSORUVEKA_BUILD_BENCH=OFF
-cmake --build build/windows-test -j "$jobs"
-ctest --test-dir build/windows-test --output-on-failure -j "$jobs"
-bash scripts/build-windows.sh
+# cache outside the clone, reused by every later run); the README's Windows command then
+# cross-builds the program, the zip, the installer and, asked to, the Qt Test programs,
+# and every test runs under Wine in a private prefix (tests/windows/wine_run.py, CTest's
+# emulator).
+bash scripts/build-windows.sh --tests
+ctest --test-dir build/windows --output-on-failure -j "$jobs"

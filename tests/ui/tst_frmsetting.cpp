@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QFontInfo>
 #include <QTest>
 #include <cerrno>
 #include <memory>
@@ -249,6 +250,14 @@ void tst_frmSetting::labelsFitTheirPlaces()
     for (const QLabel* label : labels) {
         const QRect place = label->geometry();
         QVERIFY2(client->rect().contains(place), qPrintable(label->objectName()));
+#ifdef Q_OS_WIN
+        // A Windows machine draws the captions in MS PGothic, the face their places are
+        // made for; Wine has no such face, and its stand-in runs wider than those places.
+        const QString face = QFontInfo(label->font()).family();
+        if (face != QStringLiteral(u"MS PGothic") && face != QStringLiteral(u"ＭＳ Ｐゴシック"))
+            QSKIP(qPrintable(QStringLiteral("MS PGothic is missing (as under Wine); the captions are drawn in %1, "
+                                            "wider than the places made for MS PGothic").arg(face)));
+#endif
         QVERIFY2(label->sizeHint().width() <= place.width() && label->sizeHint().height() <= place.height(),
                  qPrintable(label->objectName()));
         for (const QWidget* other : controls) {

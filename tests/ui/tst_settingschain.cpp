@@ -22,6 +22,7 @@ class tst_SettingsChain : public QObject {
     Q_OBJECT
 private slots:
     void mainToSettingsToLookUpsAndBack();
+    void activationWhileTheBloodTypeWindowIsUp();
 };
 
 void tst_SettingsChain::mainToSettingsToLookUpsAndBack()
@@ -90,6 +91,43 @@ void tst_SettingsChain::mainToSettingsToLookUpsAndBack()
     QCOMPARE(modMain.Prof_Data[0], QStringLiteral("1970"));
     QVERIFY(!modMain.Brad_Flag);
     QVERIFY(toolkit.boxes.isEmpty());
+}
+
+// Windows may activate the settings window while the blood-type window above it is
+// still open (around its show and its close). The field is chosen only once that
+// window is gone: with the code it copied, selected.
+void tst_SettingsChain::activationWhileTheBloodTypeWindowIsUp()
+{
+    ModMain modMain;
+    modMain.Prof_Data[3] = QStringLiteral("242");
+    RecordingToolkit toolkit;
+    FakeClock clock;
+    ScriptedRandom random;
+    const AppServices services{toolkit, clock, random, modMain};
+
+    frmSetting settings(services);
+    settings.show();
+    QApplication::setActiveWindow(&settings);
+    QVERIFY(QTest::qWaitForWindowActive(&settings));
+    auto* field3 = settings.findChild<QLineEdit*>(QStringLiteral("txtIn(3)"));
+    bool chose = false;
+    whenModalOpens(&settings, [&](QWidget* brad) {
+        QVERIFY(modMain.Brad_Flag);
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(&settings, &activate);
+        QVERIFY(modMain.Brad_Flag);  // not used up while the window is up
+        QTest::mouseClick(brad->findChild<QRadioButton*>(QStringLiteral("opABO(3)")), Qt::LeftButton);
+        QTest::mouseClick(brad->findChild<QRadioButton*>(QStringLiteral("opRH(2)")), Qt::LeftButton);
+        QApplication::sendEvent(&settings, &activate);
+        chose = true;
+        QTest::mouseClick(brad->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+    });
+    QTest::mouseClick(settings.findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+    QVERIFY(chose);
+    QTRY_COMPARE(QApplication::focusWidget(), field3);
+    QCOMPARE(field3->text(), QStringLiteral("405"));
+    QCOMPARE(field3->selectedText(), QStringLiteral("405"));
+    QVERIFY(!modMain.Brad_Flag);
 }
 
 QTEST_MAIN(tst_SettingsChain)

@@ -18,6 +18,7 @@
 #include "ui/windows/frmBrad.h"
 #include "ui/windows/frmgokan.h"
 
+#include <QApplication>
 #include <QAction>
 #include <QEvent>
 #include <QLabel>
@@ -235,7 +236,11 @@ bool frmSetting::event(QEvent* event)
 
 void frmSetting::Form_Activate()
 {
-    if (!m_services.modMain.Brad_Flag)
+    // Windows can hand the activation back while the look-up window is still up
+    // (it goes before exec() returns); the field is chosen once that window is gone,
+    // by returnFromLookUp(), or the focus would come back to it unselected.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!m_services.modMain.Brad_Flag || (modal != nullptr && modal != this))
         return;
     m_txtIn[kBloodFieldIndex]->setFocus(Qt::OtherFocusReason);
     m_services.modMain.Brad_Flag = false;
@@ -295,8 +300,11 @@ void frmSetting::comSanshou_Click()
 void frmSetting::returnFromLookUp()
 {
     // Not every platform hands the activation back to the window beneath when a modal
-    // window closes; asking for it makes the activation rule run either way.
-    if (!isActiveWindow())
+    // window closes, and Windows may have handed it back already while that window was
+    // still up; asking for it, or running the rule now, makes it run either way.
+    if (isActiveWindow())
+        Form_Activate();
+    else
         activateWindow();
 }
 
