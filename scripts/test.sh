@@ -37,4 +37,7 @@ fi
 # and every test runs under Wine in a private prefix (tests/windows/wine_run.py, CTest's
 # emulator).
 bash scripts/build-windows.sh --tests
-ctest --test-dir build/windows --output-on-failure -j "$jobs"
+# The programs labelled wine_known_failure fail under Wine for reasons of Wine's own
+# (tests/ui/CMakeLists.txt says which); they are left out here, and named.
+echo "Windows pass: left out under Wine: $(ctest --test-dir build/windows -N -L wine_known_failure | sed -n 's/^ *Test *#[0-9]*: //p' | tr '\n' ' ')"
+ctest --test-dir build/windows --output-on-failure -j "$jobs" -LE wine_known_failure
