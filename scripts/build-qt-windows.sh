@@ -4,6 +4,7 @@
 # MinGW-w64 cross compiler, and prints the install prefix as the last line of its output.
 #
 #   bash scripts/build-qt-windows.sh            # prints e.g. ~/.cache/soruveka/qt-6.4.2-mingw64-<key>
+#   bash scripts/build-qt-windows.sh --cached   # the same where it is built already, else status 1
 #
 # The build lands in a cache folder outside the clone, one folder per source version and
 # set of options (the key), so that every clone and every CI run on the machine reuses it:
@@ -66,6 +67,8 @@ if [ -f "$stamp" ]; then
   echo "$prefix"
   exit 0
 fi
+# --cached: only tell whether the build is there (status 1 when it is not).
+[ "${1:-}" != --cached ] || exit 1
 
 mkdir -p "$cache_root"
 # One build per cache at a time; a second caller waits for the first and then reuses it.

@@ -36,8 +36,15 @@ fi
 # cross-builds the program, the zip, the installer and, asked to, the Qt Test programs,
 # and every test runs under Wine in a private prefix (tests/windows/wine_run.py, CTest's
 # emulator).
-bash scripts/build-windows.sh --tests
-# The programs labelled wine_known_failure fail under Wine for reasons of Wine's own
-# (tests/ui/CMakeLists.txt says which); they are left out here, and named.
-echo "Windows pass: left out under Wine: $(ctest --test-dir build/windows -N -L wine_known_failure | sed -n 's/^ *Test *#[0-9]*: //p' | tr '\n' ' ')"
-ctest --test-dir build/windows --output-on-failure -j "$jobs" -LE wine_known_failure
+# Qt for Windows takes about 4,300 CPU-seconds to build: on a machine of fewer than four
+# cores that has not built it yet, the whole pass would not fit CI's time, so the pass is
+# left out there, saying so (bash scripts/build-qt-windows.sh builds it once beforehand).
+if bash scripts/build-qt-windows.sh --cached >/dev/null || [ "$(nproc)" -ge 4 ]; then
+  bash scripts/build-windows.sh --tests
+  # The programs labelled wine_known_failure fail under Wine for reasons of Wine's own
+  # (tests/ui/CMakeLists.txt says which); they are left out here, and named.
+  echo "Windows pass: left out under Wine: $(ctest --test-dir build/windows -N -L wine_known_failure | sed -n 's/^ *Test *#[0-9]*: //p' | tr '\n' ' ')"
+  ctest --test-dir build/windows --output-on-failure -j "$jobs" -LE wine_known_failure
+else
+  echo "skip: the Windows pass: Qt for Windows is not built on this machine, and building it on $(nproc) cores would take CI's time (bash scripts/build-qt-windows.sh)"
+fi
