@@ -52,6 +52,9 @@ CopyKind copyKindOf(const QString& appFolder);
 // absolute path, else under $HOME/.local/share; on Windows under %APPDATA% (the
 // roaming application data). Empty when the environment names no such folder.
 QString perUserProfileFolder();
+// The environment variable that names the folder perUserProfileFolder() lies under
+// ("HOME", or "APPDATA" on Windows), for a message when there is none.
+QString perUserFolderVariable();
 
 // Decides the location for the application folder `appPath` from the given facts:
 // - a portable copy keeps the profile beside the executable, read and written there alone;

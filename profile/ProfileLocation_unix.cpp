@@ -39,6 +39,11 @@ QString perUserDataFolder()
 
 }  // namespace
 
+QString perUserFolderVariable()
+{
+    return QStringLiteral("HOME");
+}
+
 CopyKind copyKindOf(const QString& appFolder)
 {
     const QFileInfo folder(QDir::cleanPath(appFolder));

@@ -47,6 +47,11 @@ QString roamingDataFolder()
 
 }  // namespace
 
+QString perUserFolderVariable()
+{
+    return QStringLiteral("APPDATA");
+}
+
 CopyKind copyKindOf(const QString& appFolder)
 {
     const QString folder = QDir::cleanPath(QDir::fromNativeSeparators(appFolder));

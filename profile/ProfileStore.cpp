@@ -156,7 +156,7 @@ SaveResult saveTo(const ProfileLocation& location, const ProfileTexts& values)
     if (location.writePath.isEmpty()) {
         // An installed copy whose user has no home folder: there is nowhere to save,
         // and the program's own folder is no place for a profile.
-        return SaveResult{false, QString(), QStringLiteral("HOME: ") + qt_error_string(ENOENT), ENOENT,
+        return SaveResult{false, QString(), perUserFolderVariable() + QStringLiteral(": ") + qt_error_string(ENOENT), ENOENT,
                           SaveFailure::NoFolderToSaveIn, {}, {}};
     }
     if (location.folder == ProfileLocation::Folder::CreatedOnSave) {

@@ -5,6 +5,7 @@
 #include "base/AppId.h"
 #include "profile/ModMain.h"
 #include "profile/ProfileFormat.h"
+#include "profile/ProfileLocation.h"
 #include "profile/ProfileStore.h"
 #include "toolkit/AppServices.h"
 #include "toolkit/Twips.h"
@@ -899,7 +900,7 @@ void tst_frmSetting::installedCopySaveFailureNamesTheFolder()
                  qPrintable(text));
     } else {
         QVERIFY2(!text.contains(QStringLiteral("//")), qPrintable(text));
-        QVERIFY2(lines.contains(missingFolder + QStringLiteral(u"（HOME: ") + qt_error_string(ENOENT) + u'）'), qPrintable(text));
+        QVERIFY2(lines.contains(missingFolder + u'（' + perUserFolderVariable() + QStringLiteral(": ") + qt_error_string(ENOENT) + u'）'), qPrintable(text));
         QCOMPARE(lines.count(QString()), 2);  // one blank line before the reason, one before the closing note
     }
     QCOMPARE(root.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
