@@ -5,7 +5,7 @@ each told its new text as it came; the run sends a few events per set, not one p
 
 import harness
 from harness import TITLES
-from harness.atspi import Events, Role, State, find, find_all, labelled_by, states, text
+from harness.atspi import Events, Role, State, find, find_all, labels_by_caption, states, text
 
 CAPTIONS = ["１組", "２組", "３組", "本日のラッキー数字"]
 # What a set may send at most: the first and the last also lock and unlock every
@@ -33,11 +33,7 @@ def test_a_run_as_a_screen_reader_reads_it(a11y_desktop):
     names = [n.get_name() for n in find_all(frame)]
     assert [n for n in range(1, 32) if names.count(str(n)) != 1] == [], "a number is named more than once"
     assert not [n for n in find_all(frame, Role.FILLER) if n.get_name() in {str(k) for k in range(1, 32)}]
-    boxes = {}
-    for node in find_all(frame, Role.LABEL):
-        for caption in labelled_by(node):
-            if caption in CAPTIONS:
-                boxes[caption] = node
+    boxes = {c: node for c, node in labels_by_caption(frame).items() if c in CAPTIONS}
     assert sorted(boxes) == sorted(CAPTIONS)
     start = find(frame, Role.PUSH_BUTTON, "Start")
     assert State.ENABLED in states(start)

@@ -10,7 +10,7 @@ import re
 
 import harness
 from harness import TITLES
-from harness.atspi import Role, State, find, find_all, labelled_by, states, text
+from harness.atspi import Role, State, find, labels_by_caption, states, text
 
 GUIDE = "当選番号案内"
 ADDRESS = "http://www.takarakuji-official.jp/takarakuji/prize.html"
@@ -29,14 +29,6 @@ def picture(s, wid):
     return s.run(["import", "-window", str(wid), "rgb:-"], 20, check=True, binary=True).stdout
 
 
-def boxes_of(frame):
-    found = {}
-    for node in find_all(frame, Role.LABEL):
-        for caption in labelled_by(node):
-            found.setdefault(caption, node)
-    return found
-
-
 def test_guide_box_holds_the_run(a11y_desktop):
     s, x, reader = a11y_desktop, a11y_desktop.x, a11y_desktop.reader
     harness.need_tools("import", "xclip")
@@ -46,7 +38,7 @@ def test_guide_box_holds_the_run(a11y_desktop):
     x.key("Return")
     main = x.wait_window(TITLES["main"], program)
     frame = reader.frame(program, TITLES["main"])
-    boxes = harness.wait_until(lambda: set(ROWS + [LUCKY]) <= set(boxes_of(frame)) and boxes_of(frame),
+    boxes = harness.wait_until(lambda: set(ROWS + [LUCKY]) <= set(labels_by_caption(frame)) and labels_by_caption(frame),
                                harness.TIMEOUT_S, "the four boxes labelled by their captions")
     start = find(frame, Role.PUSH_BUTTON, "Start", timeout=harness.TIMEOUT_S)
     # The focus opens on 設定; seven Tabs reach the mode group, Up selects 全自動, and

@@ -10,7 +10,7 @@ AT-SPI, never with fixed numbers."""
 
 import harness
 from harness import TITLES
-from harness.atspi import Role, find_all, labelled_by, text
+from harness.atspi import Role, find_all, labels_by_caption, text
 
 import orca_session
 from orca_session import Orca, SpeechRecorder, normalised
@@ -126,11 +126,7 @@ def one_session(s, attempt):
             x.key("Tab")
             heard.wait_for(expected, what="Tab to %s" % expected)
         frame = reader.frame(program, TITLES["main"])
-        boxes = {}
-        for node in find_all(frame, Role.LABEL):
-            for caption in labelled_by(node):
-                if caption in CAPTIONS + [LUCKY]:
-                    boxes[caption] = node
+        boxes = {c: node for c, node in labels_by_caption(frame).items() if c in CAPTIONS + [LUCKY]}
         assert sorted(boxes) == sorted(CAPTIONS + [LUCKY])
         before = {caption: text(node) for caption, node in boxes.items()}
         x.key("space")

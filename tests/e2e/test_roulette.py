@@ -8,21 +8,13 @@ import re
 
 import harness
 from harness import TITLES
-from harness.atspi import Role, centre, find_all, labelled_by, text
+from harness.atspi import centre, labels_by_caption, text
 
 ROWS = ["１組", "２組", "３組"]
 LUCKY = "本日のラッキー数字"
 # A run takes about 21 s: a chase of 2.79 s, then three sets of a 3 s flash and a 3 s pause.
 RUN_S = 90
 SET_FORMAT = re.compile(r" ([0-9]+)   ([0-9]+)   ([0-9]+)   ([0-9]+)   ([0-9]+)")
-
-
-def boxes_of(frame):
-    found = {}
-    for node in find_all(frame, Role.LABEL):
-        for caption in labelled_by(node):
-            found.setdefault(caption, node)
-    return found
 
 
 def test_a_fully_automatic_run_read_back(a11y_desktop):
@@ -34,7 +26,7 @@ def test_a_fully_automatic_run_read_back(a11y_desktop):
     x.key("Return")
     main = x.wait_window(TITLES["main"], program)
     frame = reader.frame(program, TITLES["main"])
-    boxes = harness.wait_until(lambda: set(ROWS + [LUCKY]) <= set(boxes_of(frame)) and boxes_of(frame),
+    boxes = harness.wait_until(lambda: set(ROWS + [LUCKY]) <= set(labels_by_caption(frame)) and labels_by_caption(frame),
                                harness.TIMEOUT_S, "the four boxes labelled by their captions")
     assert text(boxes[LUCKY]) == "00"
 

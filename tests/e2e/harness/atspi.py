@@ -34,6 +34,7 @@ from gi.repository import Atspi, GLib  # noqa: E402
 from .wait import GiveUp, add_idle_hook, remove_idle_hook, wait_until  # noqa: E402
 
 __all__ = ["Accessibility", "Events", "find", "find_all", "text", "name", "role", "states", "labelled_by",
+           "labels_by_caption",
            "centre", "describe", "Role", "State", "CALL_MS"]
 
 Role = Atspi.Role
@@ -169,6 +170,16 @@ def labelled_by(node):
             for k in range(relation.get_n_targets()):
                 names.append(relation.get_target(k).get_name())
     return names
+
+
+def labels_by_caption(root):
+    """The labels under ``root`` that a caption labels, by that caption's name (the first
+    label of each caption): the result boxes of the main window, say."""
+    found = {}
+    for node in find_all(root, Role.LABEL):
+        for caption in labelled_by(node):
+            found.setdefault(caption, node)
+    return found
 
 
 def centre(node):
