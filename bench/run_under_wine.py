@@ -14,8 +14,10 @@ each line of the program's output that reports a run ("  run N: ..."), a line fo
 with the CPU time, as Linux counts it from /proc/<pid>/stat, that the stretch since the
 program's previous line of output took (the run, and before a second or later run the
 benchmark's pause): of the program's process, of wineserver and of Wine's other processes
-of the prefix (explorer.exe, services.exe ...). The medians follow the program's, the
-whole invocation's totals and the host's load average (Windows has none) come at the end.
+of the prefix (explorer.exe, services.exe ...), and the share of the run's wall time that
+the program and wineserver take together. Their medians follow the program's; the whole
+invocation's totals (a process that ended counts up to its last sample) and the host's
+load average (Windows keeps none) come at the end.
 
 Its status is the program's; a program still running after SECONDS (default 3600) is
 killed with what it started (status 124).
@@ -27,7 +29,6 @@ import queue
 import re
 import shutil
 import statistics
-import subprocess
 import sys
 import threading
 import time
@@ -43,7 +44,7 @@ NOT_FOUND = 2
 DEFAULT_TIMEOUT_S = 3600.0
 # The release folder's place in a Windows build folder (cmake/WindowsRelease.cmake).
 STAGE_GLOB = "release/stage/*/soruveka.exe"
-RUN_LINE = re.compile(r"^\s+run (\d+):")
+RUN_LINE = re.compile(r"^\s+run (\d+):.* wall ([0-9.]+) s")
 MEDIAN_LINE = re.compile(r"^\s+median of \d+:")
 MODE_LINE = re.compile(r"^mode: ")
 TICKS_PER_S = os.sysconf("SC_CLK_TCK")
@@ -115,6 +116,14 @@ def used(before, after):
     return total
 
 
+def seen(latest, sample):
+    """``latest`` with the figures of ``sample`` taken in: each process as last seen,
+    so that one that has ended still counts up to then."""
+    merged = dict(latest)
+    merged.update(sample)
+    return merged
+
+
 def describe(figures):
     return ("the program %.2f s, wineserver %.2f s, Wine's other processes %.2f s"
             % (figures["program"], figures["wineserver"], figures["other"]))
@@ -126,14 +135,16 @@ def lines_of(stream, into):
     into.put(None)
 
 
-def follow(program, prefix, program_name, limit):
-    """Prints the program's output as it comes, with the Wine side's CPU time after each
-    run line and after the medians; returns the program's status."""
+def follow(program, output, prefix, program_name, limit):
+    """Prints the program's output (the text stream ``output``) as it comes, with the Wine
+    side's CPU time after each run line and after the medians; returns the program's
+    status."""
     deadline = time.monotonic() + limit
     lines = queue.Queue()
-    threading.Thread(target=lines_of, args=(program._popen.stdout, lines), daemon=True).start()
+    threading.Thread(target=lines_of, args=(output, lines), daemon=True).start()
     first = prefix_processes(prefix, program_name)
     mark = first
+    latest = first
     per_run = []
     while True:
         try:
@@ -143,23 +154,26 @@ def follow(program, prefix, program_name, limit):
         if line is None:
             break
         now = prefix_processes(prefix, program_name)
+        latest = seen(latest, now)
         sys.stdout.write(line)
+        run = RUN_LINE.match(line)
         if MODE_LINE.match(line):
             per_run = []
-        elif RUN_LINE.match(line):
+        elif run:
             figures = used(mark, now)
+            figures["share"] = (figures["program"] + figures["wineserver"]) / float(run.group(2))
             per_run.append(figures)
-            print("    under Wine, as Linux counts it: %s; program and wineserver %.2f s"
-                  % (describe(figures), figures["program"] + figures["wineserver"]))
+            print("    under Wine, as Linux counts it: %s; program and wineserver %.2f s, %.2f %% of wall"
+                  % (describe(figures), figures["program"] + figures["wineserver"], 100.0 * figures["share"]))
         elif MEDIAN_LINE.match(line) and per_run:
             medians = {k: statistics.median(f[k] for f in per_run) for k in per_run[0]}
             both = statistics.median(f["program"] + f["wineserver"] for f in per_run)
-            print("  under Wine, median of %d: %s; program and wineserver %.2f s"
-                  % (len(per_run), describe(medians), both))
+            print("  under Wine, median of %d: %s; program and wineserver %.2f s, %.2f %% of wall"
+                  % (len(per_run), describe(medians), both, 100.0 * medians["share"]))
         sys.stdout.flush()
         mark = now
     status = program.wait(max(1.0, deadline - time.monotonic()), "the benchmark to end")
-    print("under Wine, the whole invocation, as Linux counts it: %s" % describe(used(first, mark)))
+    print("under Wine, the whole invocation, as Linux counts it: %s" % describe(used(first, latest)))
     return status
 
 
@@ -190,14 +204,20 @@ def main(argv):
         version = prefix.run(["--version"], 60).stdout.strip()
         print("X server %s; %s, prefix %s; the release's DLLs from %s" % (x.display, version, prefix.prefix, stage))
         print("host load average before: %s" % load_average(), flush=True)
-        program = harness.Program(prefix.wine + [str(app / exe.name)] + args[1:], None, env=prefix.env,
-                                  cwd=str(app), stdout=subprocess.PIPE, text=True, errors="replace")
-        session.enter(program)
+        # The program's standard output comes through a pipe of ours, line by line.
+        read_end, write_end = os.pipe()
         try:
-            status = follow(program, prefix.prefix, exe.name.lower().encode(), limit)
-        except harness.WaitTimeout as error:
-            print("run_under_wine: %s" % error, file=sys.stderr)
-            return TIMED_OUT
+            program = harness.Program(prefix.wine + [str(app / exe.name)] + args[1:], None, env=prefix.env,
+                                      cwd=str(app), stdout=write_end)
+        finally:
+            os.close(write_end)
+        session.enter(program)
+        with os.fdopen(read_end, encoding="utf-8", errors="replace") as output:
+            try:
+                status = follow(program, output, prefix.prefix, exe.name.lower().encode(), limit)
+            except harness.WaitTimeout as error:
+                print("run_under_wine: %s" % error, file=sys.stderr)
+                return TIMED_OUT
         print("host load average after: %s" % load_average(), flush=True)
         return status
 
