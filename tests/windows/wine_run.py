@@ -34,6 +34,14 @@ the host's Qt); the CTest environment's QT_ variables reach the program through 
 WINEQT_ names, QT_QPA_PLATFORM excepted: the programs run on Qt's Windows platform, the one
 their users get (Qt's offscreen platform has no fonts at all on Windows).
 
+The prefix stands in for a Japanese Windows in its fonts: a Japanese Windows has MS PGothic
+and MS Gothic, the faces the program asks for first, and Wine has neither. Wine's font
+replacements give those names (English and Japanese) the IPA gothics, proportional and
+fixed-pitch, which the machine has for the Linux build (fonts-ipafont-gothic) and which
+Wine takes from the system through fontconfig. The prefix fails to prepare when they
+are missing, rather than letting the tests measure captions in a face no Japanese
+Windows draws them in.
+
 Wine is started without its .NET and HTML prompts (WINEDLLOVERRIDES), without debug
 noise, and with its crash dialog off, so that nothing waits for a click. A Qt Test
 program writes its log to a file (-o FILE,txt) that is printed afterwards: run this way,
@@ -69,6 +77,15 @@ DESKTOP_SIZE = XVFB_SIZE  # each program's Wine desktop: the whole X screen
 # Qt variables CTest sets that do not reach the program: the pass runs on Qt's Windows
 # platform (see above).
 QT_VARIABLES_KEPT_BACK = ("QT_QPA_PLATFORM",)
+# Wine's replacements: a face name the program asks for, and the installed face drawn
+# for it. The names are written to a UTF-16 registry file, whatever the locale.
+FONT_REPLACEMENTS_KEY = r"HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements"
+FONT_REPLACEMENTS = {
+    "MS PGothic": "IPAPGothic",
+    "ＭＳ Ｐゴシック": "IPAPGothic",
+    "MS Gothic": "IPAGothic",
+    "ＭＳ ゴシック": "IPAGothic",
+}
 
 
 def fail(message):
@@ -89,7 +106,8 @@ def windows_path(unix_path):
 
 
 def display_file():
-    # Beside the prefix, so that making the prefix afresh does not lose it.
+    # Beside the prefix, so that making the prefix afresh does not lose it (as the
+    # font replacements' registry file).
     return wine_prefix().with_name(wine_prefix().name + ".display")
 
 
@@ -207,7 +225,27 @@ def stop_server(env, kill):
         run_bounded([server, "-k"], SERVER_TIMEOUT, env)
 
 
+def check_replacement_fonts():
+    """The faces the replacements name must be the system's, as fontconfig lists them."""
+    if not shutil.which("fc-list"):
+        fail("fc-list is missing (Debian: fontconfig)")
+    for face in sorted(set(FONT_REPLACEMENTS.values())):
+        if subprocess.run(["fc-list", "-q", face], timeout=COMMAND_TIMEOUT).returncode != 0:
+            fail(f"the font {face} is missing (Debian: fonts-ipafont-gothic)")
+
+
+def write_font_replacements(path):
+    lines = ["Windows Registry Editor Version 5.00", "", f"[{FONT_REPLACEMENTS_KEY}]"]
+    lines += [f'"{name}"="{face}"' for name, face in FONT_REPLACEMENTS.items()]
+    path.write_bytes("\r\n".join(lines + [""]).encode("utf-16"))
+
+
+def replacements_file():
+    return wine_prefix().with_name(wine_prefix().name + ".fonts.reg")
+
+
 def prepare():
+    check_replacement_fonts()
     prefix = wine_prefix()
     if prefix.exists():
         stop_server(wine_environment(), kill=True)
@@ -216,11 +254,13 @@ def prepare():
     display = start_xvfb()
     env = wine_environment()
     prefix.parent.mkdir(parents=True, exist_ok=True)
+    write_font_replacements(replacements_file())
     steps = [
         (["wineboot", "-i"], PREPARE_TIMEOUT),
         (["winecfg", "-v", WINDOWS_VERSION], COMMAND_TIMEOUT),
         (["wine", "reg", "add", r"HKCU\Software\Wine\WineDbg", "/v", "ShowCrashDialog",
           "/t", "REG_DWORD", "/d", "0", "/f"], COMMAND_TIMEOUT),
+        (["wine", "reg", "import", windows_path(replacements_file())], COMMAND_TIMEOUT),
     ]
     for command, timeout in steps:
         status = run_bounded(command, timeout, env, stdout=subprocess.DEVNULL)
@@ -238,6 +278,7 @@ def cleanup():
     if prefix.exists():
         stop_server(wine_environment(), kill=True)
         shutil.rmtree(prefix, ignore_errors=True)
+    replacements_file().unlink(missing_ok=True)
     stop_xvfb()
     return 0
 
