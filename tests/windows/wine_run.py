@@ -15,8 +15,8 @@ the environment, which tests/CMakeLists.txt sets for every test:
     SORUVEKA_WINE_TIMEOUT seconds a program may run (default 120) before it is ended
     SORUVEKA_WINE_QTEST_LOG  1 for a Qt Test program: its log is also written to a file
 
-Wine needs a display for every window, even for Qt's offscreen platform (whose windows
-are real, hidden Windows windows): the pass has one Xvfb of its own, started under the
+Wine needs a display for every window, and the programs' windows are real Windows windows
+(they run on Qt's Windows platform, see below): the pass has one Xvfb of its own, started under the
 X server tests' lock (/tmp/.soruveka-xvfb.lock) so that it never takes another server's
 display, and bounded in time, so that a pass that is cut short leaves no server behind
 for long.
