@@ -4,8 +4,9 @@
 // with the file, and it never hangs. A helper does the load as start-up does and reports
 // the bytes the load read (from the system's count of the process) and its peak memory.
 // Where the system keeps no count of the reads (Wine), every case is still loaded and
-// checked: a load that reads past the bound holds what it read, so the peak memory,
-// with the values, stands in for the count.
+// checked, with the peak memory and the values standing in for the count: a load that
+// reads the file whole holds the 1 GiB it read, which the peak shows. One that read on
+// and threw the bytes away would be seen by the count alone.
 #include "HugeProfileFile.h"
 #include "ProfileExamples.h"
 
