@@ -114,3 +114,42 @@ def test_an_x_server_waits_for_the_start_lock(session):
             harness.XServer(session.work, env=session.env, start_timeout=0.5).start()
     assert harness.LOCK_PATH in str(failure.value)
     assert not [cmd for _, cmd in harness.leftovers(str(session.work) + "/") if cmd.startswith("Xvfb")]
+
+
+def test_a_bounded_call_leaves_its_daemon_but_not_an_overrun(session):
+    # What the call leaves in its group on purpose (a wine server, Wine's services) stays.
+    daemon = session.work / "daemon-started"
+    assert harness.call(["bash", "-c", "sleep 300 & touch %s" % daemon], 10, env=session.env) == 0
+    assert daemon.exists()
+    stray = [(pid, cmd) for pid, cmd in harness.leftovers(str(session.work) + "/") if cmd == "sleep 300"]
+    assert len(stray) == 1
+    os.kill(stray[0][0], 9)
+    # A call that overruns is ended with what it started.
+    with pytest.raises(harness.CallTimeout) as failure:
+        harness.call(["bash", "-c", "sleep 300 & wait"], 1, env=session.env)
+    assert "still running" in str(failure.value)
+    harness.wait_until(lambda: not harness.leftovers(str(session.work) + "/"), 10, "the overrun call's children gone")
+
+
+def test_a_detached_x_server_outlives_its_starter_and_its_bound(session):
+    harness.need_tools("Xvfb", "xdotool", "timeout")
+    # Started by a process that ends at once, as CTest's set-up test does.
+    here = os.path.dirname(os.path.abspath(__file__))
+    starter = ("import sys; sys.path.insert(0, %r); from harness import xserver; "
+               "print(*xserver.start_detached('640x480x24', %%d, 10, 20))" % here)
+
+    def start(lifetime):
+        result = session.run([sys.executable, "-c", starter % lifetime], 60)
+        assert result.returncode == 0, result.stderr
+        display, pid = result.stdout.split()
+        return display, int(pid), "/tmp/.X11-unix/X" + display[1:]
+
+    display, pid, socket = start(600)
+    env = dict(session.env, DISPLAY=display)
+    assert harness.run(["xdotool", "getdisplaygeometry"], 10, env=env).stdout.split() == ["640", "480"]
+    harness.xserver.stop_detached(pid, 10)
+    harness.wait_until(lambda: not os.path.exists(socket), 10, "the stopped server's socket gone")
+    # One whose owner never stops it ends at its bound.
+    display, pid, socket = start(2)
+    assert os.path.exists(socket)
+    harness.wait_until(lambda: not os.path.exists(socket), 30, "the server's end at its bound")

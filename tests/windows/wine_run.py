@@ -15,11 +15,17 @@ the environment, which tests/CMakeLists.txt sets for every test:
     SORUVEKA_WINE_TIMEOUT seconds a program may run (default 120) before it is ended
     SORUVEKA_WINE_QTEST_LOG  1 for a Qt Test program: its log is also written to a file
 
+The prefix is made as every Wine prefix of the tests is, by the end-to-end harness
+(tests/e2e/harness/wine.py: Windows 10, the font replacements of a Japanese Windows, no
+.NET or HTML prompts, the crash dialog off), so that the Qt Test programs and the
+end-to-end tests run on the same Windows; the bounded calls, the wine and wineserver
+lookup and the X server start come from the harness too.
+
 Wine needs a display for every window, and the programs' windows are real Windows windows
-(they run on Qt's Windows platform, see below): the pass has one Xvfb of its own, started under the
-X server tests' lock (/tmp/.soruveka-xvfb.lock) so that it never takes another server's
-display, and bounded in time, so that a pass that is cut short leaves no server behind
-for long.
+(they run on Qt's Windows platform, see below): the pass has one Xvfb of its own, started by
+the harness under the X server tests' lock (/tmp/.soruveka-xvfb.lock) so that it never
+takes another server's display, and bounded in time, so that a pass that is cut short
+leaves no server behind for long.
 
 Each program runs on a Wine desktop of its own (a virtual desktop the size of the X screen,
 named after the program): the programs of a parallel pass would otherwise share one
@@ -34,38 +40,30 @@ the host's Qt); the CTest environment's QT_ variables reach the program through 
 WINEQT_ names, QT_QPA_PLATFORM excepted: the programs run on Qt's Windows platform, the one
 their users get (Qt's offscreen platform has no fonts at all on Windows).
 
-The prefix stands in for a Japanese Windows in its fonts: a Japanese Windows has MS PGothic
-and MS Gothic, the faces the program asks for first, and Wine has neither. Wine's font
-replacements give those names (English and Japanese) the IPA gothics, proportional and
-fixed-pitch, which the machine has for the Linux build (fonts-ipafont-gothic) and which
-Wine takes from the system through fontconfig. The prefix fails to prepare when they
-are missing, rather than letting the tests measure captions in a face no Japanese
-Windows draws them in.
-
-Wine is started without its .NET and HTML prompts (WINEDLLOVERRIDES), without debug
-noise, and with its crash dialog off, so that nothing waits for a click. A Qt Test
-program writes its log to a file (-o FILE,txt) that is printed afterwards: run this way,
-Wine does not hand the program's console output through. Every call to Wine has a deadline.
+A Qt Test program writes its log to a file (-o FILE,txt) that is printed afterwards: run
+this way, Wine does not hand the program's console output through. Every call to Wine has
+a deadline.
 """
 
-import fcntl
 import os
 import shutil
-import signal
 import subprocess
 import sys
-import select
 import tempfile
-import time
 from pathlib import Path
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+sys.dont_write_bytecode = True
+
+from harness import xserver  # noqa: E402
+from harness import wine as hwine  # noqa: E402
+from harness.proc import CallTimeout, call  # noqa: E402
+
 PREPARE_TIMEOUT = 300    # a first wineboot makes the whole prefix
-COMMAND_TIMEOUT = 120    # winecfg, reg and the like
+COMMAND_TIMEOUT = hwine.WINE_CALL_S  # reg and the like
 SERVER_TIMEOUT = 60      # the wine server writing the registry out and ending
 SERVER_LINGER = 120      # seconds the pass's wine server stays after its last program
 DEFAULT_RUN_TIMEOUT = 120
-WINDOWS_VERSION = "win10"
-XVFB_LOCK = "/tmp/.soruveka-xvfb.lock"
 XVFB_LOCK_TIMEOUT = 120
 XVFB_START_TIMEOUT = 30
 XVFB_LIFETIME = 3 * 3600  # longer than any pass; ends a server whose pass was cut short
@@ -77,15 +75,6 @@ DESKTOP_SIZE = XVFB_SIZE  # each program's Wine desktop: the whole X screen
 # Qt variables CTest sets that do not reach the program: the pass runs on Qt's Windows
 # platform (see above).
 QT_VARIABLES_KEPT_BACK = ("QT_QPA_PLATFORM",)
-# Wine's replacements: a face name the program asks for, and the installed face drawn
-# for it. The names are written to a UTF-16 registry file, whatever the locale.
-FONT_REPLACEMENTS_KEY = r"HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements"
-FONT_REPLACEMENTS = {
-    "MS PGothic": "IPAPGothic",
-    "ＭＳ Ｐゴシック": "IPAPGothic",
-    "MS Gothic": "IPAGothic",
-    "ＭＳ ゴシック": "IPAGothic",
-}
 
 
 def fail(message):
@@ -101,80 +90,39 @@ def wine_prefix():
 
 
 def windows_path(unix_path):
-    # Wine's drive Z: is the Unix root.
-    return "Z:" + str(Path(unix_path).resolve()).replace("/", "\\")
+    return hwine.to_windows(Path(unix_path).resolve())
 
 
 def display_file():
     # Beside the prefix, so that making the prefix afresh does not lose it (as the
-    # font replacements' registry file).
+    # display of a fresh Xvfb).
     return wine_prefix().with_name(wine_prefix().name + ".display")
-
-
-class XvfbLock:
-    """The X server tests' start lock, taken with a deadline."""
-
-    def __enter__(self):
-        self.handle = open(XVFB_LOCK, "a")
-        deadline = time.monotonic() + XVFB_LOCK_TIMEOUT
-        while True:
-            try:
-                fcntl.flock(self.handle, fcntl.LOCK_EX | fcntl.LOCK_NB)
-                return self
-            except BlockingIOError:
-                if time.monotonic() > deadline:
-                    fail(f"the X server lock {XVFB_LOCK} was not free within {XVFB_LOCK_TIMEOUT} s")
-                time.sleep(0.1)
-
-    def __exit__(self, *exc):
-        self.handle.close()
 
 
 def start_xvfb():
     if not shutil.which("Xvfb"):
         fail("Xvfb is missing (Debian: xvfb)")
-    read_end, write_end = os.pipe()
-    with XvfbLock():
-        # Its own session, no pipe of ours but the display pipe, so that CTest does not
-        # wait for it after the set-up test ends.
-        server = subprocess.Popen(
-            ["timeout", str(XVFB_LIFETIME), "Xvfb", "-displayfd", str(write_end),
-             "-screen", "0", XVFB_SCREEN, "-nolisten", "tcp", "-noreset"],
-            pass_fds=(write_end,), start_new_session=True,
-            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        number = b""
-        deadline = time.monotonic() + XVFB_START_TIMEOUT
-        while not number.endswith(b"\n"):
-            ready, _, _ = select.select([read_end], [], [], max(0.0, deadline - time.monotonic()))
-            chunk = os.read(read_end, 16) if ready else b""
-            if not chunk:
-                os.killpg(server.pid, signal.SIGKILL)
-                fail("Xvfb gave no display number")
-            number += chunk
-        os.close(read_end)
-    display_file().write_text(f":{number.decode().strip()} {server.pid}\n")
-    return f":{number.decode().strip()}"
+    try:
+        display, pid = xserver.start_detached(XVFB_SCREEN, XVFB_LIFETIME, XVFB_LOCK_TIMEOUT, XVFB_START_TIMEOUT)
+    except (xserver.XServerError, FileNotFoundError) as error:
+        fail(f"the X server did not start: {error}")
+    display_file().write_text(f"{display} {pid}\n")
+    return display
 
 
 def stop_xvfb():
     if not display_file().exists():
         return
     _, pid = display_file().read_text().split()
-    with XvfbLock():
-        try:
-            os.killpg(int(pid), signal.SIGTERM)
-        except ProcessLookupError:
-            pass
+    try:
+        xserver.stop_detached(int(pid), XVFB_LOCK_TIMEOUT)
+    except xserver.XServerError as error:
+        fail(str(error))
     display_file().unlink()
 
 
 def wine_environment():
-    env = dict(os.environ)
-    env["WINEPREFIX"] = str(wine_prefix())
-    env["WINEDEBUG"] = "-all"
-    env["WINEDLLOVERRIDES"] = "mscoree,mshtml="
-    env["WINEARCH"] = "win64"
+    env = hwine.wine_environment(os.environ, wine_prefix())
     dlls = [d for d in os.environ.get("SORUVEKA_WINE_DLLS", "").split(":") if d]
     env["WINEPATH"] = ";".join(windows_path(d) for d in dlls)
     if display_file().exists():
@@ -186,20 +134,18 @@ def wine_environment():
     return env
 
 
-def run_bounded(command, timeout, env, **kwargs):
-    """Runs a command with a deadline; on expiry its whole process group is ended."""
-    with subprocess.Popen(command, env=env, start_new_session=True, **kwargs) as process:
-        try:
-            process.wait(timeout=timeout)
-        except subprocess.TimeoutExpired:
-            os.killpg(process.pid, signal.SIGKILL)
-            process.wait(timeout=COMMAND_TIMEOUT)
-            raise
-        return process.returncode
+def wine():
+    command = hwine.wine_command()
+    if command is None:
+        fail("neither wine64 nor wine is on PATH (Debian: wine, wine64)")
+    return command
 
 
 def wineserver():
-    return shutil.which("wineserver") or "/usr/lib/wine/wineserver64"
+    server = hwine.wineserver()
+    if server is None:
+        fail("wineserver is missing (Debian: wine64)")
+    return server
 
 
 def start_server(env):
@@ -211,8 +157,8 @@ def start_server(env):
     output, they stay for the pass, and end SERVER_LINGER seconds after the last program
     (a pass that is cut short leaves nothing behind for long)."""
     quiet = dict(stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    run_bounded([wineserver(), f"-p{SERVER_LINGER}"], SERVER_TIMEOUT, env, **quiet)
-    status = run_bounded(["wine", "cmd", "/c", "exit"], COMMAND_TIMEOUT, env, **quiet)
+    call([wineserver(), f"-p{SERVER_LINGER}"], SERVER_TIMEOUT, env, **quiet)
+    status = call(wine() + ["cmd", "/c", "exit"], COMMAND_TIMEOUT, env, **quiet)
     if status != 0:
         fail(f"the Wine desktop did not start (status {status})")
 
@@ -220,32 +166,12 @@ def start_server(env):
 def stop_server(env, kill):
     server = wineserver()
     try:
-        run_bounded([server, "-k" if kill else "-w"], SERVER_TIMEOUT, env)
-    except subprocess.TimeoutExpired:
-        run_bounded([server, "-k"], SERVER_TIMEOUT, env)
-
-
-def check_replacement_fonts():
-    """The faces the replacements name must be the system's, as fontconfig lists them."""
-    if not shutil.which("fc-list"):
-        fail("fc-list is missing (Debian: fontconfig)")
-    for face in sorted(set(FONT_REPLACEMENTS.values())):
-        if subprocess.run(["fc-list", "-q", face], timeout=COMMAND_TIMEOUT).returncode != 0:
-            fail(f"the font {face} is missing (Debian: fonts-ipafont-gothic)")
-
-
-def write_font_replacements(path):
-    lines = ["Windows Registry Editor Version 5.00", "", f"[{FONT_REPLACEMENTS_KEY}]"]
-    lines += [f'"{name}"="{face}"' for name, face in FONT_REPLACEMENTS.items()]
-    path.write_bytes("\r\n".join(lines + [""]).encode("utf-16"))
-
-
-def replacements_file():
-    return wine_prefix().with_name(wine_prefix().name + ".fonts.reg")
+        call([server, "-k" if kill else "-w"], SERVER_TIMEOUT, env=env, stdin=None)
+    except CallTimeout:
+        call([server, "-k"], SERVER_TIMEOUT, env=env, stdin=None)
 
 
 def prepare():
-    check_replacement_fonts()
     prefix = wine_prefix()
     if prefix.exists():
         stop_server(wine_environment(), kill=True)
@@ -253,23 +179,14 @@ def prepare():
     stop_xvfb()
     display = start_xvfb()
     env = wine_environment()
-    prefix.parent.mkdir(parents=True, exist_ok=True)
-    write_font_replacements(replacements_file())
-    steps = [
-        (["wineboot", "-i"], PREPARE_TIMEOUT),
-        (["winecfg", "-v", WINDOWS_VERSION], COMMAND_TIMEOUT),
-        (["wine", "reg", "add", r"HKCU\Software\Wine\WineDbg", "/v", "ShowCrashDialog",
-          "/t", "REG_DWORD", "/d", "0", "/f"], COMMAND_TIMEOUT),
-        (["wine", "reg", "import", windows_path(replacements_file())], COMMAND_TIMEOUT),
-    ]
-    for command, timeout in steps:
-        status = run_bounded(command, timeout, env, stdout=subprocess.DEVNULL)
-        if status != 0:
-            fail(f"{' '.join(command)} ended with status {status}")
+    try:
+        hwine.prepare_prefix(env, boot_timeout=PREPARE_TIMEOUT)
+    except hwine.PrefixError as error:
+        fail(str(error))
     # The registry is written out when the server ends; then the pass's own server.
     stop_server(env, kill=False)
     start_server(env)
-    print(f"Wine prefix ready: {prefix} ({WINDOWS_VERSION}), display {display}")
+    print(f"Wine prefix ready: {prefix} ({hwine.WINDOWS_VERSION}), display {display}")
     return 0
 
 
@@ -278,7 +195,6 @@ def cleanup():
     if prefix.exists():
         stop_server(wine_environment(), kill=True)
         shutil.rmtree(prefix, ignore_errors=True)
-    replacements_file().unlink(missing_ok=True)
     stop_xvfb()
     return 0
 
@@ -298,8 +214,8 @@ def give_own_desktop(program, env):
     try:
         with os.fdopen(handle, "w", encoding="ascii") as file:
             file.write(entries)
-        status = run_bounded(["wine", "reg", "import", windows_path(path)], COMMAND_TIMEOUT, env,
-                             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        status = call(wine() + ["reg", "import", windows_path(path)], COMMAND_TIMEOUT, env,
+                      stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     finally:
         Path(path).unlink(missing_ok=True)
     if status != 0:
@@ -313,7 +229,7 @@ def run_program(program, arguments):
     give_own_desktop(program, env)
     timeout = float(os.environ.get("SORUVEKA_WINE_TIMEOUT", DEFAULT_RUN_TIMEOUT))
     log = None
-    command = ["wine", program, *arguments]
+    command = [*wine(), program, *arguments]
     # Only for a Qt Test program (the test says so) that was given no log of its own.
     if os.environ.get("SORUVEKA_WINE_QTEST_LOG") == "1" and "-o" not in arguments:
         handle, log = tempfile.mkstemp(prefix="qtest-", suffix=".txt")
@@ -323,8 +239,8 @@ def run_program(program, arguments):
     # process Wine starts on the program's behalf would hold open.
     with tempfile.TemporaryFile() as output:
         try:
-            status = run_bounded(command, timeout, env, stdin=subprocess.DEVNULL, stdout=output, stderr=output)
-        except subprocess.TimeoutExpired:
+            status = call(command, timeout, env, stdin=subprocess.DEVNULL, stdout=output, stderr=output)
+        except CallTimeout:
             print(f"wine_run: {program} did not end within {timeout:.0f} s; ended", file=sys.stderr)
             status = 124
         output.seek(0)

@@ -17,8 +17,6 @@ the file was skipped, which CTest shows as "skipped".
 import os
 import shutil
 
-import pytest
-
 __all__ = ["exe", "need_tools", "need_exe", "need_atspi", "skip", "TITLES", "SOURCE_DIR", "BINARY_DIR", "APP_ID"]
 
 SOURCE_DIR = os.environ.get("SORUVEKA_SOURCE_DIR") or os.path.abspath(
@@ -41,6 +39,9 @@ _PACKAGES = {"Xvfb": "xvfb", "flock": "util-linux", "setpriv": "util-linux", "un
 
 
 def skip(reason):
+    # Imported here: the harness also serves programs that run without pytest (CTest's
+    # Wine emulator tests/windows/wine_run.py, the benchmarks).
+    import pytest
     pytest.skip(reason)
 
 

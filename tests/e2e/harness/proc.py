@@ -6,6 +6,12 @@ Runs ``cmd`` in a session of its own and kills that whole group when it outlives
 ``timeout`` seconds, raising ``CallTimeout`` (an ``AssertionError``) that names the step.
 ``check=True`` raises ``CallFailed`` on a non-zero status, with the output.
 
+    call(cmd, timeout, env=None, **popen_kw) -> exit status
+
+A bounded call whose output goes where the caller sends it (``stdout=``, ``stderr=``;
+else ours), for a command that leaves a daemon behind on purpose (``wineserver -p``, the
+Wine desktop's services): its group is killed only when it overruns (``CallTimeout``).
+
     Program(cmd, log, env=None, cwd=None, **popen_kw)
 
 A program left running: started in a session and process group of its own (so what it
@@ -25,7 +31,7 @@ import subprocess
 
 from .wait import current_step, wait_until
 
-__all__ = ["CallTimeout", "CallFailed", "run", "Program", "leftovers", "kill_group"]
+__all__ = ["CallTimeout", "CallFailed", "run", "call", "Program", "leftovers", "kill_group"]
 
 
 class CallTimeout(AssertionError):
@@ -77,6 +83,22 @@ def run(cmd, timeout, check=False, input=None, env=None, cwd=None, binary=False,
         raise CallFailed("(%s) %s: status %d\nstdout: %s\nstderr: %s"
                          % (current_step(), " ".join(cmd), result.returncode, out, err))
     return result
+
+
+def call(cmd, timeout, env=None, cwd=None, stdin=subprocess.DEVNULL, **popen_kw):
+    """``cmd`` with a bound of ``timeout`` seconds and its exit status; what it started in
+    its group may stay after it ends (unlike ``run``)."""
+    cmd = [str(c) for c in cmd]
+    with subprocess.Popen(cmd, env=env, cwd=cwd, stdin=stdin, start_new_session=True, **popen_kw) as child:
+        try:
+            return child.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            kill_group(child.pid)
+            try:
+                child.wait(timeout=10)
+            except subprocess.TimeoutExpired:  # in uninterruptible sleep
+                pass
+            raise CallTimeout("(%s) %s: still running after %gs" % (current_step(), " ".join(cmd), timeout)) from None
 
 
 class Program:

@@ -12,6 +12,16 @@ the next one). X servers on this machine start and stop one at a time, under the
 another starts or stops on it can take that server's socket away. The benchmarks and the
 shell steps of the package round trip take the same lock through this class.
 
+A server that outlives the Python process that starts it (CTest's Windows pass starts its
+server in one test and ends it in another), with the same lock and a bound on its life:
+
+    start_detached(screen, lifetime, lock_timeout, start_timeout) -> (display, pid)
+                                   ``timeout LIFETIME Xvfb`` in a session of its own, with
+                                   no descriptor of ours but the display pipe (so that
+                                   CTest does not wait for it); ``XServerError`` when it
+                                   reports no display
+    stop_detached(pid, lock_timeout)   SIGTERM to its group, under the lock
+
 Driving it as a user does, every call bounded (``CALL_S``), windows named by title:
 
     x.windows(title, visible=True, pid=None)   ids of the windows titled exactly ``title``
@@ -33,13 +43,15 @@ import errno
 import fcntl
 import os
 import select
+import signal
+import subprocess
 import sys
 import time
 
 from .proc import Program, run
 from .wait import GiveUp, current_step, wait_until
 
-__all__ = ["XServer", "XServerError", "LOCK_PATH", "CALL_S", "TIMEOUT_S", "xlock"]
+__all__ = ["XServer", "XServerError", "start_detached", "stop_detached", "LOCK_PATH", "CALL_S", "TIMEOUT_S", "xlock"]
 
 LOCK_PATH = "/tmp/.soruveka-xvfb.lock"
 # The bound of one call of an X client: such a call answers in milliseconds unless the
@@ -80,6 +92,66 @@ class xlock:
         os.close(self.fd)  # closing the descriptor releases the lock
 
 
+# Xvfb's arguments besides the screen: a display it picks itself, reported on a pipe; no
+# TCP; no reset when its last client leaves.
+def _xvfb_command(fd, screen):
+    return ["Xvfb", "-displayfd", str(fd), "-noreset", "-screen", "0", screen, "-nolisten", "tcp"]
+
+
+def _read_display(fd, timeout, alive):
+    """The display number Xvfb writes to ``fd``, or None when it writes none within
+    ``timeout`` seconds or ends (``alive()`` false) first."""
+    deadline = time.monotonic() + timeout
+    data = b""
+    while b"\n" not in data:
+        left = deadline - time.monotonic()
+        if left <= 0 or not alive() and not select.select([fd], [], [], 0)[0]:
+            return None
+        ready, _, _ = select.select([fd], [], [], min(left, 0.2))
+        if ready:
+            chunk = os.read(fd, 64)
+            if not chunk:
+                return None
+            data += chunk
+    return data.split(b"\n")[0].decode().strip() or None
+
+
+def start_detached(screen, lifetime, lock_timeout, start_timeout):
+    """Starts an Xvfb that ends after ``lifetime`` seconds at the latest (``timeout``), so
+    that a caller cut short leaves no server behind for long; returns (":N", the pid of its
+    group's leader)."""
+    with xlock(lock_timeout):
+        read_end, write_end = os.pipe()
+        try:
+            server = subprocess.Popen(["timeout", str(int(lifetime))] + _xvfb_command(write_end, screen),
+                                      pass_fds=(write_end,), start_new_session=True, stdin=subprocess.DEVNULL,
+                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        finally:
+            os.close(write_end)
+        try:
+            number = _read_display(read_end, start_timeout, lambda: server.poll() is None)
+        finally:
+            os.close(read_end)
+        if number is None:
+            try:
+                os.killpg(server.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+            server.wait(10)
+            raise XServerError("Xvfb reported no display within %gs" % start_timeout)
+    # Not waited for: the server is to outlive this process (init collects it).
+    return ":" + number, server.pid
+
+
+def stop_detached(pid, lock_timeout):
+    """Ends a server of ``start_detached`` (its group: ``timeout`` and Xvfb)."""
+    with xlock(lock_timeout):
+        try:
+            os.killpg(int(pid), signal.SIGTERM)
+        except ProcessLookupError:
+            pass
+
+
 class XServer:
     def __init__(self, work_dir, env=None, start_timeout=20, screen="1280x1024x24"):
         self.work_dir = str(work_dir)
@@ -102,12 +174,12 @@ class XServer:
         with xlock(self.start_timeout):
             read_end, write_end = os.pipe()
             try:
-                self.program = Program(["Xvfb", "-displayfd", str(write_end), "-noreset", "-screen", "0", self.screen,
-                                        "-nolisten", "tcp"], log, env=self.base_env, pass_fds=(write_end,))
+                self.program = Program(_xvfb_command(write_end, self.screen), log, env=self.base_env,
+                                       pass_fds=(write_end,))
             finally:
                 os.close(write_end)
             try:
-                number = self._read_display(read_end)
+                number = _read_display(read_end, self.start_timeout, self.program.alive)
             finally:
                 os.close(read_end)
             if number is None:
@@ -123,21 +195,6 @@ class XServer:
                 raise XServerError("Xvfb reported display %s, which no client reaches: %s"
                                    % (self.display, probe.stderr))
         return self
-
-    def _read_display(self, fd):
-        deadline = time.monotonic() + self.start_timeout
-        data = b""
-        while b"\n" not in data:
-            left = deadline - time.monotonic()
-            if left <= 0 or not self.program.alive() and not select.select([fd], [], [], 0)[0]:
-                return None
-            ready, _, _ = select.select([fd], [], [], min(left, 0.2))
-            if ready:
-                chunk = os.read(fd, 64)
-                if not chunk:
-                    return None
-                data += chunk
-        return data.split(b"\n")[0].decode().strip() or None
 
     def stop(self):
         """Ends the server under the start lock (killing it when it lingers)."""
