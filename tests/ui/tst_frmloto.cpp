@@ -316,8 +316,14 @@ private slots:
         // Qt keeps substitutes in lower case.
         QCOMPARE(QFont::substitutes(QStringLiteral(u"ＭＳ Ｐゴシック")).value(0), gothicStandIns().value(0).toLower());
         QCOMPARE(QFont::substitutes(QStringLiteral(u"Times New Roman")).value(0), serifStandIns().value(0).toLower());
-        if (QFontDatabase::families().contains(QStringLiteral(u"IPAPGothic")))
-            QCOMPARE(QFontInfo(set).family(), QStringLiteral(u"IPAPGothic"));
+        // Drawn in the design face where the system has it (a Japanese Windows, the Wine
+        // prefix of the tests), else in the first stand-in it has.
+        const QStringList families = QFontDatabase::families();
+        const QStringList gothics = QStringList{QString::fromUtf16(kGothicFace)} + gothicStandIns();
+        const auto drawnIn = std::find_if(gothics.cbegin(), gothics.cend(),
+                                          [&families](const QString& face) { return families.contains(face, Qt::CaseInsensitive); });
+        if (drawnIn != gothics.cend())
+            QCOMPARE(QFontInfo(set).family().toLower(), drawnIn->toLower());
         if (QFontDatabase::families().contains(QStringLiteral(u"Liberation Serif")))
             QCOMPARE(QFontInfo(start).family(), QStringLiteral(u"Liberation Serif"));
 
@@ -813,6 +819,11 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         find<QRadioButton>(QStringLiteral(u"Option2(0)"))->click();
         QCoreApplication::processEvents();
+        // The run takes no real time on the fake clock: it starts from the settled
+        // look, not in the middle of the fade the Windows style gives the options
+        // the click changed, which would go on through the run and make every
+        // paint of them differ from the one before.
+        QVERIFY(ShownPixels::settled(w));
         std::vector<std::unique_ptr<EventCounter>> paints;
         for (const QString& name : {u"comStart"_qs, u"comStop"_qs, u"comSet"_qs, u"frWeit(0)"_qs, u"frWeit(1)"_qs,
                                     u"frWeit(2)"_qs, u"frWeit(3)"_qs, u"Frame1"_qs, u"opWeit1(0)"_qs, u"Option2(1)"_qs})
@@ -834,14 +845,17 @@ private slots:
             QCOMPARE(w.run().currentSet(), set + 1);
             QCoreApplication::processEvents();
             QCOMPARE(painted(), 0);
-            QCOMPARE(ShownPixels::onScreen(w), ShownPixels::paintedAfresh(w));
+            const ShownPixels::Frames pixels = ShownPixels::shownThenPaintedAfresh(w);
+            QCOMPARE(pixels.shown, pixels.paintedAfresh);
+            painted();  // the comparison's own repaint
         }
         QVERIFY(advanceUntil(w, [&] { return !w.run().isRunning(); }));
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         QCOMPARE(painted(), static_cast<int>(paints.size()));  // unlocked
         QVERIFY(find<QWidget>(u"frWeit(2)"_qs)->isEnabled());
-        QCOMPARE(ShownPixels::onScreen(w), ShownPixels::paintedAfresh(w));
+        const ShownPixels::Frames pixels = ShownPixels::shownThenPaintedAfresh(w);
+        QCOMPARE(pixels.shown, pixels.paintedAfresh);
         w.close();
     }
 
