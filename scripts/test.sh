@@ -36,7 +36,7 @@ fi
 # cross-builds the program, the zip, the installer and, asked to, the Qt Test programs,
 # and every test runs under Wine in a private prefix (tests/windows/wine_run.py, CTest's
 # emulator).
-# Qt for Windows takes about 4,300 CPU-seconds to build: on a machine of fewer than four
+# Qt for Windows takes about 2,600 CPU-seconds to build: on a machine of fewer than four
 # cores that has not built it yet, the whole pass would not fit CI's time, so the pass is
 # left out there, saying so (bash scripts/build-qt-windows.sh builds it once beforehand).
 if bash scripts/build-qt-windows.sh --cached >/dev/null || [ "$(nproc)" -ge 4 ]; then
