@@ -10,7 +10,7 @@ step() { echo "=== $1: $(date -u +%H:%M:%S)"; }
 
 # The Windows program, built in the background while the Linux passes run: Qt for Windows
 # once per machine from Debian's source (scripts/build-qt-windows.sh: a cache outside the
-# clone, reused by every later run; about 4,300 CPU-seconds the first time), then the
+# clone, reused by every later run; most of the CPU time the first time), then the
 # README's Windows command, which cross-builds the program, the zip, the installer and,
 # asked to, the Qt Test programs. It runs at the lowest priority the system has (idle
 # scheduling, nice 19), so it takes only what the Linux passes leave: their tests spend
