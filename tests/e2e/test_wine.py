@@ -4,6 +4,7 @@ What a Windows user meets: the maxim and the main window; a fully automatic run 
 three sets and lucky number are read back by selecting and copying them (Wine's
 clipboard is the X clipboard); values typed and saved in the settings window landing
 byte-exact in Loto.dat beside the program, with CR LF, and shown again after a restart;
+a save to a full USB stick refused with its Japanese reason, the old profile whole;
 a second copy that ends without a word; the installer run silently, whose copy saves
 under %APPDATA% and whose uninstaller removes the program and keeps the profile.
 
@@ -97,11 +98,11 @@ def shoot(x, name):
 class Copy:
     """One start of the Windows program under Wine."""
 
-    def __init__(self, session, prefix, exe, log="program"):
+    def __init__(self, session, prefix, exe, log="program", cwd=None, wrapper=()):
         self.session = session
         self.x = session.x
         self.prefix = prefix
-        self.program = prefix.start(exe, log=log, cwd=exe.parent)
+        self.program = prefix.start(exe, log=log, cwd=cwd or exe.parent, wrapper=wrapper)
         self.main = None
 
     def window(self, role, timeout=TIMEOUT_S):
@@ -149,6 +150,21 @@ class Copy:
             except harness.WaitTimeout:
                 continue
         raise AssertionError("nothing reached the clipboard after %d tries" % tries)
+
+    def box_text(self, box, tries=5):
+        """The text of the message box ``box`` as Ctrl+C copies it (Qt's message boxes on
+        Windows put their title, text and buttons on the clipboard)."""
+        for attempt in range(tries):
+            marker = "(nothing copied, try %d)" % attempt
+            self.set_clipboard(marker)
+            self.x.focus(box)
+            self.x.key("ctrl+c")
+            try:
+                return harness.wait_until(lambda: (lambda t: t if t not in (None, marker) else None)(self.x.clipboard()),
+                                          5, "the box's text")
+            except harness.WaitTimeout:
+                continue
+        raise AssertionError("the box's text did not reach the clipboard after %d tries" % tries)
 
     def exit_by_menu(self):
         harness.step("exit by ファイル → 終了 (Alt+F, X)")
@@ -220,8 +236,10 @@ def test_a_fully_automatic_run_reads_back_by_copying(wine_desktop):
     copy.exit_by_menu()
 
 
-def open_settings(session, prefix, app, log):
-    copy = Copy(session, prefix, app / "soruveka.exe", log=log)
+def open_settings(session, prefix, app, log, exe=None, **start):
+    """The settings window of a copy started from ``app`` (or as ``exe``, a Windows path);
+    ``start`` goes to Copy."""
+    copy = Copy(session, prefix, exe or app / "soruveka.exe", log=log, **start)
     main = copy.pass_maxim()
     harness.step("Enter on the focused 設定 button opens the settings window")
     session.x.focus(main)
@@ -303,6 +321,96 @@ def test_the_era_table_and_a_refused_save(wine_desktop):
     session.x.choose_menu(settings, "f", "x")
     session.x.wait_gone(TITLES["settings"])
     copy.exit_by_menu()
+
+
+# A USB stick that holds the portable copy and is full to the last block: a tmpfs of its
+# own, in a mount namespace of the program's own (the rest of the machine never sees it),
+# which the prefix shows as drive F:. The copy runs from the stick's root, so its profile
+# is F:\Loto.dat.
+FULL_DRIVE = "f:"
+FULL_DISK_SCRIPT = r"""
+mount -t tmpfs -o "size=$1" tmpfs "$2" || exit 97
+cp -R "$3"/. "$2"/ || exit 98
+# Until the disk says no more.
+dd if=/dev/zero of="$2/filler" bs=4096 2>/dev/null
+cd "$2" || exit 99
+shift 3
+exec "$@"
+"""
+
+
+def private_mount_namespace(session):
+    """The unshare command whose child has a mount namespace of its own and may mount a
+    tmpfs there: as root, a mount namespace alone; otherwise a user namespace as well, in
+    which the caller is root. The test skips, saying why, where the kernel allows neither."""
+    probe = session.work / "mount-probe"
+    probe.mkdir()
+    candidates = [["unshare", "--mount", "--propagation", "private"]] if os.geteuid() == 0 else []
+    candidates.append(["unshare", "--user", "--map-root-user", "--mount", "--propagation", "private"])
+    refusals = []
+    for command in candidates:
+        result = session.run(command + ["mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs", probe], 30)
+        if result.returncode == 0:
+            return command
+        refusals.append("%s: %s" % (" ".join(command), (result.stderr or "").strip()))
+    harness.skip("no private mount namespace for a full disk: " + "; ".join(refusals))
+
+
+def test_a_save_on_a_full_disk_keeps_the_old_profile(wine_desktop):
+    session, prefix = wine_desktop
+    if shutil.which("unshare") is None:
+        harness.skip("unshare is missing (Debian: util-linux)")
+    namespace = private_mount_namespace(session)
+    in_user_namespace = "--user" in namespace
+    content = portable_copy(session, "stick-content")
+    old = b'"1961","0101","","","","","",""\r\n'
+    (content / PROFILE).write_bytes(old)
+    stick = session.work / "stick"
+    stick.mkdir()
+    (prefix.prefix / "dosdevices" / FULL_DRIVE).symlink_to(stick)
+    # The copy's files and a little room, which the filler then takes.
+    size_kib = sum(p.stat().st_size for p in content.rglob("*") if p.is_file()) // 1024 + 1024
+
+    harness.step("the prefix's server ends, so that the copy starts one inside its namespace")
+    prefix.kill_server()
+    copy, settings = open_settings(
+        session, prefix, None, "full-disk", exe=FULL_DRIVE.upper() + "\\soruveka.exe", cwd=stick,
+        wrapper=namespace + ["sh", "-c", FULL_DISK_SCRIPT, "sh", "%dk" % size_kib, stick, content])
+    # The stick as the copy sees it, from outside its namespace.
+    seen = pathlib.Path("/proc/%d/root" % copy.program.pid) / str(stick).lstrip("/")
+    disk = os.statvfs(seen)
+    assert disk.f_bavail == 0, "the stick still has %d free blocks" % disk.f_bavail
+    assert (seen / PROFILE).read_bytes() == old
+
+    harness.step("type a profile and save it to the full stick")
+    for text in TYPED:
+        session.x.type(text)
+        session.x.key("Return")
+    session.x.choose_menu(settings, "f", "s")
+    box = copy.window("save_box")
+    text = copy.box_text(box)
+    reason = next((line for line in text.splitlines() if line.startswith("ディスクの空き容量が足りません。")), None)
+    assert reason is not None, "the box gives no full-disk reason: %r" % text
+    figures("wine full disk: %s" % reason)
+    assert "F:\\" + PROFILE in text.splitlines(), "the box does not name F:\\%s: %r" % (PROFILE, text)
+    assert (seen / PROFILE).read_bytes() == old, "the failed save changed Loto.dat"
+    assert sorted(p.name for p in seen.iterdir() if p.name.startswith(PROFILE)) == [PROFILE], \
+        "a temporary file stayed"
+
+    harness.step("room on the stick again: the next save lands")
+    (seen / "filler").unlink()
+    session.x.focus(box)
+    session.x.key("Return")
+    session.x.wait_gone(TITLES["save_box"])
+    session.x.choose_menu(settings, "f", "s")
+    harness.wait_until(lambda: (seen / PROFILE).read_bytes() == SAVED_LINE, TIMEOUT_S,
+                       "Loto.dat holding %r" % SAVED_LINE)
+    session.x.choose_menu(settings, "f", "x")
+    session.x.wait_gone(TITLES["settings"])
+    copy.exit_by_menu()
+    if in_user_namespace:
+        # Root in the user namespace has a wine server of its own, which only root there finds.
+        prefix.kill_server(wrapper=["unshare", "--user", "--map-root-user"])
 
 
 def test_a_second_copy_ends_silently(wine_desktop):

@@ -3,6 +3,8 @@
 // works once there is room again. The disk is a tiny tmpfs mounted in a private mount
 // namespace (unshare -m, or unshare -r -m where only user namespaces are allowed), so
 // nothing outside the test sees it. Where the kernel refuses both, the test skips.
+// Linux alone: under Wine the real program saves to such a tmpfs shown as a drive of
+// the prefix (tests/e2e/test_wine.py).
 #include "ProfileExamples.h"
 
 #include "profile/ProfileFormat.h"
@@ -49,11 +51,6 @@ QMap<QString, QString> ParseReport(const QByteArray& out)
 
 void tst_full_disk::initTestCase()
 {
-#ifdef Q_OS_WIN
-    // The Windows store's full-disk answer (ERROR_DISK_FULL) is mapped with the other
-    // Win32 codes; a real full disk needs a tiny file system of the test's own.
-    QSKIP("a full disk is made as a tmpfs in a private mount namespace, which only Linux has");
-#endif
     QVERIFY2(QFileInfo(Helper()).isExecutable(), qPrintable(Helper()));
     const QList<QStringList> candidates{{QStringLiteral("unshare"), QStringLiteral("-m")},
                                         {QStringLiteral("unshare"), QStringLiteral("-r"), QStringLiteral("-m")}};

@@ -316,8 +316,14 @@ private slots:
         // Qt keeps substitutes in lower case.
         QCOMPARE(QFont::substitutes(QStringLiteral(u"ＭＳ Ｐゴシック")).value(0), gothicStandIns().value(0).toLower());
         QCOMPARE(QFont::substitutes(QStringLiteral(u"Times New Roman")).value(0), serifStandIns().value(0).toLower());
-        if (QFontDatabase::families().contains(QStringLiteral(u"IPAPGothic")))
-            QCOMPARE(QFontInfo(set).family(), QStringLiteral(u"IPAPGothic"));
+        // Drawn in the design face where the system has it (a Japanese Windows, the Wine
+        // prefix of the tests), else in the first stand-in it has.
+        const QStringList families = QFontDatabase::families();
+        const QStringList gothics = QStringList{QString::fromUtf16(kGothicFace)} + gothicStandIns();
+        const auto drawnIn = std::find_if(gothics.cbegin(), gothics.cend(),
+                                          [&families](const QString& face) { return families.contains(face, Qt::CaseInsensitive); });
+        if (drawnIn != gothics.cend())
+            QCOMPARE(QFontInfo(set).family().toLower(), drawnIn->toLower());
         if (QFontDatabase::families().contains(QStringLiteral(u"Liberation Serif")))
             QCOMPARE(QFontInfo(start).family(), QStringLiteral(u"Liberation Serif"));
 

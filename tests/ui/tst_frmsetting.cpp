@@ -1,16 +1,17 @@
 #include "EnvironmentScope.h"
+#include "InstalledCopyCase.h"
 #include "FakeServices.h"
 #include "ModalDriver.h"
 #include "TestFiles.h"
-#include "base/AppId.h"
 #include "profile/ModMain.h"
 #include "profile/ProfileFormat.h"
-#include "profile/ProfileLocation.h"
 #include "profile/ProfileStore.h"
 #include "toolkit/AppServices.h"
 #include "toolkit/Twips.h"
 #include "ui/design/BgrColor.h"
 #include "ui/design/ControlDesign.h"
+#include "ui/design/FontFaces.h"
+#include "ui/design/Fonts.h"
 #include "ui/windows/frmBrad.h"
 #include "ui/widgets/DigitLineEdit.h"
 #include "ui/windows/frmSetting.h"
@@ -32,7 +33,7 @@
 #include <QTemporaryDir>
 #include <QFontInfo>
 #include <QTest>
-#include <cerrno>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -67,6 +68,7 @@ void typeText(QWidget* widget, const QString& text)
 class tst_frmSetting : public QObject, protected FakeServices {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -120,6 +122,9 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<frmSetting> m_window;
 };
+
+// As the program's start does once the application object exists.
+void tst_frmSetting::initTestCase() { installFontSubstitutions(); }
 
 void tst_frmSetting::init()
 {
@@ -238,7 +243,7 @@ void tst_frmSetting::rowsPlacedByLoad()
     QVERIFY(txtIn->maxLength() >= 32767);
 }
 
-// In the stand-in faces every caption shows whole, inside the window, and reaches
+// In the program's faces every caption shows whole, inside the window, and reaches
 // into no other control: not the example of row 3 into the 参照 button either.
 void tst_frmSetting::labelsFitTheirPlaces()
 {
@@ -251,14 +256,11 @@ void tst_frmSetting::labelsFitTheirPlaces()
     for (const QLabel* label : labels) {
         const QRect place = label->geometry();
         QVERIFY2(client->rect().contains(place), qPrintable(label->objectName()));
-#ifdef Q_OS_WIN
-        // A Windows machine draws the captions in MS PGothic, the face their places are
-        // made for; Wine has no such face, and its stand-in runs wider than those places.
+        // The places are made for MS PGothic: the captions must be drawn in it or in one
+        // of the program's stand-ins for it, never in a face that happens to be there.
         const QString face = QFontInfo(label->font()).family();
-        if (face != QStringLiteral(u"MS PGothic") && face != QStringLiteral(u"ＭＳ Ｐゴシック"))
-            QSKIP(qPrintable(QStringLiteral("MS PGothic is missing (as under Wine); the captions are drawn in %1, "
-                                            "wider than the places made for MS PGothic").arg(face)));
-#endif
+        QVERIFY2(face == QString::fromUtf16(kGothicFace) || gothicStandIns().contains(face, Qt::CaseInsensitive),
+                 qPrintable(label->objectName() + QStringLiteral(" is drawn in ") + face));
         QVERIFY2(label->sizeHint().width() <= place.width() && label->sizeHint().height() <= place.height(),
                  qPrintable(label->objectName()));
         for (const QWidget* other : controls) {
@@ -863,26 +865,41 @@ void tst_frmSetting::fileKeptWhenSaveCannotWriteItWhole()
 
 void tst_frmSetting::installedCopySaveFailureNamesTheFolder_data()
 {
-    QTest::addColumn<bool>("withHome");
-    QTest::newRow("a regular file where the per-user folder's parent should be") << true;
-    QTest::newRow("no home folder at all") << false;
+    QTest::addColumn<InstalledCopyCase>("copy");
+    for (const InstalledCopyCase& c : installedCopyCases())
+        QTest::newRow(c.name) << c;
 }
 
+// The box names the file the save aimed at and the place that stopped it; nothing is
+// written, into the program's folder least of all.
 void tst_frmSetting::installedCopySaveFailureNamesTheFolder()
 {
-    // An installed copy: the program's folder is bin/ beside its desktop entry.
-    QFETCH(bool, withHome);
+    QFETCH(InstalledCopyCase, copy);
     const QDir root(m_dir->path());
-    QVERIFY(root.mkpath(QStringLiteral("prefix/bin")) && root.mkpath(QStringLiteral("prefix/share/applications")));
-    for (const QString& name : {QStringLiteral("prefix/share/applications/") + QString::fromUtf16(kDesktopEntryFileName),
-                                QStringLiteral("plain")}) {
-        QFile file(root.filePath(name));
+    const auto resolved = [&root](QString path) {
+        return QDir::cleanPath(path.replace(QString::fromUtf16(InstalledCopyCase::kTestFolder), root.path()));
+    };
+    for (const QString& path : copy.absent)
+        QVERIFY2(!QFileInfo::exists(resolved(path)), qPrintable(path));
+    QStringList made;  // what the test folder and the program's folder hold before the save
+    QStringList madeInApp;
+    for (const QString& name : copy.files) {
+        const QString path = resolved(name);
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
+        made.append(root.relativeFilePath(path).section(u'/', 0, 0));
+        if (QFileInfo(path).path() == resolved(copy.appFolder))
+            madeInApp.append(QFileInfo(path).fileName());
     }
+    QVERIFY(QDir().mkpath(resolved(copy.appFolder)));
+    made.append(root.relativeFilePath(resolved(copy.appFolder)).section(u'/', 0, 0));
+    made.removeDuplicates();
+    made.sort();
     EnvironmentScope environment;
-    environment.set("XDG_DATA_HOME", withHome ? root.filePath(QStringLiteral("plain/share")) : QString());
-    environment.set("HOME", withHome ? root.filePath(QStringLiteral("home")) : QString());
-    m_modMain.App_Path = root.filePath(QStringLiteral("prefix/bin"));
+    for (const auto& [name, value] : copy.environment)
+        environment.set(name.constData(), value.isNull() ? value : QDir::toNativeSeparators(resolved(value)));
+    m_modMain.App_Path = QDir::toNativeSeparators(resolved(copy.appFolder));
     m_window = open();
     showActive();
     m_window->findChild<QAction*>(QStringLiteral("mnu2_save"))->trigger();
@@ -891,21 +908,19 @@ void tst_frmSetting::installedCopySaveFailureNamesTheFolder()
     QCOMPARE(m_toolkit.boxes.first().icon, Toolkit::BoxIcon::Warning);
     const QString text = m_toolkit.boxes.first().text;
     const QStringList lines = text.split(QStringLiteral("\r\n"));
-    const QString missingFolder = QStringLiteral(u"保存先のフォルダーがありません。");
-    if (withHome) {
-        QVERIFY2(lines.contains(QDir::toNativeSeparators(root.filePath(QStringLiteral("plain/share/soruveka/Loto.dat")))), qPrintable(text));
-        // The cause in Japanese, then the system's text led by the folder that could not be made.
-        QVERIFY2(lines.contains(missingFolder + u'（' + QDir::toNativeSeparators(root.filePath(QStringLiteral("plain")))
-                                + QStringLiteral(": ") + qt_error_string(ENOTDIR) + u'）'),
-                 qPrintable(text));
-    } else {
-        QVERIFY2(!text.contains(QStringLiteral("//")), qPrintable(text));
-        QVERIFY2(lines.contains(missingFolder + u'（' + perUserFolderVariable() + QStringLiteral(": ") + qt_error_string(ENOENT) + u'）'), qPrintable(text));
-        QCOMPARE(lines.count(QString()), 2);  // one blank line before the reason, one before the closing note
-    }
-    QCOMPARE(root.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
-             (QStringList{QStringLiteral("plain"), QStringLiteral("prefix")}));
-    QCOMPARE(QDir(m_modMain.App_Path).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
+    if (!copy.profile.isEmpty())
+        QVERIFY2(lines.contains(QDir::toNativeSeparators(resolved(copy.profile))), qPrintable(text));
+    // The cause in Japanese, then the system's text led by the folder that could not be
+    // made, or by the variable that names none.
+    const QString failedAt = copy.failedAt.contains(u'/') ? QDir::toNativeSeparators(resolved(copy.failedAt)) : copy.failedAt;
+    const auto reasonWith = [&](const QString& systemText) {
+        return lines.contains(QStringLiteral(u"保存先のフォルダーがありません。（") + failedAt + QStringLiteral(": ") + systemText + u'）');
+    };
+    QVERIFY2(std::any_of(copy.systemTexts.cbegin(), copy.systemTexts.cend(), reasonWith), qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("//")), qPrintable(text));
+    QCOMPARE(lines.count(QString()), 2);  // one blank line before the reason, one before the closing note
+    QCOMPARE(root.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name), made);
+    QCOMPARE(QDir(m_modMain.App_Path).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), madeInApp);
 }
 
 void tst_frmSetting::closeDropsEdits_data()

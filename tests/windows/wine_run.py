@@ -21,6 +21,14 @@ X server tests' lock (/tmp/.soruveka-xvfb.lock) so that it never takes another s
 display, and bounded in time, so that a pass that is cut short leaves no server behind
 for long.
 
+The prefix stands in for a Japanese Windows in its fonts: a Japanese Windows has MS PGothic
+and MS Gothic, the faces the program asks for first, and Wine has neither. Wine's font
+replacements give those names (English and Japanese) the IPA gothics, proportional and
+fixed-pitch, which the machine has for the Linux build (fonts-ipafont-gothic) and which
+Wine takes from the system through fontconfig. The prefix fails to prepare when they
+are missing, rather than letting the tests measure captions in a face no Japanese
+Windows draws them in.
+
 Wine is started without its .NET and HTML prompts (WINEDLLOVERRIDES), without debug
 noise, and with its crash dialog off, so that nothing waits for a click. A Qt Test
 program writes its log to a file (-o FILE,txt) that is printed afterwards: run this way,
@@ -49,6 +57,15 @@ XVFB_LOCK_TIMEOUT = 120
 XVFB_START_TIMEOUT = 30
 XVFB_LIFETIME = 3 * 3600  # longer than any pass; ends a server whose pass was cut short
 XVFB_SCREEN = "1280x1024x24"
+# Wine's replacements: a face name the program asks for, and the installed face drawn
+# for it. The names are written to a UTF-16 registry file, whatever the locale.
+FONT_REPLACEMENTS_KEY = r"HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements"
+FONT_REPLACEMENTS = {
+    "MS PGothic": "IPAPGothic",
+    "ＭＳ Ｐゴシック": "IPAPGothic",
+    "MS Gothic": "IPAGothic",
+    "ＭＳ ゴシック": "IPAGothic",
+}
 
 
 def fail(message):
@@ -69,7 +86,8 @@ def windows_path(unix_path):
 
 
 def display_file():
-    # Beside the prefix, so that making the prefix afresh does not lose it.
+    # Beside the prefix, so that making the prefix afresh does not lose it (as the
+    # font replacements' registry file).
     return wine_prefix().with_name(wine_prefix().name + ".display")
 
 
@@ -183,7 +201,27 @@ def stop_server(env, kill):
         run_bounded([server, "-k"], SERVER_TIMEOUT, env)
 
 
+def check_replacement_fonts():
+    """The faces the replacements name must be the system's, as fontconfig lists them."""
+    if not shutil.which("fc-list"):
+        fail("fc-list is missing (Debian: fontconfig)")
+    for face in sorted(set(FONT_REPLACEMENTS.values())):
+        if subprocess.run(["fc-list", "-q", face], timeout=COMMAND_TIMEOUT).returncode != 0:
+            fail(f"the font {face} is missing (Debian: fonts-ipafont-gothic)")
+
+
+def write_font_replacements(path):
+    lines = ["Windows Registry Editor Version 5.00", "", f"[{FONT_REPLACEMENTS_KEY}]"]
+    lines += [f'"{name}"="{face}"' for name, face in FONT_REPLACEMENTS.items()]
+    path.write_bytes("\r\n".join(lines + [""]).encode("utf-16"))
+
+
+def replacements_file():
+    return wine_prefix().with_name(wine_prefix().name + ".fonts.reg")
+
+
 def prepare():
+    check_replacement_fonts()
     prefix = wine_prefix()
     if prefix.exists():
         stop_server(wine_environment(), kill=True)
@@ -192,11 +230,13 @@ def prepare():
     display = start_xvfb()
     env = wine_environment()
     prefix.parent.mkdir(parents=True, exist_ok=True)
+    write_font_replacements(replacements_file())
     steps = [
         (["wineboot", "-i"], PREPARE_TIMEOUT),
         (["winecfg", "-v", WINDOWS_VERSION], COMMAND_TIMEOUT),
         (["wine", "reg", "add", r"HKCU\Software\Wine\WineDbg", "/v", "ShowCrashDialog",
           "/t", "REG_DWORD", "/d", "0", "/f"], COMMAND_TIMEOUT),
+        (["wine", "reg", "import", windows_path(replacements_file())], COMMAND_TIMEOUT),
     ]
     for command, timeout in steps:
         status = run_bounded(command, timeout, env, stdout=subprocess.DEVNULL)
@@ -214,6 +254,7 @@ def cleanup():
     if prefix.exists():
         stop_server(wine_environment(), kill=True)
         shutil.rmtree(prefix, ignore_errors=True)
+    replacements_file().unlink(missing_ok=True)
     stop_xvfb()
     return 0
 

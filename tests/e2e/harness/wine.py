@@ -6,10 +6,12 @@ session's X server. Wine shows no AT-SPI tree, so windows are found by title
     with WinePrefix(session) as w:       WINEPREFIX=session.work/"wine", made on first use
         w.env                            the session's environment plus WINEPREFIX,
                                          WINEDEBUG=-all, no Mono/Gecko install prompts
-        w.start(exe, *args, log="wine", cwd=None) -> Program (a group of its own, as
-                                         Session.start)
+        w.start(exe, *args, log="wine", cwd=None, wrapper=()) -> Program (a group of its
+                                         own, as Session.start); ``wrapper`` goes before
+                                         ``wine`` (a command that ends by running the rest)
         w.run(args, timeout)             a bounded ``wine`` call (e.g. ["cmd", "/c", "ver"])
         w.to_windows(path) -> str        the Z: path Wine gives a Unix file
+        w.kill_server(wrapper=())        ``wineserver -k`` (bounded), after ``wrapper``
 
 At the end ``wineserver -k`` (bounded) ends every Wine process of the prefix; whatever is
 left is caught by the session's leftover check (their environment names the work folder).
@@ -65,8 +67,9 @@ class WinePrefix:
     def __exit__(self, *exc):
         return False
 
-    def start(self, exe, *args, log="wine", cwd=None):
-        return self.session.start(self.wine + [str(exe)] + [str(a) for a in args], log=log, env=self.env, cwd=cwd)
+    def start(self, exe, *args, log="wine", cwd=None, wrapper=()):
+        return self.session.start([str(w) for w in wrapper] + self.wine + [str(exe)] + [str(a) for a in args],
+                                  log=log, env=self.env, cwd=cwd)
 
     def run(self, args, timeout, **kw):
         return run(self.wine + [str(a) for a in args], timeout, env=self.env, cwd=str(self.session.work), **kw)
@@ -74,11 +77,11 @@ class WinePrefix:
     def to_windows(self, path):
         return "Z:" + str(path).replace("/", "\\")
 
-    def kill_server(self):
+    def kill_server(self, wrapper=()):
         server = _wineserver()
         if server and self.env is not None:
             try:
-                run([server, "-k"], 30, env=self.env)
+                run([str(w) for w in wrapper] + [server, "-k"], 30, env=self.env)
             except AssertionError:
                 pass
 
