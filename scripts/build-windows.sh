@@ -5,11 +5,20 @@
 #   build/windows/dist/soruveka-<version>-windows-x64.zip         the portable copy
 #   build/windows/dist/soruveka-<version>-windows-x64-setup.exe   the installer
 # With --tests the same build also has the test programs, which
-# `ctest --test-dir build/windows` runs under Wine (what scripts/test.sh does).
+# `ctest --test-dir build/windows` runs under Wine (what scripts/test.sh does); with
+# --bench, the benchmark build/windows/roulette_run.exe, which
+# bench/run_under_wine.py runs. Neither goes into the zip or the installer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tests=OFF
-[ "${1:-}" != "--tests" ] || tests=ON
+bench=OFF
+for option in "$@"; do
+  case "$option" in
+    --tests) tests=ON ;;
+    --bench) bench=ON ;;
+    *) echo "usage: $0 [--tests] [--bench]" >&2; exit 2 ;;
+  esac
+done
 bash scripts/setup.sh
 jobs=${SORUVEKA_JOBS:-$(nproc)}
 
@@ -17,6 +26,6 @@ qt=$(bash scripts/build-qt-windows.sh | tail -n1)
 cmake -S . -B build/windows -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" -DCMAKE_PREFIX_PATH="$qt" \
   -DQT_HOST_PATH=/usr -DCMAKE_BUILD_TYPE=Release -DSORUVEKA_WERROR=ON \
-  -DSORUVEKA_BUILD_TESTS="$tests" -DSORUVEKA_BUILD_BENCH=OFF
+  -DSORUVEKA_BUILD_TESTS="$tests" -DSORUVEKA_BUILD_BENCH="$bench"
 cmake --build build/windows -j "$jobs"
 ls -l build/windows/dist

@@ -10,17 +10,22 @@
 // untuned:  as Qt sets it up by itself.
 // openbox:  openbox manages the windows, as on a desktop (the default; started on
 //           the X server unless a window manager runs there already, skipped where
-//           openbox is missing); bare: no window manager is started.
+//           openbox is missing); bare: no window manager is started. On Windows,
+//           which frames its windows itself, neither starts anything.
 //
 // Platform: the one QT_QPA_PLATFORM names when it is set; otherwise the X server
 // DISPLAY names (xcb; a private Xvfb: start the benchmark through
-// bench/run_with_xserver.py), and offscreen where DISPLAY is not set.
+// bench/run_with_xserver.py), and offscreen where DISPLAY is not set. On Windows
+// the desktop (under Wine: start it through bench/run_under_wine.py).
 //
 // For each run it prints the wall time from the click on Start to the lucky
 // number, the process's CPU time (all threads; user and system) and their ratio;
 // then the medians, and whether they meet the goals. Exits non-zero when a run
 // does not finish within 60 s.
 
+#include "BenchDisplay.h"
+#include "CpuTimes.h"
+#include "LoadAverage.h"
 #include "RecordingBoard.h"
 
 #include "base/DefaultRandomSource.h"
@@ -38,7 +43,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMap>
@@ -47,22 +51,11 @@
 #include <QTimer>
 #include <QWindow>
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
-#include <thread>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <optional>
-#include <string>
 #include <vector>
 
 namespace {
@@ -74,111 +67,6 @@ constexpr int kDefaultRuns = 3;
 constexpr int kSafetyTimeoutMs = 60000;
 constexpr int kExposeTimeoutMs = 10000;
 constexpr int kSettleMs = 300;
-
-constexpr int kWindowManagerStartMs = 10000;
-constexpr int kWindowManagerStopMs = 5000;
-
-// openbox on the benchmark's X server, ended with the benchmark.
-class OwnWindowManager {
-public:
-    OwnWindowManager() = default;
-    OwnWindowManager(const OwnWindowManager&) = delete;
-    OwnWindowManager& operator=(const OwnWindowManager&) = delete;
-    ~OwnWindowManager() { stop(); }
-
-    // True once openbox has taken the screen (it names itself on the root
-    // window), within kWindowManagerStartMs.
-    bool start(const std::string& display)
-    {
-        const std::string displayEnv = "DISPLAY=" + display;
-        std::vector<std::string> env{displayEnv, "PATH=/usr/bin:/bin"};
-        if (const char* home = std::getenv("HOME"))
-            env.push_back(std::string("HOME=") + home);
-        std::vector<char*> envp;
-        for (std::string& e : env)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
-        char program[] = "openbox";
-        char noSession[] = "--sm-disable";
-        char* argv[] = {program, noSession, nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-        const int failed = posix_spawnp(&m_pid, program, &actions, nullptr, argv, envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (failed != 0) {
-            m_pid = -1;
-            return false;
-        }
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWindowManagerStartMs);
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (isManaged(display))
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        stop();
-        return false;
-    }
-
-    // Whether a window manager names itself on the display's root window.
-    static bool isManaged(const std::string& display)
-    {
-        const std::string probe = "timeout 2 xprop -display " + display + " -root _NET_SUPPORTING_WM_CHECK 2>/dev/null";
-        FILE* out = popen(probe.c_str(), "r");
-        if (out == nullptr)
-            return false;
-        char line[256] = {};
-        const bool named = std::fgets(line, sizeof line, out) != nullptr && std::strstr(line, "window id") != nullptr;
-        pclose(out);
-        return named;
-    }
-
-    void stop()
-    {
-        if (m_pid <= 0)
-            return;
-        kill(m_pid, SIGTERM);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWindowManagerStopMs);
-        int status = 0;
-        while (waitpid(m_pid, &status, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                kill(m_pid, SIGKILL);
-                waitpid(m_pid, &status, 0);
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        m_pid = -1;
-    }
-
-private:
-    pid_t m_pid = -1;
-};
-
-struct CpuTimes {
-    double user = 0.0;
-    double system = 0.0;
-    double total() const { return user + system; }
-};
-
-CpuTimes processCpu()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& tv) {
-        return static_cast<double>(tv.tv_sec) + static_cast<double>(tv.tv_usec) / 1e6;
-    };
-    return CpuTimes{seconds(usage.ru_utime), seconds(usage.ru_stime)};
-}
-
-QString loadAverage()
-{
-    QFile file(QStringLiteral("/proc/loadavg"));
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("unknown");
-    return QString::fromLatin1(file.readLine()).trimmed();
-}
 
 struct Figures {
     bool finished = false;
@@ -229,7 +117,7 @@ Figures measure(const std::function<void()>& start, RouletteRun& run)
 
     Figures f;
     QElapsedTimer wall;
-    const CpuTimes before = processCpu();
+    const CpuTimes before = CpuTimes::ofThisProcess();
     wall.start();
     start();
     if (!finished && run.isRunning()) {
@@ -237,7 +125,7 @@ Figures measure(const std::function<void()>& start, RouletteRun& run)
         loop.exec();
     }
     f.wallSeconds = static_cast<double>(wall.nsecsElapsed()) / 1e9;
-    const CpuTimes after = processCpu();
+    const CpuTimes after = CpuTimes::ofThisProcess();
     f.cpu = CpuTimes{after.user - before.user, after.system - before.system};
     f.finished = finished;
     QObject::disconnect(done);
@@ -322,6 +210,8 @@ bool runWindow(const AppServices& services, int runs, bool& finished)
     settle(kSettleMs);
 
     std::printf("mode: window (frmLOTO)\n");
+    // Out before the first run, so that what follows the output can mark where it starts.
+    std::fflush(stdout);
     std::vector<Figures> figures;
     for (int i = 1; i <= runs; ++i) {
         figures.push_back(measure([start] { start->click(); }, window.run()));
@@ -345,6 +235,7 @@ bool runWindow(const AppServices& services, int runs, bool& finished)
 bool runHeadless(const Clock& clock, RandomSource& random, int runs)
 {
     std::printf("mode: headless (recording board, real clock and timer)\n");
+    std::fflush(stdout);
     std::vector<Figures> figures;
     for (int i = 1; i <= runs; ++i) {
         RecordingBoard board;
@@ -373,27 +264,7 @@ int main(int argc, char* argv[])
         return 2;
     }
 
-    OwnWindowManager windowManager;
-    QString managerNote = QStringLiteral("none");
-    QString platformNote = QStringLiteral("as QT_QPA_PLATFORM says");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        const QString display = qEnvironmentVariable("DISPLAY");
-        if (display.isEmpty()) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-            platformNote = QStringLiteral("no DISPLAY: offscreen, which sends no pixels anywhere");
-        } else {
-            qputenv("QT_QPA_PLATFORM", "xcb");
-            platformNote = QStringLiteral("X server %1").arg(display);
-            if (wantManager) {
-                const std::string name = display.toStdString();
-                if (OwnWindowManager::isManaged(name))
-                    managerNote = QStringLiteral("the display's own");
-                else
-                    managerNote = windowManager.start(name) ? QStringLiteral("openbox")
-                                                            : QStringLiteral("none (openbox missing or did not start)");
-            }
-        }
-    }
+    BenchDisplay display(wantManager ? BenchDisplay::Manager::Own : BenchDisplay::Manager::None);
 
     int status = 0;
     {
@@ -411,11 +282,11 @@ int main(int argc, char* argv[])
         // program gives it.
         AccessibleFactory::install();
         installFontSubstitutions();
-        std::printf("platform: %s (%s)\n", qPrintable(QGuiApplication::platformName()), qPrintable(platformNote));
-        std::printf("platform tuning: %s; X shared memory %s\n", tuned ? "as the program's" : "none",
-                    sharedMemory ? "allowed" : "not used");
-        std::printf("window manager: %s\n", qPrintable(managerNote));
-        std::printf("load average before: %s\n", qPrintable(loadAverage()));
+        std::printf("platform: %s (%s)\n", qPrintable(QGuiApplication::platformName()),
+                    qPrintable(display.platformNote()));
+        std::printf("platform tuning: %s\n", qPrintable(BenchDisplay::tuningNote(tuned, sharedMemory)));
+        std::printf("window manager: %s\n", qPrintable(display.managerNote()));
+        std::printf("load average before: %s\n", qPrintable(LoadAverage::now()));
 
         SystemClock clock;
         DefaultRandomSource random;
@@ -430,9 +301,9 @@ int main(int argc, char* argv[])
         }
         if (mode != QStringLiteral("window"))
             ok = runHeadless(clock, random, runs) && ok;
-        std::printf("load average after: %s\n", qPrintable(loadAverage()));
+        std::printf("load average after: %s\n", qPrintable(LoadAverage::now()));
         status = ok ? 0 : 1;
     }
-    windowManager.stop();
+    display.stop();
     return status;
 }

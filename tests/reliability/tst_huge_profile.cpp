@@ -2,7 +2,12 @@
 // things named Loto.dat that are no plain file. Loading reads the first line only, up
 // to its bound: the bytes it reads stay within that bound, its peak memory does not grow
 // with the file, and it never hangs. A helper does the load as start-up does and reports
-// the bytes the load read (from the kernel's count of the process) and its peak memory.
+// the bytes the load read (from the system's count of the process) and its peak memory.
+// Where the system keeps no count of the reads (Wine), every case is still loaded and
+// checked, with the peak memory and the values standing in for the count: a load that
+// reads the file whole holds the 1 GiB it read, which the peak shows. One that read on
+// and threw the bytes away would be seen by the count alone.
+#include "HugeProfileFile.h"
 #include "ProfileExamples.h"
 
 #include "profile/ProfileFormat.h"
@@ -15,8 +20,6 @@
 #include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <sys/stat.h>
 
 class tst_huge_profile : public QObject {
     Q_OBJECT
@@ -33,6 +36,9 @@ public:
     Q_ENUM(Kind)
     enum class Expect { Empty, OldValues, Bounded };
     Q_ENUM(Expect)
+    // What shows that a load kept to the bound: the system's count of the bytes read, or,
+    // where it keeps none, the peak memory and the values alone.
+    enum class BoundSeen { ByReadCount, ByPeakMemory };
 
 private slots:
     void initTestCase();
@@ -49,6 +55,7 @@ private:
     bool RunLoad(const QString& folder, Measure& out, QString& error);
 
     Measure m_normal;
+    BoundSeen m_boundSeen = BoundSeen::ByReadCount;
 };
 
 namespace {
@@ -92,7 +99,10 @@ bool tst_huge_profile::RunLoad(const QString& folder, Measure& out, QString& err
         error = QStringLiteral("the load failed: ") + QString::fromLocal8Bit(p.readAllStandardError());
         return false;
     }
-    for (const QByteArray& line : p.readAllStandardOutput().split('\n')) {
+    // A Windows helper ends its lines with CR LF; an empty value leaves the line's last word empty.
+    for (QByteArray line : p.readAllStandardOutput().split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
         const QList<QByteArray> w = line.split(' ');
         if (w.size() == 2 && w[0] == "read")
             out.readBytes = w[1].toLongLong();
@@ -120,11 +130,15 @@ void tst_huge_profile::initTestCase()
     QVERIFY2(RunLoad(dir.path(), m_normal, error), qPrintable(error));
     qInfo("normal %lld-byte Loto.dat: read %lld bytes, peak %lld KiB", QFileInfo(path).size(), m_normal.readBytes,
           m_normal.peakKiB);
-#ifdef Q_OS_WIN
-    // Wine keeps no count of a process's reads (GetProcessIoCounters answers 0); Windows does.
-    if (m_normal.readBytes == 0)
-        QSKIP("this system does not count the bytes a process reads (Wine), so the bound cannot be seen");
-#endif
+    if (m_normal.readBytes == 0 && HugeProfileFile::readCount() == HugeProfileFile::ReadCount::MayBeMissing) {
+        // Wine: GetProcessIoCounters answers 0. A load past the bound would hold at least
+        // the 1 GiB it read, which the peak shows.
+        m_boundSeen = BoundSeen::ByPeakMemory;
+        qInfo("this system keeps no count of the bytes a process reads (Wine): in every case the peak memory "
+              "(at most %lld KiB above a normal load) and the values stand in for the read count",
+              kPeakMarginKiB);
+        return;
+    }
     // The count sees the load: a normal file is read whole, and nothing else is.
     QCOMPARE(m_normal.readBytes, QFileInfo(path).size());
 }
@@ -151,6 +165,8 @@ void tst_huge_profile::loadReadsTheFirstLineOnly()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = QDir(dir.path()).filePath(QStringLiteral("Loto.dat"));
+    QString how;
+    HugeProfileFile::Made made = HugeProfileFile::Made::Yes;
     switch (kind) {
     case Kind::SparseFile:
     case Kind::ProfileThenHole: {
@@ -158,7 +174,8 @@ void tst_huge_profile::loadReadsTheFirstLineOnly()
         QVERIFY(f.open(QIODevice::WriteOnly));
         if (kind == Kind::ProfileThenHole)
             QVERIFY(f.write(ProfileFormat::format(ProfileExamples::exampleTexts())) > 0);
-        QVERIFY(f.resize(kHugeBytes));
+        f.close();
+        made = HugeProfileFile::extendWithHole(path, kHugeBytes, how);
         break;
     }
     case Kind::RandomBytes:
@@ -166,46 +183,51 @@ void tst_huge_profile::loadReadsTheFirstLineOnly()
         if (QStorageInfo(dir.path()).bytesAvailable() < kHugeBytes + kHugeBytes / 2)
             QSKIP("less than 1.5 GiB free in the temporary folder for a 1 GiB file of random bytes");
         QVERIFY2(WriteRandom(path, kHugeBytes, kChunk, kind == Kind::RandomBytesOneLine), "cannot write 1 GiB into the temporary folder");
+        how = QStringLiteral("written");
         break;
-#ifdef Q_OS_WIN
-    case Kind::Fifo:
-    case Kind::LinkToFifo:
-    case Kind::LinkToZero:
-    case Kind::LinkToRandom:
-        QSKIP("FIFOs and /dev/zero, /dev/urandom are Unix's; a Windows folder holds neither");
     case Kind::Folder:
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Loto.dat")));
+        how = QStringLiteral("a folder");
         break;
-#else
     case Kind::Fifo:
-        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        made = HugeProfileFile::makeSpecial(HugeProfileFile::Special::Fifo, dir.path(), path, how);
         break;
-    case Kind::LinkToFifo: {
-        const QString fifo = QDir(dir.path()).filePath(QStringLiteral("fifo"));
-        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-        QVERIFY(QFile::link(fifo, path));
+    case Kind::LinkToFifo:
+        made = HugeProfileFile::makeSpecial(HugeProfileFile::Special::LinkToFifo, dir.path(), path, how);
+        break;
+    case Kind::LinkToZero:
+        made = HugeProfileFile::makeSpecial(HugeProfileFile::Special::LinkToZero, dir.path(), path, how);
+        break;
+    case Kind::LinkToRandom:
+        made = HugeProfileFile::makeSpecial(HugeProfileFile::Special::LinkToRandom, dir.path(), path, how);
         break;
     }
-    case Kind::Folder:
-        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Loto.dat")));
+    switch (made) {
+    case HugeProfileFile::Made::Yes:
         break;
-    case Kind::LinkToZero:
-        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
-        break;
-    case Kind::LinkToRandom:
-        QVERIFY(QFile::link(QStringLiteral("/dev/urandom"), path));
-        break;
-#endif
+    case HugeProfileFile::Made::NoRoom:
+        QSKIP("this file system makes no sparse files, and has not 1.5 GiB free for a 1 GiB hole");
+    case HugeProfileFile::Made::NotOnThisSystem:
+        QSKIP(qPrintable(how));
+    case HugeProfileFile::Made::Failed:
+        QFAIL(qPrintable(QStringLiteral("cannot make %1 as Loto.dat").arg(how)));
     }
 
     Measure m;
     QString error;
     QVERIFY2(RunLoad(dir.path(), m, error), qPrintable(error));
-    qInfo("%s: read %lld bytes, peak %lld KiB (normal file %lld KiB)", QTest::currentDataTag(), m.readBytes, m.peakKiB,
+    qInfo("Loto.dat as %s: read %lld bytes, peak %lld KiB (normal file %lld KiB)", qPrintable(how), m.readBytes, m.peakKiB,
           m_normal.peakKiB);
 
-    // The bound of a line, and the one byte after it that tells whether the line goes on.
-    QVERIFY2(m.readBytes <= ProfileFormat::kReadBytes, "the load reads beyond the bound of one line");
+    switch (m_boundSeen) {
+    case BoundSeen::ByReadCount:
+        // The bound of a line, and the one byte after it that tells whether the line goes on.
+        QVERIFY2(m.readBytes <= ProfileFormat::kReadBytes, "the load reads beyond the bound of one line");
+        break;
+    case BoundSeen::ByPeakMemory:
+        qInfo("no read count here: the peak memory and the values stand in for it");
+        break;
+    }
     QVERIFY2(m.peakKiB <= m_normal.peakKiB + kPeakMarginKiB, "the peak memory grows with the file");
     for (int k = 0; k < kProfileValueCount; ++k) {
         const qint64 length = m.lengths[k];

@@ -44,22 +44,20 @@ private:
         QTest::keyClick(target, key, modifiers);
         return true;
     }
+    // How long a wait for the window system may last: a deadline, not a measure. A
+    // native platform hands activations, focus changes and popups through its own
+    // message queue, which a busy machine empties late; a count of event-loop turns
+    // would run out before them.
+    static constexpr int kWindowSystemDeadlineMs = 10000;
+
     static bool showActive(QWidget& window)
     {
         window.show();
         QApplication::setActiveWindow(&window);
-        return QTest::qWaitForWindowActive(&window);
+        return QTest::qWaitForWindowActive(&window, kWindowSystemDeadlineMs);
     }
-    // Lets pending events through, a bounded number of turns, until `done` holds.
-    static bool processUntil(const std::function<bool()>& done)
-    {
-        for (int turn = 0; turn < 1000; ++turn) {
-            if (done())
-                return true;
-            QCoreApplication::processEvents();
-        }
-        return done();
-    }
+    // Lets events through until `done` holds; false when it does not within the deadline.
+    static bool processUntil(const std::function<bool()>& done) { return QTest::qWaitFor(done, kWindowSystemDeadlineMs); }
     bool advanceUntil(frmLOTO& w, const std::function<bool()>& done) { return advanceRunUntil(w.run(), m_clock, done); }
     static QString text(QWidget& window, const QString& label) { return window.findChild<QLabel*>(label)->text(); }
 

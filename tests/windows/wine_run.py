@@ -15,11 +15,24 @@ the environment, which tests/CMakeLists.txt sets for every test:
     SORUVEKA_WINE_TIMEOUT seconds a program may run (default 120) before it is ended
     SORUVEKA_WINE_QTEST_LOG  1 for a Qt Test program: its log is also written to a file
 
-Wine needs a display for every window, even for Qt's offscreen platform (whose windows
-are real, hidden Windows windows): the pass has one Xvfb of its own, started under the
+Wine needs a display for every window, and the programs' windows are real Windows windows
+(they run on Qt's Windows platform, see below): the pass has one Xvfb of its own, started under the
 X server tests' lock (/tmp/.soruveka-xvfb.lock) so that it never takes another server's
 display, and bounded in time, so that a pass that is cut short leaves no server behind
 for long.
+
+Each program runs on a Wine desktop of its own (a virtual desktop the size of the X screen,
+named after the program): the programs of a parallel pass would otherwise share one
+desktop, where a window one of them shows takes the activation, and with it the keyboard
+focus, from another's, as no Windows machine lets a background program do. Inside a
+virtual desktop Wine also places and activates windows itself, with no wait for a window
+manager (the pass's Xvfb has none; on the X root window Wine waits up to 2 s at every
+window's show for one to mark it).
+
+Wine hands a Windows program none of the QT_ variables of the Unix side (they are meant for
+the host's Qt); the CTest environment's QT_ variables reach the program through Wine's
+WINEQT_ names, QT_QPA_PLATFORM excepted: the programs run on Qt's Windows platform, the one
+their users get (Qt's offscreen platform has no fonts at all on Windows).
 
 The prefix stands in for a Japanese Windows in its fonts: a Japanese Windows has MS PGothic
 and MS Gothic, the faces the program asks for first, and Wine has neither. Wine's font
@@ -56,7 +69,14 @@ XVFB_LOCK = "/tmp/.soruveka-xvfb.lock"
 XVFB_LOCK_TIMEOUT = 120
 XVFB_START_TIMEOUT = 30
 XVFB_LIFETIME = 3 * 3600  # longer than any pass; ends a server whose pass was cut short
-XVFB_SCREEN = "1280x1024x24"
+# Room for the main window at twice the scale (tst_logolabel_scale_2), as on a screen
+# its user has set to 200 %.
+XVFB_SIZE = "1920x1440"
+XVFB_SCREEN = XVFB_SIZE + "x24"
+DESKTOP_SIZE = XVFB_SIZE  # each program's Wine desktop: the whole X screen
+# Qt variables CTest sets that do not reach the program: the pass runs on Qt's Windows
+# platform (see above).
+QT_VARIABLES_KEPT_BACK = ("QT_QPA_PLATFORM",)
 # Wine's replacements: a face name the program asks for, and the installed face drawn
 # for it. The names are written to a UTF-16 registry file, whatever the locale.
 FONT_REPLACEMENTS_KEY = r"HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements"
@@ -159,6 +179,10 @@ def wine_environment():
     env["WINEPATH"] = ";".join(windows_path(d) for d in dlls)
     if display_file().exists():
         env["DISPLAY"] = display_file().read_text().split()[0]
+    # Wine drops QT_X and hands WINEQT_X to the program as QT_X.
+    for name, value in os.environ.items():
+        if name.startswith("QT_") and name not in QT_VARIABLES_KEPT_BACK:
+            env["WINE" + name] = value
     return env
 
 
@@ -259,10 +283,34 @@ def cleanup():
     return 0
 
 
+def give_own_desktop(program, env):
+    """Makes Wine start `program` on a virtual desktop named after it (Wine's per-program
+    setting); runs of one program at the same time share it."""
+    name = Path(program).stem
+    entries = (
+        "REGEDIT4\r\n\r\n"
+        f"[HKEY_CURRENT_USER\\Software\\Wine\\AppDefaults\\{Path(program).name}\\Explorer]\r\n"
+        f'"Desktop"="{name}"\r\n\r\n'
+        "[HKEY_CURRENT_USER\\Software\\Wine\\Explorer\\Desktops]\r\n"
+        f'"{name}"="{DESKTOP_SIZE}"\r\n'
+    )
+    handle, path = tempfile.mkstemp(prefix="desktop-", suffix=".reg")
+    try:
+        with os.fdopen(handle, "w", encoding="ascii") as file:
+            file.write(entries)
+        status = run_bounded(["wine", "reg", "import", windows_path(path)], COMMAND_TIMEOUT, env,
+                             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    finally:
+        Path(path).unlink(missing_ok=True)
+    if status != 0:
+        fail(f"the desktop of {name} could not be set (reg import ended with status {status})")
+
+
 def run_program(program, arguments):
     env = wine_environment()
     if not wine_prefix().is_dir() or not display_file().exists():
         fail(f"no Wine prefix at {wine_prefix()} (the wine_prefix fixture makes it)")
+    give_own_desktop(program, env)
     timeout = float(os.environ.get("SORUVEKA_WINE_TIMEOUT", DEFAULT_RUN_TIMEOUT))
     log = None
     command = ["wine", program, *arguments]
