@@ -26,14 +26,23 @@ SORUVEKA_QT_JOBS=$background_jobs SORUVEKA_JOBS=$background_jobs timeout 4800 ni
   bash -c 'bash scripts/build-qt-windows.sh >/dev/null && bash scripts/build-windows.sh --tests' \
   </dev/null >build/windows-build.log 2>&1 &
 windows_build=$!
-trap 'kill "$windows_build" 2>/dev/null || true' EXIT
+# On an early end the whole background build stops (timeout leads its process group).
+trap 'kill -TERM -- "-$windows_build" 2>/dev/null; kill -CONT -- "-$windows_build" 2>/dev/null || true' EXIT
 
 step "Linux build"
 
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORUVEKA_WERROR=ON
 cmake --build build/test -j "$jobs"
 step "Linux tests"
-ctest --test-dir build/test --output-on-failure -j "$jobs"
+ctest --test-dir build/test --output-on-failure -j "$jobs" -E '^e2e_orca$'
+# The Orca test runs alone (tests/e2e/CMakeLists.txt says why): the background build is
+# paused meanwhile.
+step "Orca test, the background build paused"
+kill -STOP -- "-$windows_build" 2>/dev/null || true
+orca_status=0
+ctest --test-dir build/test --output-on-failure -R '^e2e_orca$' || orca_status=$?
+kill -CONT -- "-$windows_build" 2>/dev/null || true
+[ "$orca_status" -eq 0 ]
 
 step "sanitizer build"
 # Second pass: the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer,
