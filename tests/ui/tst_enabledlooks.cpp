@@ -3,6 +3,7 @@
 #include "ShownPixels.h"
 #include "ui/widgets/EnabledLooks.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QImage>
@@ -15,12 +16,18 @@
 
 // A control whose enabled state changes shows the change in the next frame, and
 // one changed and changed back before it shows nothing new and is not painted
-// again; the state itself, the focus and what screen readers hear change at once.
+// again, unless disabling changed something for good (the focus moved on, a pressed
+// button was let go); the state itself, the focus and what screen readers hear
+// change at once.
 class TestEnabledLooks : public QObject {
     Q_OBJECT
 
 private:
     enum class Target { Button, Group };
+    // What the target shows before the changes besides being enabled: nothing more,
+    // the focus frame (of the group's checked option), or the pressed face that a
+    // press of the mouse or of Space gives the button.
+    enum class Before { Plain, Focused, Pressed };
 
     // A window with a button and a group of two options, as the main window's
     // locked controls are; paints of each are counted.
@@ -60,12 +67,24 @@ private:
         {
             return t == Target::Button ? paints[0]->count : paints[1]->count + paints[2]->count + paints[3]->count;
         }
-        bool shown()
+        // Shown and active, with the focus on `focus` or nowhere. The window is made
+        // active in Qt at once instead of waiting for the window system, which a busy
+        // machine may keep waiting; it takes the focus as a keyboard user's Tab gives
+        // it, which every style shows with a frame.
+        bool shown(QWidget* focus = nullptr)
         {
             if (!QTest::qWaitForWindowExposed(&window))
                 return false;
+            QApplication::setActiveWindow(&window);
+            window.setAttribute(Qt::WA_KeyboardFocusChange);
+            if (focus != nullptr)
+                focus->setFocus(Qt::TabFocusReason);
+            else if (QWidget* focused = window.focusWidget())
+                focused->clearFocus();
             QCoreApplication::processEvents();
             frame();
+            if (!ShownPixels::settled(window))
+                return false;
             clearCounts();
             return true;
         }
@@ -75,23 +94,45 @@ private slots:
     void changesShowInTheNextFrameOnly_data()
     {
         QTest::addColumn<Target>("target");
+        QTest::addColumn<Before>("before");
         QTest::addColumn<QList<bool>>("changes");
         QTest::addColumn<int>("paints");  // of the target and its children, in the next frame
-        QTest::newRow("button disabled") << Target::Button << QList<bool>{false} << 1;
-        QTest::newRow("button disabled, enabled again") << Target::Button << QList<bool>{false, true} << 0;
-        QTest::newRow("button enabled as it is") << Target::Button << QList<bool>{true} << 0;
-        QTest::newRow("button disabled twice over") << Target::Button << QList<bool>{false, true, false} << 1;
-        QTest::newRow("group disabled, with its options") << Target::Group << QList<bool>{false} << 3;
-        QTest::newRow("group disabled, enabled again") << Target::Group << QList<bool>{false, true} << 0;
+        const auto B = Target::Button;
+        const auto G = Target::Group;
+        QTest::newRow("button disabled") << B << Before::Plain << QList<bool>{false} << 1;
+        QTest::newRow("button disabled, enabled again") << B << Before::Plain << QList<bool>{false, true} << 0;
+        QTest::newRow("button enabled as it is") << B << Before::Plain << QList<bool>{true} << 0;
+        QTest::newRow("button disabled twice over") << B << Before::Plain << QList<bool>{false, true, false} << 1;
+        QTest::newRow("focused button disabled") << B << Before::Focused << QList<bool>{false} << 1;
+        // The focus moved on and does not come back: the frame must go.
+        QTest::newRow("focused button disabled, enabled again") << B << Before::Focused << QList<bool>{false, true} << 1;
+        // Disabling lets the button go: it must not go on looking pressed.
+        QTest::newRow("pressed button disabled, enabled again") << B << Before::Pressed << QList<bool>{false, true} << 1;
+        QTest::newRow("group disabled, with its options") << G << Before::Plain << QList<bool>{false} << 3;
+        QTest::newRow("group disabled, enabled again") << G << Before::Plain << QList<bool>{false, true} << 0;
+        // Only the option that had the focus is painted again, and the group under it.
+        QTest::newRow("group with the focus disabled, enabled again") << G << Before::Focused << QList<bool>{false, true} << 2;
     }
     void changesShowInTheNextFrameOnly()
     {
         QFETCH(Target, target);
+        QFETCH(Before, before);
         QFETCH(QList<bool>, changes);
         QFETCH(int, paints);
         Window w;
         w.window.show();
-        QVERIFY(w.shown());
+        QWidget* focus = nullptr;
+        if (before == Before::Focused)
+            focus = target == Target::Button ? static_cast<QWidget*>(w.button) : w.first;
+        QVERIFY(w.shown(focus));
+        if (before == Before::Pressed) {
+            w.button->setDown(true);
+            w.frame();
+            QVERIFY(ShownPixels::settled(w.window));
+            w.clearCounts();
+        }
+        QCOMPARE(w.first->hasFocus(), before == Before::Focused && target == Target::Group);
+        QCOMPARE(w.button->hasFocus(), before == Before::Focused && target == Target::Button);
         QWidget* control = w.target(target);
         for (bool enabled : changes) {
             w.looks.setEnabled(control, enabled);
@@ -103,7 +144,8 @@ private slots:
         w.frame();
         QCOMPARE(w.paintsOf(target), paints);
         // Whatever was painted or left alone, the window shows the present states.
-        QCOMPARE(ShownPixels::onScreen(w.window), ShownPixels::paintedAfresh(w.window));
+        const ShownPixels::Frames pixels = ShownPixels::shownThenPaintedAfresh(w.window);
+        QCOMPARE(pixels.shown, pixels.paintedAfresh);
     }
 
     void settlesByItselfWithoutAFrame()
@@ -117,7 +159,8 @@ private slots:
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         QCOMPARE(w.paintsOf(Target::Group), 3);
-        QCOMPARE(ShownPixels::onScreen(w.window), ShownPixels::paintedAfresh(w.window));
+        const ShownPixels::Frames pixels = ShownPixels::shownThenPaintedAfresh(w.window);
+        QCOMPARE(pixels.shown, pixels.paintedAfresh);
     }
 
     void readersHearEveryChange()

@@ -819,6 +819,11 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         find<QRadioButton>(QStringLiteral(u"Option2(0)"))->click();
         QCoreApplication::processEvents();
+        // The run takes no real time on the fake clock: it starts from the settled
+        // look, not in the middle of the fade the Windows style gives the options
+        // the click changed, which would go on through the run and make every
+        // paint of them differ from the one before.
+        QVERIFY(ShownPixels::settled(w));
         std::vector<std::unique_ptr<EventCounter>> paints;
         for (const QString& name : {u"comStart"_qs, u"comStop"_qs, u"comSet"_qs, u"frWeit(0)"_qs, u"frWeit(1)"_qs,
                                     u"frWeit(2)"_qs, u"frWeit(3)"_qs, u"Frame1"_qs, u"opWeit1(0)"_qs, u"Option2(1)"_qs})
@@ -840,14 +845,17 @@ private slots:
             QCOMPARE(w.run().currentSet(), set + 1);
             QCoreApplication::processEvents();
             QCOMPARE(painted(), 0);
-            QCOMPARE(ShownPixels::onScreen(w), ShownPixels::paintedAfresh(w));
+            const ShownPixels::Frames pixels = ShownPixels::shownThenPaintedAfresh(w);
+            QCOMPARE(pixels.shown, pixels.paintedAfresh);
+            painted();  // the comparison's own repaint
         }
         QVERIFY(advanceUntil(w, [&] { return !w.run().isRunning(); }));
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         QCOMPARE(painted(), static_cast<int>(paints.size()));  // unlocked
         QVERIFY(find<QWidget>(u"frWeit(2)"_qs)->isEnabled());
-        QCOMPARE(ShownPixels::onScreen(w), ShownPixels::paintedAfresh(w));
+        const ShownPixels::Frames pixels = ShownPixels::shownThenPaintedAfresh(w);
+        QCOMPARE(pixels.shown, pixels.paintedAfresh);
         w.close();
     }
 

@@ -1,5 +1,6 @@
 #include "ui/widgets/EnabledLooks.h"
 
+#include <QAbstractButton>
 #include <QWidget>
 #include <algorithm>
 
@@ -9,6 +10,13 @@ namespace {
 // their enabled state, for as long as it lives. Only widgets whose updates were on
 // are touched, and they are turned on again exactly as they were, without the
 // repaint that QWidget::setUpdatesEnabled() would ask for.
+//
+// Disabling does more than change the enabled state, and enabling again does not
+// undo it: the focus moves on to a control outside, and a pressed button is let
+// go. The repaints those ask for must not be lost with the others, or the control
+// would go on showing a focus frame or a pressed face it no longer has: a widget
+// whose focus or pressed state changed meanwhile is asked to repaint again once
+// its updates are on.
 class QuietRepaints {
 public:
     explicit QuietRepaints(QWidget* control) { quieten(control); }
@@ -16,17 +24,39 @@ public:
     QuietRepaints& operator=(const QuietRepaints&) = delete;
     ~QuietRepaints()
     {
-        for (const QPointer<QWidget>& widget : m_quietened)
-            if (widget)
-                widget->setAttribute(Qt::WA_UpdatesDisabled, false);
+        for (const Quietened& quietened : m_quietened) {
+            QWidget* widget = quietened.widget;
+            if (widget == nullptr)
+                continue;
+            widget->setAttribute(Qt::WA_UpdatesDisabled, false);
+            if (lookBesideEnabled(widget) != quietened.look)
+                widget->update();
+        }
     }
 
 private:
+    // What a widget shows besides its enabled state that disabling it may change.
+    struct Look {
+        bool focused = false;
+        bool pressed = false;
+        bool operator==(const Look&) const = default;
+    };
+    struct Quietened {
+        QPointer<QWidget> widget;
+        Look look;  // before the change
+    };
+
+    static Look lookBesideEnabled(const QWidget* widget)
+    {
+        const auto* button = qobject_cast<const QAbstractButton*>(widget);
+        return Look{widget->hasFocus(), button != nullptr && button->isDown()};
+    }
+
     void quieten(QWidget* widget)
     {
         if (!widget->testAttribute(Qt::WA_UpdatesDisabled)) {
             widget->setAttribute(Qt::WA_UpdatesDisabled, true);
-            m_quietened.push_back(widget);
+            m_quietened.push_back(Quietened{widget, lookBesideEnabled(widget)});
         }
         for (QObject* child : widget->children()) {
             auto* childWidget = qobject_cast<QWidget*>(child);
@@ -35,7 +65,7 @@ private:
         }
     }
 
-    std::vector<QPointer<QWidget>> m_quietened;
+    std::vector<Quietened> m_quietened;
 };
 
 }  // namespace

@@ -9,7 +9,9 @@ class QWidget;
 // Enables and disables controls at once, but repaints a changed control only
 // when its state still differs from the one it shows at the next settle(): a
 // control disabled and enabled again in between, as a run does between two
-// sets, costs no paint and shows what it showed all along.
+// sets, costs no paint and shows what it showed all along. What disabling changes
+// for good does show: a control the focus left, or a pressed button let go, is
+// painted again without its focus frame or its pressed face.
 //
 // Everything but the paint happens at once: isEnabled() reads the new state, the
 // focus moves on, screen readers are told of every change. settle() runs by
