@@ -17,6 +17,11 @@ sudo=""
 echo "-- set up"
 timeout 1800 bash scripts/setup.sh
 
+# The package is installed system-wide: two round trips on one machine (two clones' test
+# runs) take turns, the second waiting up to half an hour.
+exec 8>/tmp/soruveka-deb.lock
+timeout 1800 flock 8
+
 echo "-- build and package"
 build=build/deb
 timeout 600 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSORUVEKA_BUILD_TESTS=OFF -DSORUVEKA_BUILD_BENCH=OFF >/dev/null
