@@ -20,7 +20,7 @@ timeout 1800 bash scripts/setup.sh
 # The package is installed system-wide: two round trips on one machine (two clones' test
 # runs) take turns, the second waiting up to half an hour.
 exec 8>/tmp/soruveka-deb.lock
-timeout 1800 flock 8
+flock -w 1800 8
 
 echo "-- build and package"
 build=build/deb
