@@ -35,7 +35,10 @@ def main(argv):
     os.environ["PYTHONDONTWRITEBYTECODE"] = "1"
     sys.dont_write_bytecode = True
     outcomes = _Outcomes()
-    status = pytest.main(["-q", "-rs", "-p", "no:cacheprovider", "-o", "console_output_style=classic"] + argv[1:],
+    # One line per test, written at once: when CTest ends a file at its timeout, what it
+    # shows says which test was running.
+    sys.stdout.reconfigure(line_buffering=True)
+    status = pytest.main(["-v", "-rs", "-p", "no:cacheprovider", "-o", "console_output_style=classic"] + argv[1:],
                          plugins=[outcomes])
     if status == 5:
         print("FAIL: no test collected", file=sys.stderr)
