@@ -63,6 +63,21 @@ void typeText(QWidget* widget, const QString& text)
     }
 }
 
+// Puts text on the clipboard and waits, up to a deadline, until it reads back. Another
+// program may hold the clipboard open for a moment (on Windows a clipboard manager, or
+// under Wine another program of the test pass taking over what the X clipboard shows),
+// and the write then fails; the test sets it again instead of pasting stale text.
+[[nodiscard]] bool putOnClipboard(const QString& text)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    return QTest::qWaitFor([&] {
+        if (clipboard->text() == text)
+            return true;
+        clipboard->setText(text);
+        return clipboard->text() == text;
+    }, 10000);
+}
+
 }  // namespace
 
 class tst_frmSetting : public QObject, protected FakeServices {
@@ -393,7 +408,7 @@ void tst_frmSetting::pasteShortcutFilters()
 {
     showActive();
     field(4)->setFocus();
-    QGuiApplication::clipboard()->setText(QStringLiteral(u"2001-01-0１x"));
+    QVERIFY(putOnClipboard(QStringLiteral(u"2001-01-0１x")));
     QTest::keyClick(field(4), Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(field(4)->text(), QStringLiteral("2001010"));
     // Copy keeps working: what the field holds reaches the clipboard.
@@ -407,7 +422,7 @@ void tst_frmSetting::contextMenuPasteFilters()
     showActive();
     field(1)->setFocus();
     field(1)->selectAll();
-    QGuiApplication::clipboard()->setText(QStringLiteral("12/25 "));
+    QVERIFY(putOnClipboard(QStringLiteral("12/25 ")));
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), field(1)->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(field(1), &event);
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -475,11 +490,11 @@ void bringIn(QLineEdit* field, Way way, const QString& text)
 {
     switch (way) {
     case Way::PasteShortcut:
-        QGuiApplication::clipboard()->setText(text);
+        QVERIFY(putOnClipboard(text));
         QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
         break;
     case Way::ContextMenu: {
-        QGuiApplication::clipboard()->setText(text);
+        QVERIFY(putOnClipboard(text));
         QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5), field->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(field, &event);
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -607,7 +622,7 @@ void tst_frmSetting::loadedValuesAreNeverCut()
     field(1)->end(false);
     m_toolkit.beeps = 0;
     const QString held = field(1)->text();
-    QGuiApplication::clipboard()->setText(QString(qMax(qsizetype(1), ProfileFormat::kMaxValueLength - held.size() + 1), u'1'));
+    QVERIFY(putOnClipboard(QString(qMax(qsizetype(1), ProfileFormat::kMaxValueLength - held.size() + 1), u'1')));
     QTest::keyClick(field(1), Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(field(1)->text(), held);
     QCOMPARE(m_toolkit.beeps, 1);
@@ -662,7 +677,7 @@ void tst_frmSetting::largestFileTheWindowCanWriteReadsBack()
     // saved, they all come back at the next start, to the last digit.
     showActive();
     const QString full(ProfileFormat::kMaxValueLength, u'9');
-    QGuiApplication::clipboard()->setText(full);
+    QVERIFY(putOnClipboard(full));
     for (int i : {0, 2, 3, 7}) {
         field(i)->setFocus();
         field(i)->selectAll();
