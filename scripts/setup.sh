@@ -5,7 +5,7 @@
 set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev libxcb1-dev libxcb-xtest0-dev qt6-translations-l10n
+  qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libqt6sql6-sqlite libsqlite3-dev libgl-dev libxcb1-dev libxcb-xtest0-dev qt6-translations-l10n
   fonts-ipafont-gothic fonts-liberation
   xclip
   xvfb xauth xdotool x11-utils time imagemagick openbox
@@ -13,7 +13,7 @@ packages=(
   orca speech-dispatcher espeak-ng
   desktop-file-utils appstream dpkg-dev file fakeroot lintian man-db
   clang libclang-rt-14-dev
-  g++-mingw-w64-x86-64-posix wine wine64 nsis python3-pytest
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine wine64 nsis tcl
 )
 missing=()
 for p in "${packages[@]}"; do
