@@ -12,16 +12,12 @@
 
 #include <QApplication>
 #include <QLibraryInfo>
-#include <QTimer>
 #include <QLocale>
 #include <QTranslator>
 
 namespace {
 constexpr char16_t kHelpFileName[] = u"Soruveka.hlp";
 constexpr char16_t kQtTranslation[] = u"qtbase_ja";
-// The main window is built while the maxim box waits for the user, once the box
-// has had time to appear, so that OK brings the window up at once.
-constexpr int kBuildMainWindowAfterMs = 100;
 }  // namespace
 
 void prepareApplication(QApplication& app)
@@ -59,23 +55,14 @@ std::unique_ptr<QWidget> Main(const AppServices& services, const QString& execut
     services.toolkit.registerHelpFile(appFilePath(m.App_Path, QString::fromUtf16(kHelpFileName)));
     LoadProfile(m);
     services.random.Reseed(services.clock.SecondsOfDay());
-    // The main window is shown only after the maxim box has closed. It is built
-    // (and loaded) behind the box; no other window of the program exists meanwhile,
-    // so nothing can observe the early load. The timer lives in this frame: when
-    // the box returns without running an event loop, it never fires.
-    std::unique_ptr<frmLOTO> mainWindow;
-    QTimer builder;
-    builder.setSingleShot(true);
-    QObject::connect(&builder, &QTimer::timeout, [&mainWindow, &services] {
-        if (!mainWindow)
-            mainWindow = std::make_unique<frmLOTO>(services);
-    });
-    builder.start(kBuildMainWindowAfterMs);
+    // The main window is built (and loaded) before the maxim box opens, so that OK
+    // brings it up at once, and shown only after the box has closed. Nothing is
+    // built while the box's own event loop runs: a window built there is read by
+    // screen readers before it is shown, and what they learn of it then stays.
+    // No window of the program is shown meanwhile, so nothing can observe the
+    // early load.
+    auto mainWindow = std::make_unique<frmLOTO>(services);
     ShowMaxim(services.toolkit, maximNumberFor(services.random.NextRandom()));
-    builder.stop();
-
-    if (!mainWindow)
-        mainWindow = std::make_unique<frmLOTO>(services);
     mainWindow->show();
     return mainWindow;
 }

@@ -9,6 +9,7 @@
 #include "ui/windows/frmLOTO.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QDir>
@@ -18,7 +19,14 @@ namespace {
 
 const QByteArray& kExampleLine = ProfileExamples::kLine;
 
-// The main window may be built behind the maxim box, but never shown before it closed.
+int mainWindowCount()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return static_cast<int>(
+        std::count_if(windows.begin(), windows.end(), [](QWidget* w) { return qobject_cast<frmLOTO*>(w) != nullptr; }));
+}
+
+// The main window is built before the maxim box, but never shown before it closed.
 bool anyVisibleMainWindow()
 {
     const QWidgetList windows = QApplication::topLevelWidgets();
@@ -92,10 +100,17 @@ private slots:
         ScriptedRandom random;
         random.script({r});
         bool mainWindowDuringBox = true;
+        int builtAsTheBoxOpens = -1;
+        int builtInTheBoxLoop = -1;
         QString profileDuringBox;
         toolkit.onMessageBox = [&](const RecordingToolkit::Box&) {
             mainWindowDuringBox = anyVisibleMainWindow();
             profileDuringBox = m_modMain.Prof_Data[1];
+            builtAsTheBoxOpens = mainWindowCount();
+            // A box waits for the user in an event loop of its own; nothing is built in it.
+            QTest::qWait(300);
+            builtInTheBoxLoop = mainWindowCount() - builtAsTheBoxOpens;
+            mainWindowDuringBox = mainWindowDuringBox || anyVisibleMainWindow();
         };
 
         const AppServices services{toolkit, clock, random, m_modMain};
@@ -112,6 +127,9 @@ private slots:
         // The profile is loaded before the box, the main window shown after it closed.
         QCOMPARE(profileDuringBox, QStringLiteral("0930"));
         QVERIFY(!mainWindowDuringBox);
+        // Built before the box opens, so that OK shows it at once.
+        QCOMPARE(builtAsTheBoxOpens, 1);
+        QCOMPARE(builtInTheBoxLoop, 0);
 
         QVERIFY(window);
         QVERIFY(qobject_cast<frmLOTO*>(window.get()) != nullptr);
