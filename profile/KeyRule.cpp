@@ -17,6 +17,12 @@ bool admits(QChar c)
     return u == kFullStop || (u >= u'0' && u <= u'9');
 }
 
+bool isFullWidthForm(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= kFullWidthZero && u <= kFullWidthZero + 9) || u == kFullWidthFullStop || u == kIdeographicFullStop;
+}
+
 QString filter(QStringView text)
 {
     QString kept;

@@ -5,11 +5,13 @@
 #include "ui/accessible/FilteredAreaAccessible.h"
 #include "ui/accessible/MenuActionAccessible.h"
 #include "ui/accessible/SelectableLabelAccessible.h"
+#include "ui/accessible/SpokenLinesEditAccessible.h"
 #include "ui/widgets/Announcer.h"
 #include "ui/widgets/DigitLineEdit.h"
 #include "ui/widgets/DiscShape.h"
 #include "ui/widgets/FilteredArea.h"
 #include "ui/widgets/SelectableLabel.h"
+#include "ui/widgets/SpokenLinesEdit.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -37,6 +39,9 @@ QAccessibleInterface* create(const QString& className, QObject* object)
         // Qt asks for an action's interface as it builds the items of a menu.
         if (auto* action = qobject_cast<QAction*>(object); action && MenuActionAccessible::ownerOf(action))
             return new MenuActionAccessible(action);
+    } else if (className == QLatin1StringView(SpokenLinesEdit::staticMetaObject.className())) {
+        if (auto* edit = qobject_cast<SpokenLinesEdit*>(object))
+            return new SpokenLinesEditAccessible(edit);
     } else if (className == QLatin1StringView(FilteredArea::staticMetaObject.className())) {
         if (auto* area = qobject_cast<FilteredArea*>(object))
             return new FilteredAreaAccessible(area);

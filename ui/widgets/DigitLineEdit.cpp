@@ -43,6 +43,21 @@ bool DigitLineEdit::fitsInPlaceOfSelection(qsizetype count) const
     return text().size() - selectedText().size() + count <= inputCeiling();
 }
 
+void DigitLineEdit::tellDropped(QStringView typed)
+{
+    bool dropped = false;
+    bool fullWidth = false;
+    for (QChar c : typed) {
+        // Control characters are commands of keys (Esc, Ctrl with a letter), not typing.
+        if (KeyRule::admits(c) || c.category() == QChar::Other_Control)
+            continue;
+        dropped = true;
+        fullWidth = fullWidth || KeyRule::isFullWidthForm(c);
+    }
+    if (dropped)
+        emit inputRefused(fullWidth ? Refusal::FullWidthCharacter : Refusal::OtherCharacter);
+}
+
 void DigitLineEdit::insertFiltered(const QString& text)
 {
     const QString kept = KeyRule::filter(text);
@@ -50,7 +65,7 @@ void DigitLineEdit::insertFiltered(const QString& text)
         return;
     // QLineEdit would insert as much as fits and drop the rest without a word.
     if (!fitsInPlaceOfSelection(kept.size())) {
-        emit inputRefused();
+        emit inputRefused(Refusal::TooLong);
         return;
     }
     insert(kept);
@@ -88,7 +103,7 @@ void DigitLineEdit::keyPressEvent(QKeyEvent* event)
         switch (KeyRule::forChar(text.front().unicode())) {
         case KeyRule::Action::Pass:
             if (text.front().unicode() != KeyRule::kBackspace && !fitsInPlaceOfSelection(1)) {
-                emit inputRefused();
+                emit inputRefused(Refusal::TooLong);
                 return;
             }
             QLineEdit::keyPressEvent(event);
@@ -97,6 +112,7 @@ void DigitLineEdit::keyPressEvent(QKeyEvent* event)
             emit nextFieldRequested();
             return;
         case KeyRule::Action::Discard:
+            tellDropped(text);
             return;
         }
         return;
@@ -107,6 +123,7 @@ void DigitLineEdit::keyPressEvent(QKeyEvent* event)
         if (KeyRule::forChar(c.unicode()) == KeyRule::Action::Pass && c.unicode() != KeyRule::kBackspace)
             kept.append(c);
     }
+    tellDropped(text);
     insertFiltered(kept);
 }
 
@@ -119,8 +136,9 @@ void DigitLineEdit::inputMethodEvent(QInputMethodEvent* event)
         QLineEdit::inputMethodEvent(event);
         return;
     }
+    tellDropped(event->commitString());
     if (!fits) {
-        emit inputRefused();
+        emit inputRefused(Refusal::TooLong);
         kept.clear();
     }
     QInputMethodEvent filtered(event->preeditString(), event->attributes());
@@ -178,7 +196,7 @@ void DigitLineEdit::dropEvent(QDropEvent* event)
     // field does not lengthen it.
     const bool moveWithin = event->source() == this && event->proposedAction() == Qt::MoveAction;
     if (!moveWithin && text().size() + kept.size() > inputCeiling()) {
-        emit inputRefused();
+        emit inputRefused(Refusal::TooLong);
         event->ignore();
         return;
     }

@@ -9,12 +9,23 @@ class QMimeData;
 // context menu, the X11 middle-button selection, drag and drop and input methods.
 // Other characters are dropped one by one; what is left goes in, unless it would take
 // the text past the input limit: then all of it is refused (never cut) and
-// inputRefused() is emitted. Text set by code is kept as given, however long.
+// inputRefused(TooLong) is emitted. A typed character (a key, a compose sequence or an
+// input method's commit) that the rule drops emits inputRefused() too, saying whether
+// it was the full-width form of a digit or full stop; control characters and text
+// that a paste or drop brings are dropped silently. Text set by code is kept as given, however long.
 // Gaining the focus from another control selects the whole text, a mouse click too;
 // coming back from the menu bar, a menu or another window does not.
 class DigitLineEdit : public QLineEdit {
     Q_OBJECT
 public:
+    // Why typed or pasted input was refused.
+    enum class Refusal {
+        OtherCharacter,      // a character that is no ASCII digit or full stop
+        FullWidthCharacter,  // a digit or full stop in its full-width form (input methods type it)
+        TooLong,             // the text would pass the input limit
+    };
+    Q_ENUM(Refusal)
+
     explicit DigitLineEdit(QWidget* parent = nullptr);
 
     // The most characters that typing, pasting or dropping may bring the text to.
@@ -35,8 +46,9 @@ public:
 signals:
     // Enter was typed: the field keeps nothing of it and the focus should move on.
     void nextFieldRequested();
-    // Typed, pasted or dropped text was refused whole because it would not fit.
-    void inputRefused();
+    // Typed, pasted or dropped text was refused: whole because it would not fit, or
+    // the typed characters that the key rule drops.
+    void inputRefused(DigitLineEdit::Refusal why);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -53,6 +65,8 @@ private:
     qsizetype inputCeiling() const;
     // Whether replacing the selection with `count` characters stays within the ceiling.
     bool fitsInPlaceOfSelection(qsizetype count) const;
+    // Emits inputRefused() for typed characters that the rule dropped from `typed`.
+    void tellDropped(QStringView typed);
 
     int m_inputLimit = 0;  // QLineEdit's own maximum until set
     bool m_selectAllOnRelease = false;
