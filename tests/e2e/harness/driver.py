@@ -27,6 +27,10 @@ Windows, by role (a key of TITLES) or by title, and menus by access keys:
     app.close_settings()                 ファイル → 閉じる; waits until it is gone
     app.open_blood_types() -> wid        from the first field, Tab to 参照 and Space
     app.open_era_table() -> wid          from the first field, Tab to 西暦参照 and Return
+    app.dismiss(name)                    Return on a message box (say "save_box"); waits
+                                         until it is gone
+    app.open_guide() -> wid              Alt+L in the main window: the guide's box
+    app.close_guide()                    dismisses it
     app.exit_by_menu()                   ファイル → 終了; the copy ends with status 0
     app.close_main()                     the main window's close box; status 0
     app.close()                          open settings windows and the main window by their
@@ -183,6 +187,19 @@ class Copy:
         self.tab_to("西暦参照", order=SETTINGS_FOCUS_ORDER)
         self.x.key("Return")
         return self.window("gokan")
+
+    def open_guide(self):
+        self.x.focus(self.main)
+        self.x.key("alt+l")
+        return self.window("guide")
+
+    def close_guide(self):
+        self.dismiss("guide")
+
+    def dismiss(self, name):
+        self.x.focus(self.window(name))
+        self.x.key("Return")
+        self.gone(name)
 
     def ended(self, what="the program to end"):
         status = self.program.wait(self.TIMEOUT_S, what)
