@@ -54,7 +54,7 @@ def test_a_hand_made_file_is_never_lost(a11y_desktop, case):
     app.save_settings()
     if box_says is None:
         harness.wait_until(lambda: profile.read_bytes() == saved, harness.TIMEOUT_S, "Loto.dat in the written form")
-        assert app.x.windows(harness.TITLES["save_box"]) == [], "the save reported a failure"
+        assert app.windows("save_box") == [], "the save reported a failure"
     else:
         app.window("save_box")
         said = "\n".join(name(n) or "" for n in find_all(app.frame("save_box"), Role.LABEL))

@@ -16,6 +16,7 @@ goes and which keys reach a control. A test says what it does (``start_run()``,
 Windows, by role (a key of TITLES) or by title, and menus by access keys:
 
     app.window(name, timeout=None) -> wid    the first shown window; fails when the copy ends
+    app.windows(name) -> [wid]           the windows so titled shown now (no wait)
     app.gone(name)                       waits until no such window is shown
     app.pass_maxim() -> wid              Return on the maxim box; the main window
     app.close_maxim() -> wid             the maxim box's close box; the main window
@@ -123,6 +124,9 @@ class Copy:
 
     def window(self, name, timeout=None):
         return self.x.wait_window(self.title(name), self.program, timeout or self.TIMEOUT_S)
+
+    def windows(self, name, visible=True):
+        return self.x.windows(self.title(name), visible=visible)
 
     def gone(self, name, timeout=None):
         self.x.wait_gone(self.title(name), timeout or self.TIMEOUT_S)
