@@ -21,6 +21,8 @@ Windows, by role (a key of TITLES) or by title, and menus by access keys:
     app.pass_maxim() -> wid              Return on the maxim box; the main window
     app.close_maxim() -> wid             the maxim box's close box; the main window
     app.open_menu_item(menu_key, item_key, window="main")   Alt+menu_key, then item_key
+    app.press_focused(window="main")     the key that presses a push button (PRESS_KEY), on
+                                         the one that has the focus
     app.open_settings() -> wid           by the 設定 button, focused when the main window opens
     app.type_profile(values)             each value into a field, Return to the next (each
                                          field opens selected)
