@@ -45,7 +45,7 @@ void ShowMaxim(Toolkit& toolkit, int n)
 {
     if (n < 1 || n > kMaximCount)
         return;
-    toolkit.messageBox(nullptr, maximText(n), maximTitle(), Toolkit::BoxIcon::None);
+    toolkit.messageBox(nullptr, maximText(n), maximTitle(), Toolkit::BoxIcon::None, QString());
 }
 
 std::unique_ptr<QWidget> Main(const AppServices& services, const QString& executableFolder)

@@ -24,4 +24,9 @@ QString text()
     return lines.join(QStringLiteral(u"\r\n"));
 }
 
+QString spokenNote()
+{
+    return QStringLiteral(u"閉じるとアドレスがクリップボードに入ります");
+}
+
 }  // namespace WinningGuide

@@ -15,5 +15,8 @@ QString title();
 QString address();
 // Six lines joined by CR LF, no break after the last; the address alone on the fourth.
 QString text();
+// Said by screen readers after the text, never shown: closing the box leaves the
+// address on the clipboard.
+QString spokenNote();
 
 }  // namespace WinningGuide

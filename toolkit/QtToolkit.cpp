@@ -93,9 +93,11 @@ private:
 
 }  // namespace
 
-void QtToolkit::messageBox(QWidget* parent, const QString& text, const QString& title, BoxIcon icon)
+void QtToolkit::messageBox(QWidget* parent, const QString& text, const QString& title, BoxIcon icon,
+                           const QString& spokenNote)
 {
     QMessageBox box(shownIconOf(icon), title, withLabelLineBreaks(text), QMessageBox::Ok, parent);
+    box.setAccessibleDescription(spokenNote);
     // No icon is set for the whole application, so the box takes one of its own.
     box.setWindowIcon(parent != nullptr ? parent->window()->windowIcon() : m_boxIcon);
     box.setTextFormat(Qt::PlainText);

@@ -11,7 +11,8 @@ class QtToolkit final : public Toolkit {
 public:
     explicit QtToolkit(QIcon boxIcon = QIcon()) : m_boxIcon(std::move(boxIcon)) {}
 
-    void messageBox(QWidget* parent, const QString& text, const QString& title, BoxIcon icon) override;
+    void messageBox(QWidget* parent, const QString& text, const QString& title, BoxIcon icon,
+                    const QString& spokenNote) override;
     void clearClipboard() override;
     void setClipboardText(const QString& text) override;
     void registerHelpFile(const QString& path) override;

@@ -17,8 +17,11 @@ public:
     virtual ~Toolkit() = default;
 
     // Modal box with one OK button; returns when closed (Esc and the close box count as OK).
-    // `text` uses CR LF line breaks.
-    virtual void messageBox(QWidget* parent, const QString& text, const QString& title, BoxIcon icon) = 0;
+    // `text` uses CR LF line breaks. `spokenNote`, when not empty, is said by screen
+    // readers after the text and never shown. A box with the warning icon is an alert
+    // to them; any other is a dialog.
+    virtual void messageBox(QWidget* parent, const QString& text, const QString& title, BoxIcon icon,
+                            const QString& spokenNote) = 0;
 
     virtual void clearClipboard() = 0;
     virtual void setClipboardText(const QString& text) = 0;

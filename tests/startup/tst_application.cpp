@@ -99,7 +99,7 @@ private slots:
         poll.start(0);
         QtToolkit toolkit(applicationIcon());
         toolkit.messageBox(nullptr, QStringLiteral(u"今日のあんたはついとるでー"), QStringLiteral(u"今回の格言"),
-                           Toolkit::BoxIcon::None);
+                           Toolkit::BoxIcon::None, QString());
         poll.stop();
         QCOMPARE(seen, kWindowIconSizes);
     }
@@ -126,7 +126,7 @@ private slots:
         poll.start(0);
         QtToolkit toolkit(applicationIcon());
         toolkit.messageBox(settings.findChild<QWidget*>(QStringLiteral("txtIn(0)")), QStringLiteral(u"保存できません"),
-                           QStringLiteral(u"設定"), Toolkit::BoxIcon::Warning);
+                           QStringLiteral(u"設定"), Toolkit::BoxIcon::Warning, QString());
         poll.stop();
         QCOMPARE(seen.cacheKey(), settings.windowIcon().cacheKey());
         QCOMPARE(iconSizes(seen), kWindowIconSizes);

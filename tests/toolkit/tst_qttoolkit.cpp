@@ -87,7 +87,7 @@ private slots:
         poll.start(0);
 
         QtToolkit toolkit;
-        toolkit.messageBox(nullptr, text, QStringLiteral(u"今回の格言"), icon);  // returns once closed
+        toolkit.messageBox(nullptr, text, QStringLiteral(u"今回の格言"), icon, QString());  // returns once closed
         poll.stop();
 
         QVERIFY(seen.seen);

@@ -353,11 +353,10 @@ private slots:
 
         find<QAbstractButton>(w, QStringLiteral(u"Option2(%1)").arg(mode))->click();
         m_events->clear();
-        find<QAbstractButton>(w, QStringLiteral(u"comStart"))->click();
         QStringList told;
         QList<QWidget*> focusAtTelling;
-        const int events = [&] { return static_cast<int>(m_events->events.size()); }();
-        int seen = events;
+        int seen = 0;
+        find<QAbstractButton>(w, QStringLiteral(u"comStart"))->click();
         auto* stop = find<QAbstractButton>(w, QStringLiteral(u"comStop"));
         QVERIFY(advanceUntil([&] {
             for (; seen < m_events->events.size(); ++seen) {
@@ -379,17 +378,25 @@ private slots:
                 focusAtTelling.append(QApplication::focusWidget());
             }
         }
-        QStringList expected;
-        for (int box = 0; box < 3; ++box)
+        // The start in its mode's word; in manual mode each flash says which set awaits
+        // Stop; each set once; the end with the lucky number, in one announcement.
+        QStringList expected{mode == 0 ? u"全自動で開始"_qs : u"手動で開始"_qs};
+        QList<int> setAnnouncements;
+        for (int box = 0; box < 3; ++box) {
+            if (mode == 1)
+                expected << QString(QChar(u'１' + box)) + u"組\u3000ストップ待ち"_qs;
+            setAnnouncements << static_cast<int>(expected.size());
             expected << find<QLabel>(w, QStringLiteral(u"Label%1").arg(box + 2))->text() + u'\u3000'
                             + find<QLabel>(w, QStringLiteral(u"lbansbox(%1)").arg(box))->text().trimmed();
-        expected << u"本日のラッキー数字\u3000"_qs + find<QLabel>(w, QStringLiteral(u"Label6"))->text();
+        }
+        expected << u"本日のラッキー数字\u3000"_qs + find<QLabel>(w, QStringLiteral(u"Label6"))->text()
+                        + u"\u3000抽選終了"_qs;
         QCOMPARE(told, expected);
-        QVERIFY(!told[0].contains(u"LOTO"));
+        QVERIFY(!told[setAnnouncements[0]].contains(u"LOTO"));
         // Manual mode: the user stops each set from Stop, which keeps the focus.
         if (mode == 1) {
             for (int set = 0; set < 3; ++set)
-                QCOMPARE(focusAtTelling[set], stop);
+                QCOMPARE(focusAtTelling[setAnnouncements[set]], stop);
         }
         // The last message stays the notification's name for a reader's review.
         QCOMPARE(announcer->lastMessage(), expected.back());

@@ -3,6 +3,7 @@
 #include "FakeServices.h"
 #include "ModalDriver.h"
 #include "TestFiles.h"
+#include "profile/KeyRule.h"
 #include "profile/ModMain.h"
 #include "profile/ProfileFormat.h"
 #include "profile/ProfileStore.h"
@@ -564,7 +565,10 @@ void tst_frmSetting::inputPastTheLimitIsRefusedWhole()
     if (taken) {
         QCOMPARE(field(5)->text().size(), ProfileFormat::kMaxValueLength);
         QCOMPARE(field(5)->text().count(u'0'), before.size());
-        QCOMPARE(m_toolkit.beeps, 0);
+        // A character that the rule drops from what is typed is refused aloud; what
+        // fits goes in without a sound.
+        const bool typed = way == Way::InputMethod || way == Way::Typing;
+        QCOMPARE(m_toolkit.beeps, typed && KeyRule::filter(brought) != brought ? 1 : 0);
     } else {
         // Nothing of it goes in, and the user hears why.
         QCOMPARE(field(5)->text(), before);

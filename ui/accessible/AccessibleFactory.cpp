@@ -4,6 +4,7 @@
 #include "ui/accessible/DiscShapeAccessible.h"
 #include "ui/accessible/FilteredAreaAccessible.h"
 #include "ui/accessible/MenuActionAccessible.h"
+#include "ui/accessible/MessageBoxAccessible.h"
 #include "ui/accessible/SelectableLabelAccessible.h"
 #include "ui/accessible/SpokenLinesEditAccessible.h"
 #include "ui/widgets/Announcer.h"
@@ -16,6 +17,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QAccessibleWidget>
+#include <QMessageBox>
 
 namespace {
 
@@ -42,6 +44,9 @@ QAccessibleInterface* create(const QString& className, QObject* object)
     } else if (className == QLatin1StringView(SpokenLinesEdit::staticMetaObject.className())) {
         if (auto* edit = qobject_cast<SpokenLinesEdit*>(object))
             return new SpokenLinesEditAccessible(edit);
+    } else if (className == QLatin1StringView(QMessageBox::staticMetaObject.className())) {
+        if (auto* box = qobject_cast<QMessageBox*>(object))
+            return new MessageBoxAccessible(box);
     } else if (className == QLatin1StringView(FilteredArea::staticMetaObject.className())) {
         if (auto* area = qobject_cast<FilteredArea*>(object))
             return new FilteredAreaAccessible(area);

@@ -29,7 +29,7 @@ bool SpokenLinesEdit::isSpokenAsGiven(int line) const
 QString SpokenLinesEdit::spokenLine(int line) const
 {
     if (isSpokenAsGiven(line))
-        return m_spoken.at(line);
+        return withAsciiDigits(m_spoken.at(line));
     return withAsciiDigits(document()->findBlockByNumber(line).text());
 }
 

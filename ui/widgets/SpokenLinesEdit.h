@@ -6,8 +6,8 @@
 // A multi-line text box whose lines a screen reader reads in words of their own: the
 // box shows its text exactly as set, and a reader gets, for each line that still holds
 // what was set, the spoken line given for it (the era table's rows with their eras, say),
-// and for any other line its text with full-width digits as ASCII digits, which a
-// reader's find can match. Offsets a reader uses map to places in the box line by line.
+// and for any other line its text; either with full-width digits as ASCII digits,
+// which a reader's find can match. Offsets a reader uses map to places in the box line by line.
 class SpokenLinesEdit : public QPlainTextEdit {
     Q_OBJECT
 public:

@@ -7,6 +7,8 @@
 #include "ui/design/ControlColors.h"
 #include "ui/design/ControlDesign.h"
 #include "ui/design/Fonts.h"
+#include "ui/accessible/SpokenName.h"
+#include "ui/widgets/Announcer.h"
 #include "ui/widgets/OptionTabStop.h"
 #include "ui/widgets/PushButton.h"
 #include "ui/widgets/SelectableLabel.h"
@@ -69,6 +71,7 @@ void makeOptions(std::array<QRadioButton*, N>& options, const std::array<OptionD
     for (std::size_t i = 0; i < N; ++i) {
         auto* option = new QRadioButton(QString::fromUtf16(designs[i].caption), parent);
         option->setObjectName(indexedName(name, static_cast<int>(i)));
+        option->setAccessibleName(spokenName(option->text()));
         option->setGeometry(placeRect(designs[i].place));
         group->addButton(option, static_cast<int>(i));
         options[i] = option;
@@ -129,6 +132,8 @@ void frmBrad::buildControls()
     m_instruction = new QLabel(QStringLiteral(u"上記の中から該当するものをすべて選んでください。"), this);
     m_instruction->setObjectName(QStringLiteral("Label2"));
     m_instruction->setGeometry(placeRect(kInstructionPlace));
+    // Readers give a window's description as it opens: the instruction says what to do.
+    setAccessibleDescription(m_instruction->text());
 
     m_copyCodeButton = new PushButton(QStringLiteral(u"これをコピーして終了"), this);
     m_copyCodeButton->setObjectName(QStringLiteral("Command1"));
@@ -151,6 +156,9 @@ void frmBrad::buildControls()
     m_codeBox->setAlignment(Qt::AlignCenter);
     m_codeBox->setFont(serifFont(kCodeFontPt, true));
     setBackColor(m_codeBox, kCodeBackColor);
+
+    m_announcer = new Announcer(this);
+    m_announcer->setObjectName(QStringLiteral("announcer"));
 
     for (int i = 0; i < static_cast<int>(m_aboOptions.size()); ++i)
         connect(m_aboOptions[static_cast<std::size_t>(i)], &QRadioButton::toggled, this, [this, i] { onAboToggled(i); });
@@ -186,6 +194,7 @@ void frmBrad::onLoad()
     m_aboOptions[static_cast<std::size_t>(Abo::A)]->setChecked(true);
     m_rhOptions[static_cast<std::size_t>(Rh::Positive)]->setChecked(true);
     writeCode(kLoadCode);
+    m_toldCode = m_codeBox->text();
     m_services.modMain.Brad_Flag = true;
 }
 
@@ -206,6 +215,17 @@ void frmBrad::writeCode(int code)
     m_copyCodeButton->setAccessibleDescription(m_codeCaption->text() + QChar(u'\u3000') + text);
 }
 
+void frmBrad::tellCode()
+{
+    // Once per choice, after all its writes, and only when the code has changed.
+    // Load's own choices are no user's: the first code is the one the window opens with.
+    const QString code = m_codeBox->text();
+    if (!m_toldCode || code == *m_toldCode)
+        return;
+    m_toldCode = code;
+    m_announcer->announce(m_codeCaption->text() + QChar(u'\u3000') + code);
+}
+
 void frmBrad::writeCode(Abo abo, Genotype genotype, std::optional<Rh> rh)
 {
     if (rh)
@@ -224,6 +244,7 @@ void frmBrad::onAboToggled(int k)
     m_genotypeFrames[0]->setEnabled(abo == Abo::A);
     m_genotypeFrames[1]->setEnabled(abo == Abo::B);
     writeCode(abo, Genotype::None, selectedRh());
+    tellCode();
 }
 
 void frmBrad::onAGenotypeToggled(int g)
@@ -231,6 +252,7 @@ void frmBrad::onAGenotypeToggled(int g)
     if (!m_aGenotypeOptions[static_cast<std::size_t>(g)]->isChecked())
         return;
     writeCode(Abo::A, kAGenotypes[static_cast<std::size_t>(g)], selectedRh());
+    tellCode();
 }
 
 void frmBrad::onBGenotypeToggled(int g)
@@ -238,6 +260,7 @@ void frmBrad::onBGenotypeToggled(int g)
     if (!m_bGenotypeOptions[static_cast<std::size_t>(g)]->isChecked())
         return;
     writeCode(Abo::B, kBGenotypes[static_cast<std::size_t>(g)], selectedRh());
+    tellCode();
 }
 
 void frmBrad::onRhToggled(int j)
@@ -259,6 +282,7 @@ void frmBrad::onRhToggled(int j)
         if (m_bGenotypeOptions[g]->isChecked())
             writeCode(Abo::B, kBGenotypes[g], rh);
     }
+    tellCode();
 }
 
 void frmBrad::onCopyCodeClicked()

@@ -7,6 +7,9 @@
 #include <array>
 #include <optional>
 
+#include <QString>
+
+class Announcer;
 class QButtonGroup;
 class QGroupBox;
 class QLabel;
@@ -43,6 +46,8 @@ private:
     // Writes the code for the chosen Rh type; with no Rh type chosen the caption stays.
     void writeCode(BloodTypeTable::Abo abo, BloodTypeTable::Genotype genotype, std::optional<BloodTypeTable::Rh> rh);
     void writeCode(int code);
+    // Announces the code once a choice has written it, if it changed.
+    void tellCode();
 
     // Member                 object name
     // m_aboFrame             Frame1
@@ -56,6 +61,7 @@ private:
     // m_instruction          Label2
     // m_codeBox              lbBrad
     // m_copyCodeButton       Command1
+    // m_announcer            announcer
     AppServices m_services;
     QLineEdit* m_bloodField = nullptr;
     QGroupBox* m_aboFrame = nullptr;
@@ -73,4 +79,7 @@ private:
     QLabel* m_instruction = nullptr;
     SelectableLabel* m_codeBox = nullptr;
     QPushButton* m_copyCodeButton = nullptr;
+    // Tells screen readers each new code, where the user chooses.
+    Announcer* m_announcer = nullptr;
+    std::optional<QString> m_toldCode;  // unset until loaded
 };

@@ -2,6 +2,7 @@
 
 #include "predict/RunHold.h"
 #include "profile/ModMain.h"
+#include "tables/RunCues.h"
 #include "tables/WinningGuide.h"
 #include "toolkit/Toolkit.h"
 #include "toolkit/Twips.h"
@@ -11,6 +12,7 @@
 #include "ui/design/ControlDesign.h"
 #include "ui/design/Fonts.h"
 #include "ui/design/TabOrder.h"
+#include "ui/accessible/SpokenName.h"
 #include "ui/widgets/Announcer.h"
 #include "ui/widgets/DiscGrid.h"
 #include "ui/widgets/DiscLabel.h"
@@ -144,6 +146,7 @@ frmLOTO::frmLOTO(const AppServices& services, QWidget* parent, RouletteRun::Driv
     m_run = std::make_unique<RouletteRun>(*this, m_services.clock, m_services.random,
                                           [this] { return m_services.modMain.Prof_Data; }, drive);
     connect(m_run.get(), &RouletteRun::finished, this, &frmLOTO::restoreFocusAfterRun);
+    connect(m_run.get(), &RouletteRun::stateChanged, this, &frmLOTO::cueRunPhase);
     onLoad();
     m_settingsButton->setFocus(Qt::OtherFocusReason);
 }
@@ -241,7 +244,7 @@ void frmLOTO::buildLowerHalf(QWidget* client)
     auto option = [](QWidget* frame, const QString& name, const OptionDesign& design) {
         auto* o = new QRadioButton(fromUtf16(design.caption), frame);
         o->setObjectName(name);
-        o->setAccessibleName(fromUtf16(design.caption));
+        o->setAccessibleName(spokenName(fromUtf16(design.caption)));
         placeAt(o, design.place);
         return o;
     };
@@ -354,6 +357,16 @@ void frmLOTO::onStartClicked()
     m_focusBeforeRun = focusWidget();
     m_stopTookFocus = false;
     m_run->start();
+    if (m_run->isRunning())
+        m_announcer->announce(RunCues::started(isFullyAutomatic() ? RunCues::Mode::FullyAutomatic : RunCues::Mode::Manual));
+}
+
+void frmLOTO::cueRunPhase(RouletteRun::State state)
+{
+    // A manual flash phase waits for Stop, unless a Stop pressed before it began
+    // ends it at once (that Stop was cued when pressed).
+    if (state == RouletteRun::State::Flash && !isFullyAutomatic() && !m_run->isStopFlagSet())
+        m_announcer->announce(RunCues::awaitingStop(m_run->currentSet()));
 }
 
 bool frmLOTO::focusIsLost() const
@@ -384,7 +397,15 @@ void frmLOTO::restoreFocusAfterRun()
     target->setFocus(Qt::OtherFocusReason);
 }
 
-void frmLOTO::onStopClicked() { m_run->stop(); }
+void frmLOTO::onStopClicked()
+{
+    // Between two sets nothing flashes: the press waits for the next set's flash,
+    // which it ends at once. A press during a flash ends it within a cycle, and the
+    // set's own announcement follows.
+    if (m_run->state() == RouletteRun::State::Pause && m_run->currentSet() < RouletteRun::kSets)
+        m_announcer->announce(RunCues::stopQueued());
+    m_run->stop();
+}
 
 void frmLOTO::onSettingsClicked()
 {
@@ -400,7 +421,8 @@ void frmLOTO::onWinningGuideTriggered()
     {
         // A run stands still behind the box and goes on once it is closed.
         const RunHold hold(*m_run);
-        m_services.toolkit.messageBox(this, WinningGuide::text(), WinningGuide::title(), Toolkit::BoxIcon::Information);
+        m_services.toolkit.messageBox(this, WinningGuide::text(), WinningGuide::title(), Toolkit::BoxIcon::Information,
+                                      WinningGuide::spokenNote());
     }
     // The box has only OK, so every way of leaving it ends here.
     m_services.toolkit.clearClipboard();
@@ -489,8 +511,10 @@ void frmLOTO::showFrame()
 void frmLOTO::setLuckyText(const QString& text)
 {
     m_luckyNumberBox->setShownText(text);
+    // The run's end is said with the lucky number, so that neither cuts the other short.
     if (m_run && m_run->state() == RouletteRun::State::ShowLucky)
-        announceResult(m_luckyCaption, text);
+        m_announcer->announce(m_luckyCaption->text() + QChar(u'\u3000') + text.trimmed() + QChar(u'\u3000')
+                              + RunCues::ended());
 }
 
 void frmLOTO::setControlEnabled(Control control, bool enabled)

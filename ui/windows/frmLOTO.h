@@ -85,6 +85,9 @@ private:
     // Screen readers during a run: the discs tell their lit state only when a set
     // is shown, and each set and the lucky number are announced as they appear.
     void tellDiscStates();
+    // The phases a sighted user sees on the discs, told in a word: the start in each
+    // mode, a manual flash awaiting Stop, a Stop queued between sets, the end.
+    void cueRunPhase(RouletteRun::State state);
     void announceResult(const QLabel* caption, const QString& text);
 
     // Member                   object name

@@ -12,9 +12,11 @@
 #include "ui/design/Fonts.h"
 #include "ui/design/LabelFit.h"
 #include "ui/design/TabOrder.h"
+#include "ui/widgets/Announcer.h"
 #include "ui/widgets/DigitLineEdit.h"
 #include "ui/widgets/FilteredArea.h"
 #include "ui/widgets/PushButton.h"
+#include "ui/widgets/RefusalNotice.h"
 #include "ui/windows/frmBrad.h"
 #include "ui/windows/frmgokan.h"
 
@@ -56,6 +58,10 @@ constexpr int kFieldLeft = 2560;
 constexpr int kFieldWidth = 1230;
 constexpr int kFieldHeight = 420;
 constexpr int kExampleLeft = 4020;
+
+// Said, with nothing shown, when Complete or Save has done its work.
+constexpr char16_t kAppliedWord[] = u"設定を反映しました";
+constexpr char16_t kSavedWord[] = u"保存しました";
 
 constexpr double kWindowFontPt = 9.75;
 constexpr double kCaptionFontPt = 9.0;
@@ -138,6 +144,9 @@ void frmSetting::buildControls()
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->setMenuBar(m_menuBar);
     m_client = new FilteredArea(this);
+    m_announcer = new Announcer(m_client);
+    m_announcer->setObjectName(QStringLiteral("announcer"));
+    m_refusals = std::make_unique<RefusalNotice>(m_services.toolkit, m_services.clock, *m_announcer);
     m_client->setObjectName(QStringLiteral("client"));
     m_client->setFixedSize(twipsSize(kClientWidthTwips, kClientHeightTwips));
     layout->addWidget(m_client);
@@ -175,7 +184,7 @@ void frmSetting::buildControls()
         field->setPalette(palette);
         field->setInputLimit(static_cast<int>(ProfileFormat::kMaxValueLength));
         connect(field, &DigitLineEdit::nextFieldRequested, this, [this, i] { onNextFieldRequested(i); });
-        connect(field, &DigitLineEdit::inputRefused, this, [this] { m_services.toolkit.beep(); });
+        connect(field, &DigitLineEdit::inputRefused, this, [this](DigitLineEdit::Refusal why) { m_refusals->refused(why); });
         lbkou->setBuddy(field);
         m_fields[static_cast<std::size_t>(i)] = field;
 
@@ -262,6 +271,7 @@ void frmSetting::onNextFieldRequested(int index)
 void frmSetting::onCompleteClicked()
 {
     ApplyProfile(m_services.modMain, fieldTexts());
+    m_announcer->announce(QString::fromUtf16(kAppliedWord));
 }
 
 void frmSetting::onSaveTriggered()
@@ -269,14 +279,17 @@ void frmSetting::onSaveTriggered()
     const ProfileTexts texts = fieldTexts();
     m_services.toolkit.processEvents();
     const SaveResult result = SaveProfile(m_services.modMain, texts);
-    if (result.ok)
+    if (result.ok) {
+        m_announcer->announce(QString::fromUtf16(kSavedWord));
         return;
+    }
     // Unlike Complete, a save that did not reach the disk must not pass unnoticed.
     // A value the file cannot carry is named by its field's caption, as the window shows it.
     const bool namesAField = result.failure == SaveFailure::ValueNotWritable && result.unwritable.field >= 0
                              && result.unwritable.field < kRowCount;
     const QString caption = namesAField ? m_fieldCaptions[static_cast<std::size_t>(result.unwritable.field)]->text() : QString();
-    m_services.toolkit.messageBox(this, saveFailureText(result, caption), QStringLiteral(u"設定保存"), Toolkit::BoxIcon::Warning);
+    m_services.toolkit.messageBox(this, saveFailureText(result, caption), QStringLiteral(u"設定保存"), Toolkit::BoxIcon::Warning,
+                                  QString());
 }
 
 void frmSetting::onBloodTypeClicked()

@@ -5,8 +5,11 @@
 
 #include "ui/windows/FixedDialog.h"
 #include <array>
+#include <memory>
 
+class Announcer;
 class DigitLineEdit;
+class RefusalNotice;
 class QLabel;
 class QPushButton;
 class QMenuBar;
@@ -55,6 +58,7 @@ private:
     // m_completeButton     comsetting
     // m_eraTableButton     comSanshou, opens the era table
     // m_closeButton        comClose
+    // m_announcer          announcer
     AppServices m_services;
     QMenuBar* m_menuBar = nullptr;
     QWidget* m_client = nullptr;
@@ -65,4 +69,8 @@ private:
     QPushButton* m_completeButton = nullptr;
     QPushButton* m_eraTableButton = nullptr;
     QPushButton* m_closeButton = nullptr;
+    // Tells screen readers what the window shows no word of: a refused key, a
+    // Complete or Save that succeeded.
+    Announcer* m_announcer = nullptr;
+    std::unique_ptr<RefusalNotice> m_refusals;
 };

@@ -8,6 +8,7 @@
 #include "ui/design/ControlColors.h"
 #include "ui/design/Fonts.h"
 #include "ui/widgets/PushButton.h"
+#include "ui/widgets/SpokenLinesEdit.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -62,7 +63,7 @@ frmgokan::frmgokan(const AppServices& services, QWidget* parent)
       m_services(services)
 {
 
-    m_tableBox = new QPlainTextEdit(this);
+    m_tableBox = new SpokenLinesEdit(this);
     m_tableBox->setObjectName(QStringLiteral("Text1"));
     m_tableBox->setGeometry(twipsRect(kTableBoxLeft, kTableBoxTop, kTableBoxWidth, kTableBoxHeight));
     m_tableBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -102,6 +103,11 @@ void frmgokan::onLoad()
     const QString text = EraTable::boxText();
     m_tableBox->setFont(fittingFont(*m_tableBox, text.split(QStringLiteral("\r\n"))));
     m_tableBox->setPlainText(text);
+    // Readers get each row with its eras in words, and ASCII digits their find can match.
+    QStringList readings;
+    for (int row = 0; row < EraTable::kRowCount; ++row)
+        readings.append(EraTable::rowReading(row));
+    m_tableBox->setSpokenLines(readings);
     m_describedRow = -1;
     describeCursorRow();
 }

@@ -4,7 +4,7 @@
 
 #include "ui/windows/FixedDialog.h"
 
-class QPlainTextEdit;
+class SpokenLinesEdit;
 class QPushButton;
 
 // Western years against Japanese era years, 1901 to 2002. The text box stays editable,
@@ -30,7 +30,7 @@ private:
     // m_tableBox     Text1
     // m_closeButton  Command1
     AppServices m_services;
-    QPlainTextEdit* m_tableBox = nullptr;
+    SpokenLinesEdit* m_tableBox = nullptr;
     int m_describedRow = -1;
     QPushButton* m_closeButton = nullptr;
 };

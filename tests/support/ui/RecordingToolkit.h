@@ -17,15 +17,16 @@ public:
         QString text;
         QString title;
         BoxIcon icon = BoxIcon::None;
+        QString spokenNote;
     };
     struct ClipboardOp {
         enum class Kind { Clear, SetText } kind;
         QString text;
     };
 
-    void messageBox(QWidget*, const QString& text, const QString& title, BoxIcon icon) override
+    void messageBox(QWidget*, const QString& text, const QString& title, BoxIcon icon, const QString& spokenNote) override
     {
-        boxes.append(Box{text, title, icon});
+        boxes.append(Box{text, title, icon, spokenNote});
         if (onMessageBox)
             onMessageBox(boxes.last());
     }
