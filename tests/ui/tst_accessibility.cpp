@@ -7,10 +7,15 @@
 #include "toolkit/AppServices.h"
 #include "ui/accessible/AccessibleFactory.h"
 #include "ui/accessible/MenuActionAccessible.h"
+#include "ui/accessible/SpokenName.h"
 #include "ui/design/Fonts.h"
 #include "ui/widgets/Announcer.h"
 #include "ui/widgets/DiscGrid.h"
 #include "ui/widgets/DiscShape.h"
+#include "ui/widgets/RefusalNotice.h"
+#include "ui/widgets/SpokenLinesEdit.h"
+#include "toolkit/QtToolkit.h"
+#include "tables/WinningGuide.h"
 #include "ui/windows/frmBrad.h"
 #include "ui/windows/frmLOTO.h"
 #include "ui/windows/frmSetting.h"
@@ -26,7 +31,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QInputMethodEvent>
+#include <QMessageBox>
+#include <QRadioButton>
 #include <functional>
 #include <memory>
 
@@ -727,6 +737,283 @@ private slots:
         // The genotype frames still show no caption.
         QVERIFY(find<QGroupBox>(window, QStringLiteral(u"Frame3(0)"))->title().isEmpty());
         QVERIFY(find<QGroupBox>(window, QStringLiteral(u"Frame3(1)"))->title().isEmpty());
+    }
+    // What the announcer of `window` was told since the events were last cleared.
+    QStringList toldBy(QWidget& window)
+    {
+        auto* announcer = window.findChild<Announcer*>();
+        QStringList told;
+        if (!announcer)
+            return told;
+        for (const AccessibleEvents::Event& e : m_events->of(announcer, QAccessible::ObjectShow))
+            told.append(e.name);
+        return told;
+    }
+
+    void spokenNames_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("spoken");
+        QTest::newRow("space inside a word") << u"手　動"_qs << u"手動"_qs;
+        QTest::newRow("before the last character") << u"ＲＨ－　型"_qs << u"ＲＨ－型"_qs;
+        QTest::newRow("leading and trailing") << u"　　おめでとうございます　"_qs << u"おめでとうございます"_qs;
+        QTest::newRow("a run between words") << u"迷い　　　それは正常"_qs << u"迷い それは正常"_qs;
+        QTest::newRow("an ASCII word break") << u"LOTO Number 1"_qs << u"LOTO Number 1"_qs;
+        QTest::newRow("none") << u"全自動"_qs << u"全自動"_qs;
+    }
+    void spokenNames()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, spoken);
+        QCOMPARE(spokenName(caption), spoken);
+    }
+
+    // Options are named as a speech engine reads them; what they show stays.
+    void optionNamesWithoutLayoutSpaces()
+    {
+        auto* manual = find<QRadioButton>(main(), QStringLiteral(u"Option2(1)"));
+        QCOMPARE(manual->text(), u"手　動"_qs);
+        QCOMPARE(iface(manual)->text(QAccessible::Name), u"手動"_qs);
+        frmBrad window(m_services, nullptr);
+        const QStringList shown{u"ＲＨ＋　型"_qs, u"ＲＨ－　型"_qs};
+        const QStringList names{u"ＲＨ＋型"_qs, u"ＲＨ－型"_qs};
+        for (int j = 0; j < 2; ++j) {
+            auto* option = find<QRadioButton>(window, QStringLiteral(u"opRH(%1)").arg(j));
+            QCOMPARE(option->text(), shown[j]);
+            QCOMPARE(iface(option)->text(QAccessible::Name), names[j]);
+        }
+    }
+
+    // A Stop pressed between two sets is cued when pressed; the next flash, which it
+    // ends at once, then does not ask for Stop again.
+    void queuedStopIsCued()
+    {
+        frmLOTO& w = main();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QApplication::setActiveWindow(&w);
+        m_events->clear();
+        find<QAbstractButton>(w, QStringLiteral(u"comStart"))->click();
+        auto* stop = find<QAbstractButton>(w, QStringLiteral(u"comStop"));
+        bool stoppedFirst = false;
+        bool queued = false;
+        QVERIFY(advanceUntil([&] {
+            const RouletteRun::State state = w.run().state();
+            if (!stoppedFirst && state == RouletteRun::State::Flash && w.run().flashCycle() > 2) {
+                stop->click();
+                stoppedFirst = true;
+            }
+            if (stoppedFirst && !queued && state == RouletteRun::State::Pause && w.run().currentSet() == 1) {
+                stop->click();
+                queued = true;
+            }
+            return queued && w.run().currentSet() == 2 && state == RouletteRun::State::Pause;
+        }));
+        const QStringList told = toldBy(w);
+        QCOMPARE(told.count(u"ストップを予約しました"_qs), 1);
+        QCOMPARE(told.count(u"１組\u3000ストップ待ち"_qs), 1);
+        QCOMPARE(told.count(u"２組\u3000ストップ待ち"_qs), 0);
+        // Cued before the second set's own announcement, which nothing follows at once.
+        QVERIFY(told.indexOf(u"ストップを予約しました"_qs) < told.size() - 1);
+        QVERIFY(told.last().startsWith(u"２組\u3000"_qs));
+        QVERIFY(!told.last().contains(u"ストップ"_qs));
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("byInputMethod");
+        QTest::addColumn<QString>("word");
+        QTest::newRow("a letter") << u"a"_qs << false << RefusalNotice::wordFor(DigitLineEdit::Refusal::OtherCharacter);
+        QTest::newRow("a minus") << u"-"_qs << false << RefusalNotice::wordFor(DigitLineEdit::Refusal::OtherCharacter);
+        QTest::newRow("a full-width digit key") << u"１"_qs << false
+                                                << RefusalNotice::wordFor(DigitLineEdit::Refusal::FullWidthCharacter);
+        QTest::newRow("an input method's year") << u"１９７５"_qs << true
+                                                << RefusalNotice::wordFor(DigitLineEdit::Refusal::FullWidthCharacter);
+        QTest::newRow("an input method's full stop") << u"。"_qs << true
+                                                     << RefusalNotice::wordFor(DigitLineEdit::Refusal::FullWidthCharacter);
+    }
+    // A refused key beeps each time and says why, at most once a second; the field
+    // keeps its text. Full-width digits, as an input method types them, have their
+    // own word.
+    void refusals()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, byInputMethod);
+        QFETCH(QString, word);
+        QCOMPARE(word.isEmpty(), false);
+        frmSetting window(m_services);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QApplication::setActiveWindow(&window);
+        auto* field = find<QLineEdit>(window, QStringLiteral(u"txtIn(0)"));
+        field->setFocus(Qt::TabFocusReason);
+        field->setText(u"19"_qs);
+        field->end(false);
+        const auto bring = [&] {
+            if (byInputMethod) {
+                QInputMethodEvent commit;
+                commit.setCommitString(typed);
+                QApplication::sendEvent(field, &commit);
+            } else {
+                QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, typed, Qt::NoModifier);
+            }
+        };
+        m_events->clear();
+        m_toolkit.beeps = 0;
+        bring();
+        m_clock.advanceMs(400);
+        bring();
+        QCOMPARE(field->text(), u"19"_qs);
+        QCOMPARE(m_toolkit.beeps, 2);
+        QCOMPARE(toldBy(window), QStringList{word});
+        m_clock.advanceMs(RefusalNotice::kMinGapNs / Clock::kNsPerMs);
+        bring();
+        QCOMPARE(m_toolkit.beeps, 3);
+        QCOMPARE(toldBy(window), (QStringList{word, word}));
+        QVERIFY(m_toolkit.boxes.isEmpty());
+        // Keys that type nothing a field keeps, Enter and Backspace, are no refusal.
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QCOMPARE(m_toolkit.beeps, 3);
+    }
+
+    // Complete and Save say that they succeeded, and show nothing.
+    void successIsAnnounced()
+    {
+        QTemporaryDir dir;
+        m_modMain.App_Path = dir.path();
+        frmSetting window(m_services);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        m_events->clear();
+        find<QAbstractButton>(window, QStringLiteral(u"comsetting"))->click();
+        QCOMPARE(toldBy(window), QStringList{u"設定を反映しました"_qs});
+        window.findChild<QAction*>(QStringLiteral(u"mnu2_save"))->trigger();
+        QCOMPARE(toldBy(window), (QStringList{u"設定を反映しました"_qs, u"保存しました"_qs}));
+        QVERIFY(m_toolkit.boxes.isEmpty());
+        QVERIFY(!window.findChild<Announcer*>()->isVisibleTo(&window) || window.findChild<Announcer*>()->size() == QSize(1, 1));
+    }
+
+    // The blood-type window describes itself by its instruction, and each choice that
+    // changes the code says the new code once; opening says none.
+    void bloodTypeAnnouncements()
+    {
+        frmBrad window(m_services, nullptr);
+        QCOMPARE(iface(&window)->text(QAccessible::Description), find<QLabel>(window, u"Label2"_qs)->text());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(toldBy(window), QStringList());
+        find<QAbstractButton>(window, u"opABO_1(1)"_qs)->click();
+        find<QAbstractButton>(window, u"opRH(1)"_qs)->click();
+        find<QAbstractButton>(window, u"opABO(2)"_qs)->click();
+        find<QAbstractButton>(window, u"opRH(1)"_qs)->click();  // already chosen: no change
+        QCOMPARE(toldBy(window), (QStringList{u"対応値\u3000262"_qs, u"対応値\u3000268"_qs, u"対応値\u3000308"_qs}));
+    }
+
+    // The era table as a reader gets it: each row with its eras, in ASCII digits that
+    // its find matches; a found offset moves the box's cursor to the row; no offset a
+    // reader may use is out of the box's range; the box shows the table unchanged.
+    void eraTableText()
+    {
+        frmgokan window(m_services);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* box = find<SpokenLinesEdit>(window, QStringLiteral(u"Text1"));
+        QVERIFY(box);
+        QString shown = EraTable::boxText();
+        shown.replace(u"\r\n"_qs, u"\n"_qs);
+        QCOMPARE(box->toPlainText(), shown);
+        QAccessibleTextInterface* text = iface(box)->textInterface();
+        QVERIFY(text);
+        const int count = text->characterCount();
+        const QString all = text->text(0, count);
+        QCOMPARE(all.split(u'\n').size(), EraTable::kRowCount + 1);
+        QCOMPARE(all.split(u'\n').at(1), u"明治35年\u3000西暦1902年、昭和28年\u3000西暦1953年"_qs);
+        QTest::failOnWarning(QRegularExpression(u".*"_qs));
+        for (const auto& [year, row] : std::initializer_list<std::pair<const char16_t*, int>>{
+                 {u"1975", 27}, {u"1902", 1}, {u"1912", 13}, {u"2002", 60}}) {
+            const int found = static_cast<int>(all.indexOf(QString::fromUtf16(year)));
+            QVERIFY2(found >= 0, qPrintable(QString::fromUtf16(year)));
+            text->setCursorPosition(found);
+            QCOMPARE(box->textCursor().blockNumber(), row);
+            int start = -1;
+            int end = -1;
+            const QString line = text->textAtOffset(text->cursorPosition(), QAccessible::LineBoundary, &start, &end);
+            QVERIFY2(line.contains(QString::fromUtf16(year)), qPrintable(line));
+        }
+        for (int offset = 0; offset <= count; offset += 7) {
+            int start = -1;
+            int end = -1;
+            text->textAtOffset(offset, QAccessible::LineBoundary, &start, &end);
+            QVERIFY(start >= 0 && end <= count && start <= end);
+        }
+        for (int offset : {count, count + 1, count + 2269, -5}) {
+            text->setCursorPosition(offset);
+            text->setSelection(0, offset, count + 10);
+            QVERIFY(box->textCursor().position() < box->document()->characterCount());
+        }
+        // Arrow keys move the reader's caret with the box's.
+        box->moveCursor(QTextCursor::Start);
+        QTest::keyClick(box, Qt::Key_Down);
+        QCOMPARE(text->cursorPosition(), static_cast<int>(all.indexOf(u'\n')) + 1);
+        // A row the user has edited is read as it stands.
+        QTest::keyClick(box, Qt::Key_End);
+        QTest::keyClicks(box, u"x"_qs);
+        QVERIFY(text->text(0, text->characterCount()).split(u'\n').at(1).endsWith(u"1953x"_qs));
+    }
+
+    void messageBoxRoles_data()
+    {
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<int>("role");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("maxim, no icon") << int(Toolkit::BoxIcon::None) << int(QAccessible::Dialog) << QString();
+        QTest::newRow("guide, information") << int(Toolkit::BoxIcon::Information) << int(QAccessible::Dialog)
+                                            << WinningGuide::spokenNote();
+        QTest::newRow("save failure, warning") << int(Toolkit::BoxIcon::Warning) << int(QAccessible::AlertMessage)
+                                               << QString();
+    }
+    // A box that informs is a dialog to a reader, one that warns an alert; its
+    // description is its text, then what it does not show.
+    void messageBoxRoles()
+    {
+        QFETCH(int, icon);
+        QFETCH(int, role);
+        QFETCH(QString, note);
+        QtToolkit toolkit;
+        int seenRole = -1;
+        QString name;
+        QString description;
+        QString shownText;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            QAccessibleInterface* a = iface(box);
+            seenRole = int(a->role());
+            name = a->text(QAccessible::Name);
+            description = a->text(QAccessible::Description);
+            shownText = box->text();
+            box->done(QMessageBox::Ok);
+        });
+        poll.start(0);
+        toolkit.messageBox(nullptr, u"一行目\r\n二行目"_qs, u"題"_qs, static_cast<Toolkit::BoxIcon>(icon), note);
+        poll.stop();
+        QCOMPARE(seenRole, role);
+        QCOMPARE(name, u"題"_qs);
+        QCOMPARE(shownText, u"一行目\n二行目"_qs);
+        QCOMPARE(description, note.isEmpty() ? shownText : shownText + u'\n' + note);
+    }
+
+    // The guide's box tells a reader that closing it leaves the address on the clipboard.
+    void guideBoxNote()
+    {
+        main().findChild<QAction*>(QStringLiteral(u"mnu_Loto"))->trigger();
+        QCOMPARE(m_toolkit.boxes.size(), 1);
+        QCOMPARE(m_toolkit.boxes[0].spokenNote, WinningGuide::spokenNote());
+        QVERIFY(m_toolkit.boxes[0].spokenNote.contains(u"クリップボード"_qs));
+        QVERIFY(!m_toolkit.boxes[0].text.contains(u"クリップボード"_qs));
     }
 };
 

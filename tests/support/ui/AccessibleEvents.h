@@ -26,6 +26,7 @@ public:
         QAccessible::State changedState;  // StateChanged
         QString inserted;                 // TextUpdated, TextInserted
         QString removed;                  // TextUpdated, TextRemoved
+        QString name;                     // ObjectShow: the object's name as it showed
     };
 
     AccessibleEvents()
@@ -78,6 +79,10 @@ private:
         e.object = event->object();
         e.type = event->type();
         switch (event->type()) {
+        case QAccessible::ObjectShow:
+            if (QAccessibleInterface* shown = event->accessibleInterface())
+                e.name = shown->text(QAccessible::Name);
+            break;
         case QAccessible::StateChanged:
             e.changedState = static_cast<QAccessibleStateChangeEvent*>(event)->changedStates();
             break;
