@@ -974,7 +974,7 @@ private slots:
                                                << QString();
     }
     // A box that informs is a dialog to a reader, one that warns an alert; its
-    // description is its text, then what it does not show.
+    // description is what it does not show (its text is its label's).
     void messageBoxRoles()
     {
         QFETCH(int, icon);
@@ -1003,7 +1003,7 @@ private slots:
         QCOMPARE(seenRole, role);
         QCOMPARE(name, u"題"_qs);
         QCOMPARE(shownText, u"一行目\n二行目"_qs);
-        QCOMPARE(description, note.isEmpty() ? shownText : shownText + u'\n' + note);
+        QCOMPARE(description, note);
     }
 
     // The guide's box tells a reader that closing it leaves the address on the clipboard.
@@ -1014,6 +1014,48 @@ private slots:
         QCOMPARE(m_toolkit.boxes[0].spokenNote, WinningGuide::spokenNote());
         QVERIFY(m_toolkit.boxes[0].spokenNote.contains(u"クリップボード"_qs));
         QVERIFY(!m_toolkit.boxes[0].text.contains(u"クリップボード"_qs));
+    }
+    // A window built before it is shown (the main window is built behind the maxim)
+    // tells readers, as it shows, that each of its controls shows: they keep the
+    // state they learnt while it was hidden.
+    void controlsShowWithTheWindow()
+    {
+        frmLOTO& w = main();
+        m_events->clear();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QStringList missing;
+        for (const QString& name : {u"Label7"_qs, u"Label1"_qs, u"Label2"_qs, u"Label5"_qs, u"shLOTO_No(0)"_qs,
+                                    u"shLOTO_No(30)"_qs, u"lbansbox(0)"_qs, u"Label6"_qs, u"comStart"_qs, u"comStop"_qs,
+                                    u"comSet"_qs, u"Frame1"_qs, u"Option2(1)"_qs, u"frWeit(0)"_qs, u"opWeit1(0)"_qs,
+                                    u"Image1"_qs}) {
+            if (m_events->of(find(w, name), QAccessible::ObjectShow).isEmpty())
+                missing.append(name);
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u' ')));
+    }
+    // A dialog's announcer stands apart: readers would say the dialog's name and
+    // description before each word. The main window's stays in its window.
+    void announcersOfDialogsStandApart()
+    {
+        frmSetting settings(m_services);
+        frmBrad brad(m_services, nullptr);
+        for (QWidget* window : {static_cast<QWidget*>(&settings), static_cast<QWidget*>(&brad)}) {
+            auto* announcer = window->findChild<Announcer*>();
+            QVERIFY(announcer);
+            QCOMPARE(iface(announcer)->parent()->object(), qApp);
+            std::function<bool(QAccessibleInterface*)> lists = [&](QAccessibleInterface* node) {
+                for (int i = 0; i < node->childCount(); ++i) {
+                    QAccessibleInterface* child = node->child(i);
+                    if (child && (child->object() == announcer || lists(child)))
+                        return true;
+                }
+                return false;
+            };
+            QVERIFY(!lists(iface(window)));
+        }
+        auto* inMain = main().findChild<Announcer*>();
+        QCOMPARE(iface(inMain)->parent()->object(), main().centralWidget());
     }
 };
 

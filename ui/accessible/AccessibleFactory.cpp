@@ -1,5 +1,6 @@
 #include "ui/accessible/AccessibleFactory.h"
 
+#include "ui/accessible/AnnouncerAccessible.h"
 #include "ui/accessible/DigitLineEditAccessible.h"
 #include "ui/accessible/DiscShapeAccessible.h"
 #include "ui/accessible/FilteredAreaAccessible.h"
@@ -36,7 +37,7 @@ QAccessibleInterface* create(const QString& className, QObject* object)
             return new DigitLineEditAccessible(field);
     } else if (className == QLatin1StringView(Announcer::staticMetaObject.className())) {
         if (auto* announcer = qobject_cast<Announcer*>(object))
-            return new QAccessibleWidget(announcer, QAccessible::Notification);
+            return new AnnouncerAccessible(announcer);
     } else if (className == QLatin1StringView(QAction::staticMetaObject.className())) {
         // Qt asks for an action's interface as it builds the items of a menu.
         if (auto* action = qobject_cast<QAction*>(object); action && MenuActionAccessible::ownerOf(action))

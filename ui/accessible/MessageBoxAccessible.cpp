@@ -25,13 +25,9 @@ QString MessageBoxAccessible::text(QAccessible::Text t) const
     switch (t) {
     case QAccessible::Name:
         return box()->windowTitle();
-    case QAccessible::Description: {
-        QString described = box()->text();
-        const QString note = box()->accessibleDescription();
-        if (!note.isEmpty())
-            described += u'\n' + note;
-        return described;
-    }
+    case QAccessible::Description:
+        // Readers read a dialog's labels as it opens, and its description with them.
+        return box()->accessibleDescription();
     default:
         break;
     }

@@ -1,7 +1,11 @@
 #include "ui/widgets/Announcer.h"
 
-Announcer::Announcer(QWidget* parent) : QWidget(parent)
+#include "ui/widgets/FilteredArea.h"
+
+Announcer::Announcer(QWidget* parent, Tree tree) : QWidget(parent), m_tree(tree)
 {
+    if (tree == Tree::Apart)
+        FilteredArea::leaveOut(this);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
     setFixedSize(1, 1);

@@ -9,6 +9,7 @@
 #include "ui/design/Fonts.h"
 #include "ui/accessible/SpokenName.h"
 #include "ui/widgets/Announcer.h"
+#include "ui/widgets/FilteredArea.h"
 #include "ui/widgets/OptionTabStop.h"
 #include "ui/widgets/PushButton.h"
 #include "ui/widgets/SelectableLabel.h"
@@ -157,7 +158,12 @@ void frmBrad::buildControls()
     m_codeBox->setFont(serifFont(kCodeFontPt, true));
     setBackColor(m_codeBox, kCodeBackColor);
 
-    m_announcer = new Announcer(this);
+    // A dialog's announcer stands apart, in an area that leaves it out of the window.
+    auto* apart = new FilteredArea(this);
+    apart->setObjectName(QStringLiteral("announcerArea"));
+    apart->setGeometry(0, 0, 1, 1);
+    apart->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_announcer = new Announcer(apart, Announcer::Tree::Apart);
     m_announcer->setObjectName(QStringLiteral("announcer"));
 
     for (int i = 0; i < static_cast<int>(m_aboOptions.size()); ++i)

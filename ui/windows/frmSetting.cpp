@@ -144,7 +144,7 @@ void frmSetting::buildControls()
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->setMenuBar(m_menuBar);
     m_client = new FilteredArea(this);
-    m_announcer = new Announcer(m_client);
+    m_announcer = new Announcer(m_client, Announcer::Tree::Apart);
     m_announcer->setObjectName(QStringLiteral("announcer"));
     m_refusals = std::make_unique<RefusalNotice>(m_services.toolkit, m_services.clock, *m_announcer);
     m_client->setObjectName(QStringLiteral("client"));
