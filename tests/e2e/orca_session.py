@@ -5,6 +5,8 @@ generic one, writes each message with its language as one line of a file.
     speech = SpeechRecorder(session)      speech-dispatcher on a private socket
     speech.lines() -> [(language, text)]  what was spoken so far (the file is not buffered)
     orca = Orca(session, speech)          Orca on the session's accessibility bus
+    orca = Orca(session, speech, env=japanese_locale(session))   Orca as a Japanese user
+                                          runs it: in ja_JP.UTF-8, it asks for Japanese speech
     orca.stop()                           ends Orca by its process group (see below)
     orca.log()                            its debug log, whole once stopped
 
@@ -45,6 +47,27 @@ def need_screen_reader():
         allowed = False
     if not allowed:
         harness.skip("no PID namespace (unshare --pid): Orca would end every other Orca of this user")
+
+
+JAPANESE = "ja_JP.UTF-8"
+
+
+def japanese_locale(session):
+    """What a process needs to run in ja_JP.UTF-8: the system's locale where it has one,
+    else one generated with localedef into the session's own folder (LOCPATH). Skips the
+    test where neither can be had."""
+    env = {"LC_ALL": JAPANESE, "LANG": JAPANESE, "LANGUAGE": "ja"}
+    have = harness.run(["locale", "-a"], harness.CALL_S).stdout.lower().replace("-", "").split()
+    if "ja_jp.utf8" in have:
+        return env
+    if not os.access("/usr/bin/localedef", os.X_OK):
+        harness.skip("no ja_JP.UTF-8 locale and no localedef to make one (Debian: locales)")
+    folder = session.work / "locale"
+    folder.mkdir(exist_ok=True)
+    made = harness.run(["localedef", "-i", "ja_JP", "-f", "UTF-8", str(folder / JAPANESE)], harness.CALL_S)
+    if made.returncode != 0 or not (folder / JAPANESE).is_dir():
+        harness.skip("localedef could not make ja_JP.UTF-8: %s" % (made.stderr or made.stdout)[-400:])
+    return dict(env, LOCPATH=str(folder))
 
 
 def normalised(text):
@@ -123,7 +146,7 @@ class SpeechRecorder:
 
 
 class Orca:
-    def __init__(self, session, speech, name="orca"):
+    def __init__(self, session, speech, name="orca", env=None):
         self.folder = session.work / name
         self.folder.mkdir()
         self.debug_log = self.folder / "debug.txt"
@@ -146,7 +169,7 @@ class Orca:
             "general": general, "keybindings": {}, "pronunciations": {},
             "profiles": {"default": {"profile": ["Default", "default"]}},
         }, indent=1), encoding="utf-8")
-        env = dict(session.env, SPEECHD_ADDRESS=speech.address())
+        env = dict(session.env, **(env or {}), SPEECHD_ADDRESS=speech.address())
         # Orca ends (--replace: kills) every other process named orca of the same user on
         # the machine, found with pgrep: another test's, anyone's. In a PID namespace of its
         # own, with its own /proc, it sees none but itself; --kill-child takes it along

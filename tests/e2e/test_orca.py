@@ -5,11 +5,18 @@ appear; after the run Tab reaches the results, read with their captions; the set
 window says its intro and each field's whole value; menus are read without their
 access-key decorations. Orca's debug log shows no deluge of events.
 
+Then, in one more session, as a Japanese user runs it: Orca in ja_JP.UTF-8, which asks
+speech-dispatcher for Japanese; flat review reads the whole main window right after the
+maxim; a manual run says each phase (its start, each flash awaiting Stop, a Stop queued
+between sets, the end); a refused key says why; Complete says it took effect; Orca's find
+with ASCII digits reaches the era table's row.
+
 What Orca says is compared blank-insensitively with the texts read from the program over
 AT-SPI, never with fixed numbers."""
 
 import harness
-from harness import TITLES
+from harness import TITLES, SETTINGS_FOCUS_ORDER
+from harness.driver import Copy, Mode, portable_copy
 from harness.atspi import Role, find_all, labels_by_caption, text
 
 import orca_session
@@ -115,7 +122,7 @@ def one_session(s, attempt):
         x.focus(main)
         heard.wait_for("設定", what="the Settings button, focused at the start")
         for expected in (["Start"], ["ウエイト1", "生まれた西暦"], ["ウエイト2", "生まれた月日"], ["ウエイト3", "特別な日"],
-                         ["ウエイト4", "抽選日"], ["Stop"], ["操作方法", "手 動"]):
+                         ["ウエイト4", "抽選日"], ["Stop"], ["操作方法", "手動"]):
             x.key("Tab")
             heard.wait_for(*expected, what="Tab to %s" % expected)
 
@@ -195,3 +202,138 @@ def one_session(s, attempt):
         if not stopped:
             orca.stop()
         speech.stop()
+
+
+# Flat review of the main window, from its top line down: what a sighted user sees there.
+# (Orca's flat review gives a group's options, not the group's own caption; Tab gives it.)
+REVIEWED = ["抽選予想ルーレット", "抽選予想番号", "１組", "LOTO Number 1", "本日のラッキー数字", "Start", "Stop",
+            "全自動", "手動", "生まれた西暦", "大切な人の記念日", "好きな数字", "設定", "31", "SORUVEKA"]
+REVIEW_LINES = 24
+REVIEW_LINE_S = 0.8
+# Orca's find dialog takes the focus from a window manager.
+FIND_DIALOG_S = 30
+
+
+def test_orca_in_japanese(a11y_desktop):
+    orca_session.need_screen_reader()
+    harness.need_tools("openbox")
+    s = a11y_desktop
+    missed = []
+    for attempt in range(1, ATTEMPTS + 1):
+        try:
+            japanese_session(s, attempt)
+            if missed:
+                print("passed in session %d after: %s" % (attempt, missed))
+            return
+        except harness.WaitTimeout as error:
+            missed.append("session %d: %s" % (attempt, error))
+            print("-- session %d missed: %s" % (attempt, error))
+    raise AssertionError("; ".join(missed))
+
+
+def japanese_session(s, attempt):
+    x = s.x
+    harness.step("Orca in ja_JP.UTF-8, a window manager for its find dialog (session %d)" % attempt)
+    speech = SpeechRecorder(s, "ja-speech-%d" % attempt)
+    orca = Orca(s, speech, "ja-orca-%d" % attempt, env=orca_session.japanese_locale(s))
+    wm = s.start(["openbox", "--sm-disable"], log="openbox-%d" % attempt)
+    app = None
+    try:
+        harness.wait_until(lambda: speech.lines() or (not orca.program.alive() and orca.program.output() + " "),
+                           orca_session.START_S, "Orca's first words")
+        assert orca.program.alive(), "Orca ended: %s" % orca.program.output()
+        heard = Listener(speech)
+        folder = portable_copy(s, "ja-app-%d" % attempt).parent
+        (folder / "Loto.dat").write_bytes(PROFILE)
+        app = Copy.launch(s, [folder / "soruveka"], cwd=folder)
+        harness.step("the maxim, in Japanese speech")
+        heard.wait_for(TITLES["maxim"], what="the maxim's title")
+        languages = {language for language, text in speech.lines() if TITLES["maxim"] in text}
+        assert languages == {"ja"}, "speech-dispatcher was asked for %s" % languages
+
+        harness.step("flat review reads the whole main window after the maxim")
+        app.pass_maxim()
+        x.focus(app.main)
+        heard.wait_for("設定", what="the Settings button, focused at the start")
+        x.key("KP_Subtract")
+        x.key(*["KP_Home"] * REVIEW_LINES)
+        harness.pause(1.0)
+        heard.mark()
+        # One line at a time: each line's speech cuts off the one before.
+        for _ in range(REVIEW_LINES):
+            x.key("KP_Prior")
+            harness.pause(REVIEW_LINE_S)
+        reviewed = heard.wait_for(*REVIEWED, what="flat review to read every caption, disc, group and option")
+        x.key("KP_Subtract")
+        print("flat review: %r" % reviewed)
+
+        harness.step("a manual run says each phase")
+        app.start_run(Mode.MANUAL)
+        heard.wait_for("手動で開始", what="the manual run's start")
+        heard.wait_for("１組　ストップ待ち", what="the first flash awaiting Stop")
+        frame = app.frame()
+        boxes = app.result_boxes()
+        x.key("space")
+        first = harness.wait_until(lambda: "LOTO" not in text(boxes[CAPTIONS[0]]) and text(boxes[CAPTIONS[0]]),
+                                   RUN_S, "the first set")
+        heard.wait_for(CAPTIONS[0], first, what="the first set said")
+        x.key("space")
+        heard.wait_for("ストップを予約しました", what="the Stop queued between sets")
+        second = harness.wait_until(lambda: "LOTO" not in text(boxes[CAPTIONS[1]]) and text(boxes[CAPTIONS[1]]),
+                                    RUN_S, "the second set")
+        said = heard.wait_for(CAPTIONS[1], second, what="the second set said")
+        assert not [t for t in said if "ストップ待ち" in t], "a queued Stop's set still asked for Stop: %s" % said
+        heard.wait_for("３組　ストップ待ち", what="the third flash awaiting Stop")
+        x.key("space")
+        lucky = app.wait_lucky_number(RUN_S)
+        heard.wait_for(LUCKY, lucky, "抽選終了", what="the lucky number and the run's end")
+        assert frame is not None
+
+        harness.step("a refused key says why; Complete says it took effect")
+        x.key("shift+Tab")
+        heard.wait_for("設定", what="Shift+Tab to the Settings button")
+        app.open_settings()
+        heard.wait_for(FIELDS[0][0], what="the first field")
+        field = app.fields()[0]
+        before = text(field)
+        x.key("a")
+        heard.wait_for("数字だけ入力できます", what="the word for a refused letter")
+        harness.pause(1.2)
+        x.type("１")
+        heard.wait_for("半角数字で入力してください", what="the word for a full-width digit")
+        assert text(field) == before, "the field took a refused key: %r" % text(field)
+        app.tab_to("設定完了", order=SETTINGS_FOCUS_ORDER)
+        heard.wait_for("設定完了", what="Tab to 設定完了")
+        x.key("space")
+        heard.wait_for("設定を反映しました", what="Complete's word")
+
+        harness.step("Orca's find with ASCII digits reaches the era table's row")
+        x.key("Tab")
+        heard.wait_for("西暦参照", what="Tab to 西暦参照")
+        x.key("Return")
+        app.window("gokan")
+        heard.wait_for("明治34年", "西暦1901年", what="the era table's first row with its eras")
+        x.key("Down")
+        heard.wait_for("明治35年", "西暦1902年", "昭和28年", "西暦1953年", what="the next row with its eras")
+        heard.mark()
+        x.key("KP_Delete")
+        # Orca's own dialog, in Orca's own words: whatever it says, once it speaks.
+        harness.wait_until(lambda: heard.new(), FIND_DIALOG_S, "Orca's find dialog")
+        harness.pause(1.0)
+        x.type("1975")
+        x.key("Return")
+        heard.wait_for("西暦1975年", what="Orca's find to reach the row of 1975")
+
+        harness.step("close every window")
+        x.close(app.window("gokan"))
+        app.gone("gokan")
+        app.close()
+    finally:
+        print("What Orca said (session %d):" % attempt)
+        for language, line in speech.lines():
+            print("  %s\t%s" % (language, line))
+        if app is not None and app.alive():
+            app.program.kill()
+        orca.stop()
+        speech.stop()
+        wm.kill()

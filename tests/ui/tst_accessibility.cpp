@@ -974,7 +974,7 @@ private slots:
                                                << QString();
     }
     // A box that informs is a dialog to a reader, one that warns an alert; its
-    // description is what it does not show (its text is its label's).
+    // description is its text, then what it does not show.
     void messageBoxRoles()
     {
         QFETCH(int, icon);
@@ -1003,7 +1003,7 @@ private slots:
         QCOMPARE(seenRole, role);
         QCOMPARE(name, u"題"_qs);
         QCOMPARE(shownText, u"一行目\n二行目"_qs);
-        QCOMPARE(description, note);
+        QCOMPARE(description, note.isEmpty() ? shownText : shownText + u'\n' + note);
     }
 
     // The guide's box tells a reader that closing it leaves the address on the clipboard.

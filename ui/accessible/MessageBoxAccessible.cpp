@@ -25,9 +25,16 @@ QString MessageBoxAccessible::text(QAccessible::Text t) const
     switch (t) {
     case QAccessible::Name:
         return box()->windowTitle();
-    case QAccessible::Description:
-        // Readers read a dialog's labels as it opens, and its description with them.
-        return box()->accessibleDescription();
+    case QAccessible::Description: {
+        // Readers give a dialog its description as it opens, and read its labels only
+        // when they hold three words or more, which Japanese text written without
+        // spaces never does: the text is the description, then the note.
+        QString described = box()->text();
+        const QString note = box()->accessibleDescription();
+        if (!note.isEmpty())
+            described += u'\n' + note;
+        return described;
+    }
     default:
         break;
     }
