@@ -388,8 +388,11 @@ void frmLOTO::onStopClicked() { m_run->stop(); }
 
 void frmLOTO::onSettingsClicked()
 {
-    frmSetting dlg(m_services, this);
-    dlg.exec();
+    // The settings window is this window's child: deleted while it is up, this
+    // window takes it along, and the pointer tells.
+    const QPointer<frmSetting> settings = new frmSetting(m_services, this);
+    settings->exec();
+    delete settings;
 }
 
 void frmLOTO::onExitTriggered() { close(); }
@@ -397,11 +400,15 @@ void frmLOTO::onExitTriggered() { close(); }
 void frmLOTO::onWinningGuideTriggered()
 {
     const QString address = WinningGuide::address();
+    const QPointer<frmLOTO> alive(this);
     {
         // A run stands still behind the box and goes on once it is closed.
         const RunHold hold(*m_run);
         m_services.toolkit.messageBox(this, WinningGuide::text(), WinningGuide::title(), Toolkit::BoxIcon::Information);
     }
+    // A window deleted while its box was up has nothing left to do.
+    if (!alive)
+        return;
     // The box has only OK, so every way of leaving it ends here.
     m_services.toolkit.clearClipboard();
     m_services.toolkit.setClipboardText(address);

@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -281,20 +282,24 @@ void frmSetting::onSaveTriggered()
 
 void frmSetting::onBloodTypeClicked()
 {
-    {
-        frmBrad window(m_services, m_fields[kBloodFieldIndex], this);
-        window.exec();
-    }
-    returnFromLookUp();
+    lookUp(new frmBrad(m_services, m_fields[kBloodFieldIndex], this));
 }
 
 void frmSetting::onEraTableClicked()
 {
-    {
-        frmgokan window(m_services, this);
-        window.exec();
-    }
-    returnFromLookUp();
+    lookUp(new frmgokan(m_services, this));
+}
+
+void frmSetting::lookUp(QDialog* window)
+{
+    // The look-up window is this window's child: deleted while it is up, this window
+    // takes it along, and the pointers tell.
+    const QPointer<frmSetting> alive(this);
+    const QPointer<QDialog> lookUpWindow(window);
+    lookUpWindow->exec();
+    delete lookUpWindow;
+    if (alive)
+        returnFromLookUp();
 }
 
 void frmSetting::returnFromLookUp()
