@@ -267,9 +267,11 @@ void frmSetting::onCompleteClicked()
 
 void frmSetting::onSaveTriggered()
 {
-    const ProfileTexts texts = fieldTexts();
-    m_services.toolkit.processEvents();
-    const SaveResult result = SaveProfile(m_services.modMain, texts);
+    // The save gives the event loop no turn until the file is written: a second Save,
+    // a Close, a look-up window or a key chosen meanwhile runs after it, never inside
+    // it, where it could close the window under the save or change the values that
+    // the save is about to apply.
+    const SaveResult result = SaveProfile(m_services.modMain, fieldTexts());
     if (result.ok)
         return;
     // Unlike Complete, a save that did not reach the disk must not pass unnoticed.
