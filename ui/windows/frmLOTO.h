@@ -141,6 +141,8 @@ private:
     QRegion m_frameRegion;
     QPointer<QWidget> m_focusBeforeRun;
     bool m_stopTookFocus = false;
-    // Last, so that it goes first: the run plays on the widgets above.
+    // The run plays on this window's widgets. They outlive it whatever the order of
+    // the members, as Qt deletes child widgets only after every member is gone; the
+    // destructor stops the run first, so that it never touches the window again.
     std::unique_ptr<RouletteRun> m_run;
 };
