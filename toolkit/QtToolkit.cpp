@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
 
@@ -95,14 +96,18 @@ private:
 
 void QtToolkit::messageBox(QWidget* parent, const QString& text, const QString& title, BoxIcon icon)
 {
-    QMessageBox box(shownIconOf(icon), title, withLabelLineBreaks(text), QMessageBox::Ok, parent);
+    // The box is the parent's child: deleted while the box is up, the parent takes
+    // it along, and the pointer tells.
+    const QPointer<QMessageBox> box =
+        new QMessageBox(shownIconOf(icon), title, withLabelLineBreaks(text), QMessageBox::Ok, parent);
     // No icon is set for the whole application, so the box takes one of its own.
-    box.setWindowIcon(parent != nullptr ? parent->window()->windowIcon() : m_boxIcon);
-    box.setTextFormat(Qt::PlainText);
-    box.setDefaultButton(QMessageBox::Ok);
+    box->setWindowIcon(parent != nullptr ? parent->window()->windowIcon() : m_boxIcon);
+    box->setTextFormat(Qt::PlainText);
+    box->setDefaultButton(QMessageBox::Ok);
     // Esc and the close box end the box as OK does; the answer is never looked at.
-    box.setEscapeButton(QMessageBox::Ok);
-    box.exec();
+    box->setEscapeButton(QMessageBox::Ok);
+    box->exec();
+    delete box;
 }
 
 void QtToolkit::clearClipboard()

@@ -25,7 +25,6 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
@@ -33,6 +32,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -388,8 +388,11 @@ void frmLOTO::onStopClicked() { m_run->stop(); }
 
 void frmLOTO::onSettingsClicked()
 {
-    frmSetting dlg(m_services, this);
-    dlg.exec();
+    // The settings window is this window's child: deleted while it is up, this
+    // window takes it along, and the pointer tells.
+    const QPointer<frmSetting> settings = new frmSetting(m_services, this);
+    settings->exec();
+    delete settings;
 }
 
 void frmLOTO::onExitTriggered() { close(); }
@@ -397,11 +400,15 @@ void frmLOTO::onExitTriggered() { close(); }
 void frmLOTO::onWinningGuideTriggered()
 {
     const QString address = WinningGuide::address();
+    const QPointer<frmLOTO> alive(this);
     {
         // A run stands still behind the box and goes on once it is closed.
         const RunHold hold(*m_run);
         m_services.toolkit.messageBox(this, WinningGuide::text(), WinningGuide::title(), Toolkit::BoxIcon::Information);
     }
+    // A window deleted while its box was up has nothing left to do.
+    if (!alive)
+        return;
     // The box has only OK, so every way of leaving it ends here.
     m_services.toolkit.clearClipboard();
     m_services.toolkit.setClipboardText(address);
@@ -430,6 +437,8 @@ void frmLOTO::setDiscBorderColor(int disc, quint32 color)
     // A run changes the discs thousands of times, faster than any reader can follow;
     // readers hear the net change when a set is shown.
     shape->setTelling(m_run && m_run->isRunning() ? DiscShape::Telling::Held : DiscShape::Telling::AtOnce);
+    if (shape->borderColor() != color)
+        markForFrame(shape);
     shape->setBorderColor(color);
 }
 
@@ -446,19 +455,35 @@ void frmLOTO::announceResult(const QLabel* caption, const QString& text)
 
 void frmLOTO::setDiscFillColor(int disc, quint32 color)
 {
-    m_discs.at(static_cast<std::size_t>(disc))->setFillColor(color);
+    DiscShape* shape = m_discs.at(static_cast<std::size_t>(disc));
+    if (shape->fillColor() != color)
+        markForFrame(shape);
+    shape->setFillColor(color);
 }
 
 void frmLOTO::setDiscStyles(int disc, FillStyle fillStyle, BorderStyle borderStyle)
 {
     DiscShape* shape = m_discs.at(static_cast<std::size_t>(disc));
+    if (shape->fillStyle() != fillStyle || shape->borderStyle() != borderStyle)
+        markForFrame(shape);
     shape->setFillStyle(fillStyle);
     shape->setBorderStyle(borderStyle);
 }
 
-// A control asked to repaint is marked for the next frame: a changed control has
-// marked itself already, and asking again costs nothing.
-void frmLOTO::repaintDisc(int disc) { m_discs.at(static_cast<std::size_t>(disc))->update(); }
+// A control asked to repaint is marked for the next frame, as every control whose
+// look a call of the run changes is; a changed control has asked Qt for a repaint
+// already, and asking again costs nothing.
+void frmLOTO::repaintDisc(int disc)
+{
+    DiscShape* shape = m_discs.at(static_cast<std::size_t>(disc));
+    shape->update();
+    markForFrame(shape);
+}
+
+void frmLOTO::markForFrame(const QWidget* control)
+{
+    m_frameRegion += QRect(control->mapTo(m_client, QPoint(0, 0)), control->size());
+}
 
 void frmLOTO::setResultText(int box, const QString& text)
 {
@@ -469,26 +494,36 @@ void frmLOTO::setResultText(int box, const QString& text)
     if (shown)
         tellDiscStates();
     m_resultBoxes.at(k)->setShownText(text);
+    markForFrame(m_resultBoxes.at(k));
     if (shown)
         announceResult(m_resultCaptions.at(k), text);
 }
 
-void frmLOTO::repaintResult(int box) { m_resultBoxes.at(static_cast<std::size_t>(box))->update(); }
+void frmLOTO::repaintResult(int box)
+{
+    SelectableLabel* label = m_resultBoxes.at(static_cast<std::size_t>(box));
+    label->update();
+    markForFrame(label);
+}
 
 void frmLOTO::showFrame()
 {
-    // The frame is the window's update request, delivered at once: one paint of
-    // every control marked since the last frame (the discs drawing their numbers)
-    // and one flush to the screen. Delivering the request that the marks posted,
-    // instead of painting beside it, leaves none behind to wake the event loop
-    // again for nothing.
-    m_enabledLooks.settle();
-    QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
+    // One repaint of the client area where controls were marked since the last
+    // frame: one paint of each (the discs drawing their numbers) and one flush to
+    // the screen, however many controls a step changed. The update request that
+    // their marks posted comes after it and finds nothing left to paint.
+    for (const QWidget* control : m_enabledLooks.settle())
+        markForFrame(control);
+    if (m_frameRegion.isEmpty())
+        return;
+    const QRegion region = std::exchange(m_frameRegion, QRegion());
+    m_client->repaint(region);
 }
 
 void frmLOTO::setLuckyText(const QString& text)
 {
     m_luckyNumberBox->setShownText(text);
+    markForFrame(m_luckyNumberBox);
     if (m_run && m_run->state() == RouletteRun::State::ShowLucky)
         announceResult(m_luckyCaption, text);
 }

@@ -7,6 +7,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QRegion>
 #include <array>
 #include <memory>
 
@@ -75,6 +76,8 @@ private:
     void onWinningGuideTriggered();
 
     QWidget* controlWidget(Control control) const;
+    // Adds a control whose look changed to the region that the next frame paints.
+    void markForFrame(const QWidget* control);
 
     // Keyboard focus around a run: the run disables the focused control, a manual
     // flash phase hands the focus to Stop, and the run's end gives it back.
@@ -134,8 +137,12 @@ private:
     // The run locks the controls again right after unlocking them between two
     // sets; they show the change only if it still holds at the next frame.
     EnabledLooks m_enabledLooks;
+    // Where the next frame paints, in the client area's coordinates.
+    QRegion m_frameRegion;
     QPointer<QWidget> m_focusBeforeRun;
     bool m_stopTookFocus = false;
-    // Last, so that it goes first: the run plays on the widgets above.
+    // The run plays on this window's widgets. They outlive it whatever the order of
+    // the members, as Qt deletes child widgets only after every member is gone; the
+    // destructor stops the run first, so that it never touches the window again.
     std::unique_ptr<RouletteRun> m_run;
 };

@@ -4,6 +4,7 @@
 #include "toolkit/Twips.h"
 #include "toolkit/WindowPlacement.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <QSize>
 #include <QString>
@@ -37,7 +38,12 @@ public:
         centred.append(&window);
         placeCentred(window, screenTwips);
     }
-    void processEvents() override { ++processEventsCalls; }
+    // Runs what is queued, as the program's toolkit does.
+    void processEvents() override
+    {
+        ++processEventsCalls;
+        QCoreApplication::processEvents();
+    }
     void beep() override { ++beeps; }
 
     QList<Box> boxes;
