@@ -10,7 +10,8 @@
 // timerfd watched by the event loop; on Windows a high-resolution waitable timer
 // (Windows 10 1803 and later). Where the system has neither, arming it does
 // nothing, so its owner keeps a millisecond timer beside it.
-// (NanosecondWake_unix.cpp / NanosecondWake_win.cpp)
+// The public side is NanosecondWake.cpp; the system's timer alone is per platform
+// (NanosecondWake_p.h, NanosecondWake_unix.cpp / NanosecondWake_win.cpp).
 class NanosecondWake : public QObject {
     Q_OBJECT
 public:
@@ -26,8 +27,12 @@ public:
 signals:
     void timeout();
 
+public:
+    // The system's timer and the event loop's watch on it (NanosecondWake_p.h);
+    // opaque outside this class.
+    class Timer;
+
 private:
-    class Timer;  // the system's timer and the event loop's watch on it
     void fired();
 
     std::unique_ptr<Timer> m_timer;

@@ -1,4 +1,4 @@
-#include "base/NanosecondWake.h"
+#include "base/NanosecondWake_p.h"
 
 #include <QSocketNotifier>
 
@@ -7,25 +7,22 @@
 #include <unistd.h>
 
 #include <cstdint>
-#endif
-
-#ifdef Q_OS_LINUX
 
 namespace {
+
 constexpr qint64 kNsPerSecond = 1000LL * 1000 * 1000;
-}  // namespace
 
 // A timerfd on CLOCK_MONOTONIC, the clock of QElapsedTimer and so of the program's waits.
-class NanosecondWake::Timer {
+class TimerFd final : public NanosecondWake::Timer {
 public:
-    Timer(int fd, QObject* owner) : m_fd(fd), m_notifier(static_cast<qintptr>(fd), QSocketNotifier::Read, owner) {}
-    ~Timer() { close(m_fd); }
-    Timer(const Timer&) = delete;
-    Timer& operator=(const Timer&) = delete;
+    TimerFd(int fd, QObject* owner) : m_fd(fd), m_notifier(static_cast<qintptr>(fd), QSocketNotifier::Read, owner) {}
+    ~TimerFd() override { close(m_fd); }
+    TimerFd(const TimerFd&) = delete;
+    TimerFd& operator=(const TimerFd&) = delete;
 
     QSocketNotifier& notifier() { return m_notifier; }
 
-    void arm(qint64 ns)
+    void arm(qint64 ns) override
     {
         itimerspec when{};
         // A zero value would disarm the timer; the earliest wake is one nanosecond.
@@ -35,15 +32,14 @@ public:
         timerfd_settime(m_fd, 0, &when, nullptr);
     }
 
-    void disarm()
+    void disarm() override
     {
         // Setting the timer also drops an expiry not yet read.
         const itimerspec never{};
         timerfd_settime(m_fd, 0, &never, nullptr);
     }
 
-    // Whether an expiry is there to be read: false when a stop or a new arming dropped it.
-    bool takeExpiry()
+    bool takeExpiry() override
     {
         std::uint64_t expirations = 0;
         return read(m_fd, &expirations, sizeof expirations) == static_cast<ssize_t>(sizeof expirations);
@@ -54,43 +50,23 @@ private:
     QSocketNotifier m_notifier;
 };
 
-NanosecondWake::NanosecondWake(QObject* parent) : QObject(parent)
+}  // namespace
+
+std::unique_ptr<NanosecondWake::Timer> NanosecondWake::Timer::create(NanosecondWake* owner)
 {
     const int fd = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
     if (fd < 0)
-        return;
-    m_timer = std::make_unique<Timer>(fd, this);
-    connect(&m_timer->notifier(), &QSocketNotifier::activated, this, &NanosecondWake::fired);
-}
-
-NanosecondWake::~NanosecondWake() = default;
-
-void NanosecondWake::start(qint64 ns)
-{
-    if (m_timer)
-        m_timer->arm(ns);
-}
-
-void NanosecondWake::stop()
-{
-    if (m_timer)
-        m_timer->disarm();
-}
-
-void NanosecondWake::fired()
-{
-    if (m_timer && m_timer->takeExpiry())
-        emit timeout();
+        return nullptr;
+    auto timer = std::make_unique<TimerFd>(fd, owner);
+    QObject::connect(&timer->notifier(), &QSocketNotifier::activated, owner, [owner] { notifyOwner(owner); });
+    return timer;
 }
 
 #else  // other Unix systems have no timer finer than the event loop's
 
-class NanosecondWake::Timer {};
-
-NanosecondWake::NanosecondWake(QObject* parent) : QObject(parent) {}
-NanosecondWake::~NanosecondWake() = default;
-void NanosecondWake::start(qint64 ns) { Q_UNUSED(ns); }
-void NanosecondWake::stop() {}
-void NanosecondWake::fired() {}
+std::unique_ptr<NanosecondWake::Timer> NanosecondWake::Timer::create(NanosecondWake*)
+{
+    return nullptr;
+}
 
 #endif

@@ -1,4 +1,4 @@
-#include "base/NanosecondWake.h"
+#include "base/NanosecondWake_p.h"
 
 #include <QWinEventNotifier>
 
@@ -14,26 +14,24 @@ constexpr DWORD CREATE_WAITABLE_TIMER_HIGH_RESOLUTION = 0x00000002;
 // SetWaitableTimer counts in 100-nanosecond units; a negative due time is relative.
 constexpr qint64 kNsPerTick = 100;
 
-}  // namespace
-
 // An auto-reset high-resolution waitable timer, watched by the event loop. Its
 // expiry reaches the owner as a posted event, so a stop or a new arming cannot take
 // back one already on its way; `m_armed` drops such a stale one.
-class NanosecondWake::Timer {
+class WaitableTimer final : public NanosecondWake::Timer {
 public:
-    Timer(HANDLE handle, QObject* owner) : m_handle(handle), m_notifier(handle, owner) {}
-    ~Timer()
+    WaitableTimer(HANDLE handle, QObject* owner) : m_handle(handle), m_notifier(handle, owner) {}
+    ~WaitableTimer() override
     {
         m_notifier.setEnabled(false);
         CancelWaitableTimer(m_handle);
         CloseHandle(m_handle);
     }
-    Timer(const Timer&) = delete;
-    Timer& operator=(const Timer&) = delete;
+    WaitableTimer(const WaitableTimer&) = delete;
+    WaitableTimer& operator=(const WaitableTimer&) = delete;
 
     QWinEventNotifier& notifier() { return m_notifier; }
 
-    void arm(qint64 ns)
+    void arm(qint64 ns) override
     {
         // Rounded up, so the wake never comes before the moment; the earliest is one tick.
         const qint64 ticks = qMax<qint64>((ns + kNsPerTick - 1) / kNsPerTick, 1);
@@ -43,14 +41,13 @@ public:
         m_armed = SetWaitableTimer(m_handle, &due, 0, nullptr, nullptr, FALSE) != 0;
     }
 
-    void disarm()
+    void disarm() override
     {
         CancelWaitableTimer(m_handle);
         m_armed = false;
     }
 
-    // Whether this expiry belongs to the present arming.
-    bool takeExpiry()
+    bool takeExpiry() override
     {
         const bool armed = m_armed;
         m_armed = false;
@@ -63,31 +60,14 @@ private:
     bool m_armed = false;
 };
 
-NanosecondWake::NanosecondWake(QObject* parent) : QObject(parent)
+}  // namespace
+
+std::unique_ptr<NanosecondWake::Timer> NanosecondWake::Timer::create(NanosecondWake* owner)
 {
     HANDLE handle = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, TIMER_ALL_ACCESS);
     if (handle == nullptr)
-        return;  // an older system: the owner's precise millisecond timer alone
-    m_timer = std::make_unique<Timer>(handle, this);
-    connect(&m_timer->notifier(), &QWinEventNotifier::activated, this, &NanosecondWake::fired);
-}
-
-NanosecondWake::~NanosecondWake() = default;
-
-void NanosecondWake::start(qint64 ns)
-{
-    if (m_timer)
-        m_timer->arm(ns);
-}
-
-void NanosecondWake::stop()
-{
-    if (m_timer)
-        m_timer->disarm();
-}
-
-void NanosecondWake::fired()
-{
-    if (m_timer && m_timer->takeExpiry())
-        emit timeout();
+        return nullptr;  // an older system: the owner's precise millisecond timer alone
+    auto timer = std::make_unique<WaitableTimer>(handle, owner);
+    QObject::connect(&timer->notifier(), &QWinEventNotifier::activated, owner, [owner] { notifyOwner(owner); });
+    return timer;
 }

@@ -20,6 +20,13 @@ function(soruveka_qt_unity_build)
     gui/kernel/qwindowsysteminterface.cpp
     gui/text/windows/qwindowsfontengine.cpp
     gui/util/qpkmhandler.cpp)
+  # The file dialog's private header defines UrlRole as a macro that its side bar uses
+  # as a name; the accessible widgets define a file-local childWidgets() as their
+  # neighbours do.
+  set(_Widgets
+    widgets/dialogs/qfiledialog.cpp
+    widgets/dialogs/qsidebar.cpp
+    widgets/accessible/qaccessiblewidgets.cpp)
   set(_QWindowsIntegrationPlugin
     plugins/platforms/windows/qwindowspointerhandler.cpp)
   foreach(_target Gui Widgets BundledHarfbuzz

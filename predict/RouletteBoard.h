@@ -16,7 +16,16 @@
 class RouletteBoard {
 public:
     // The controls that a run locks and unlocks.
-    enum class Control { comStart, comStop, comSet, frWeit0, frWeit1, frWeit2, frWeit3, Frame1 };
+    enum class Control {
+        startButton,     // comStart
+        stopButton,      // comStop
+        settingsButton,  // comSet
+        weightGroup0,    // frWeit(0) to frWeit(3)
+        weightGroup1,
+        weightGroup2,
+        weightGroup3,
+        modeGroup,       // Frame1
+    };
 
     static constexpr quint32 kBlue = 0xFF0000;  // 0x00BBGGRR
     static constexpr quint32 kRed = 0x0000FF;

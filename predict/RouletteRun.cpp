@@ -12,12 +12,12 @@ namespace {
 using Control = RouletteBoard::Control;
 
 // The order in which a run locks and unlocks the controls.
-constexpr std::array kLockOrder{Control::comStart, Control::comStop, Control::comSet,
-                                Control::frWeit0,  Control::frWeit1, Control::frWeit2,
-                                Control::frWeit3,  Control::Frame1};
-constexpr std::array kUnlockOrder{Control::comStart, Control::comSet,  Control::comStop,
-                                  Control::frWeit0,  Control::frWeit1, Control::frWeit2,
-                                  Control::frWeit3,  Control::Frame1};
+constexpr std::array kLockOrder{Control::startButton,  Control::stopButton,   Control::settingsButton,
+                                Control::weightGroup0, Control::weightGroup1, Control::weightGroup2,
+                                Control::weightGroup3, Control::modeGroup};
+constexpr std::array kUnlockOrder{Control::startButton,  Control::settingsButton, Control::stopButton,
+                                  Control::weightGroup0, Control::weightGroup1,   Control::weightGroup2,
+                                  Control::weightGroup3, Control::modeGroup};
 
 // Further disc styles set at the start of a run.
 constexpr FillStyle kRunFillStyle = FillStyle::Solid;
@@ -233,7 +233,7 @@ void RouletteRun::beginSet()
 void RouletteRun::beginFlashCycle()
 {
     ++m_cycle;
-    m_board.setControlEnabled(Control::comStop, !m_board.isFullyAutomatic());
+    m_board.setControlEnabled(Control::stopButton, !m_board.isFullyAutomatic());
     latchStop();
     m_random.Reseed(m_clock.SecondsOfDay());
     for (int& number : m_flashNumbers)

@@ -133,7 +133,7 @@ public:
         calls << BoardCall::mode(automatic);
         for (int c = 0; c < cycles; ++c) {
             marks.cycleStarts << calls.size();
-            calls << BoardCall::mode(automatic) << BoardCall::enable(Control::comStop, !automatic);
+            calls << BoardCall::mode(automatic) << BoardCall::enable(Control::stopButton, !automatic);
             std::array<int, 8> numbers{};
             for (int& n : numbers)
                 n = DrawNumber(m_twin);
@@ -151,8 +151,8 @@ public:
         marks.revealed = calls.size();
         calls << BoardCall::result(k - 1, FormatSet(marks.set)) << BoardCall::repaintBox(k - 1);
         marks.unlocked = calls.size();
-        for (Control c : {Control::comStart, Control::comSet, Control::comStop, Control::frWeit0, Control::frWeit1,
-                          Control::frWeit2, Control::frWeit3, Control::Frame1})
+        for (Control c : {Control::startButton, Control::settingsButton, Control::stopButton, Control::weightGroup0,
+                          Control::weightGroup1, Control::weightGroup2, Control::weightGroup3, Control::modeGroup})
             calls << BoardCall::enable(c, true);
         sets << marks;
     }
@@ -175,8 +175,8 @@ public:
 private:
     void lock()
     {
-        for (Control c : {Control::comStart, Control::comStop, Control::comSet, Control::frWeit0, Control::frWeit1,
-                          Control::frWeit2, Control::frWeit3, Control::Frame1})
+        for (Control c : {Control::startButton, Control::stopButton, Control::settingsButton, Control::weightGroup0,
+                          Control::weightGroup1, Control::weightGroup2, Control::weightGroup3, Control::modeGroup})
             calls << BoardCall::enable(c, false);
     }
 
@@ -248,7 +248,7 @@ void tst_RouletteRun::runManual(Rig& rig, const QList<Press>& presses)
         for (qsizetype i = 0; i < presses.size(); ++i) {
             if (!done[i] && matches(presses[i], *rig.run)) {
                 if (rig.run->state() == State::Flash)
-                    QVERIFY2(rig.board.isEnabled(Control::comStop), "Stop is usable in manual mode");
+                    QVERIFY2(rig.board.isEnabled(Control::stopButton), "Stop is usable in manual mode");
                 rig.run->stop();
                 done[i] = true;
             }
@@ -383,7 +383,7 @@ void tst_RouletteRun::chaseMovesBeforeItsFirstWait()
     QCOMPARE(rig.run->state(), State::Flash);
     // After the last wait the flash phase follows at once: lock, mode, then the first cycle.
     const QList<BoardCall>& flashBegins = rig.board.calls();
-    QCOMPARE(flashBegins.at(0), BoardCall::enable(Control::comStart, false));
+    QCOMPARE(flashBegins.at(0), BoardCall::enable(Control::startButton, false));
     QCOMPARE(flashBegins.at(8), BoardCall::mode(true));
     QCOMPARE(flashBegins.at(9), BoardCall::mode(true));
     for (qsizetype i = 0; i < 10; ++i)
@@ -646,11 +646,11 @@ void tst_RouletteRun::modeReadAgainInEveryCycle()
     rig.run->start();
     while (rig.run->flashCycle() < 2)
         rig.step();
-    QVERIFY(rig.board.isEnabled(Control::comStop));
+    QVERIFY(rig.board.isEnabled(Control::stopButton));
     rig.board.setFullyAutomatic(true);
     while (rig.run->flashCycle() < 3)
         rig.step();
-    QVERIFY(!rig.board.isEnabled(Control::comStop));
+    QVERIFY(!rig.board.isEnabled(Control::stopButton));
     while (rig.run->flashCycle() < 80)  // far past 3 s, yet Stop_Flag is still false
         rig.step();
     QCOMPARE(rig.run->currentSet(), 1);

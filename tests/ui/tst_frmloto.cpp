@@ -151,7 +151,7 @@ private slots:
         QCOMPARE(m_modMain.Brad_Flag, false);
         QCOMPARE(w.palette().color(QPalette::Window), QColor(0xC0, 0xFF, 0xC0));
         QCOMPARE(m_toolkit.centred, QList<QWidget*>{&w});
-        QCOMPARE(w.Stop_Flag(), false);
+        QCOMPARE(w.isStopFlagSet(), false);
     }
 
     void clientAreaIsFixed()
@@ -391,14 +391,14 @@ private slots:
     {
         QTest::addColumn<Control>("control");
         QTest::addColumn<QString>("name");
-        QTest::newRow("comStart") << Control::comStart << u"comStart"_qs;
-        QTest::newRow("comStop") << Control::comStop << u"comStop"_qs;
-        QTest::newRow("comSet") << Control::comSet << u"comSet"_qs;
-        QTest::newRow("frWeit0") << Control::frWeit0 << u"frWeit(0)"_qs;
-        QTest::newRow("frWeit1") << Control::frWeit1 << u"frWeit(1)"_qs;
-        QTest::newRow("frWeit2") << Control::frWeit2 << u"frWeit(2)"_qs;
-        QTest::newRow("frWeit3") << Control::frWeit3 << u"frWeit(3)"_qs;
-        QTest::newRow("Frame1") << Control::Frame1 << u"Frame1"_qs;
+        QTest::newRow("comStart") << Control::startButton << u"comStart"_qs;
+        QTest::newRow("comStop") << Control::stopButton << u"comStop"_qs;
+        QTest::newRow("comSet") << Control::settingsButton << u"comSet"_qs;
+        QTest::newRow("frWeit0") << Control::weightGroup0 << u"frWeit(0)"_qs;
+        QTest::newRow("frWeit1") << Control::weightGroup1 << u"frWeit(1)"_qs;
+        QTest::newRow("frWeit2") << Control::weightGroup2 << u"frWeit(2)"_qs;
+        QTest::newRow("frWeit3") << Control::weightGroup3 << u"frWeit(3)"_qs;
+        QTest::newRow("Frame1") << Control::modeGroup << u"Frame1"_qs;
     }
     void boardControls()
     {
@@ -688,7 +688,7 @@ private slots:
     {
         frmLOTO& w = window();
         find<QPushButton>(QStringLiteral(u"comStop"))->click();
-        QVERIFY(w.Stop_Flag());
+        QVERIFY(w.isStopFlagSet());
     }
 
 
@@ -912,7 +912,7 @@ private slots:
         stop->click();
         QVERIFY(advanceUntil(w, [&] { return w.run().state() == RouletteRun::State::Pause; }));
         QCOMPARE(w.run().currentSet(), 1);
-        QVERIFY(w.Stop_Flag());
+        QVERIFY(w.isStopFlagSet());
         w.close();
         QVERIFY(!w.run().isRunning());
     }

@@ -104,7 +104,7 @@ private slots:
             QVERIFY(press(stopKey));
             QVERIFY(advanceUntil(w, [&] { return w.run().state() != RouletteRun::State::Flash; }));
             QCOMPARE(w.run().currentSet(), set);
-            QVERIFY(w.Stop_Flag());
+            QVERIFY(w.isStopFlagSet());
             QVERIFY(!text(w, QStringLiteral(u"lbansbox(%1)").arg(set - 1)).startsWith(u"LOTO"));
         }
         QVERIFY(advanceUntil(w, [&] { return !w.run().isRunning(); }));
@@ -197,7 +197,7 @@ private slots:
         QVERIFY(press(Qt::Key_Return));
         QCOMPARE(clicks, 1);
         QCOMPARE(w.run().isRunning(), button == u"comStart"_qs);
-        QCOMPARE(w.Stop_Flag(), button == u"comStop"_qs);
+        QCOMPARE(w.isStopFlagSet(), button == u"comStop"_qs);
         QCOMPARE(opened, button == u"comSet"_qs);
         w.run().abort();
     }

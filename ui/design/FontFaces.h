@@ -3,7 +3,8 @@
 #include <QStringList>
 
 // The installed faces that stand in for the faces the window designs name, best
-// first, as this platform has them (FontFaces_unix.cpp / FontFaces_win.cpp). Every
+// first, as this platform has them (the Japanese faces in FontFaces_unix.cpp /
+// FontFaces_win.cpp; the serif faces, alike on both, in FontFaces.cpp). Every
 // list ends in faces that hold Japanese, so that no text shows as boxes where any
 // of them is installed.
 

@@ -12,8 +12,3 @@ QStringList fixedPitchGothicFaces()
     return {QStringLiteral(u"IPAGothic"), QStringLiteral(u"IPAゴシック"), QStringLiteral(u"Noto Sans Mono CJK JP"),
             QStringLiteral(u"VL Gothic"), QStringLiteral(u"TakaoGothic")};
 }
-
-QStringList serifStandIns()
-{
-    return {QStringLiteral(u"Liberation Serif"), QStringLiteral(u"Tinos"), QStringLiteral(u"DejaVu Serif")};
-}

@@ -18,9 +18,3 @@ QStringList fixedPitchGothicFaces()
     return {QStringLiteral(u"ＭＳ ゴシック"), QStringLiteral(u"MS Gothic"), QStringLiteral(u"BIZ UDGothic"),
             QStringLiteral(u"IPAGothic"), QStringLiteral(u"Noto Sans Mono CJK JP"), QStringLiteral(u"VL Gothic")};
 }
-
-QStringList serifStandIns()
-{
-    // Times New Roman is on every Windows; these are for Wine without it.
-    return {QStringLiteral(u"Liberation Serif"), QStringLiteral(u"Tinos"), QStringLiteral(u"DejaVu Serif")};
-}

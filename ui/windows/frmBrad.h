@@ -32,33 +32,45 @@ public:
 
 private:
     void buildControls();
-    void Form_Load();
-    void opABO_Click(int k);
-    void opABO_1_Click(int g);
-    void opABO_2_Click(int g);
-    void opRH_Click(int j);
-    void Command1_Click();
+    void onLoad();
+    void onAboToggled(int k);
+    void onAGenotypeToggled(int g);
+    void onBGenotypeToggled(int g);
+    void onRhToggled(int j);
+    void onCopyCodeClicked();
 
     std::optional<BloodTypeTable::Rh> selectedRh() const;
     // Writes the code for the chosen Rh type; with no Rh type chosen the caption stays.
     void writeCode(BloodTypeTable::Abo abo, BloodTypeTable::Genotype genotype, std::optional<BloodTypeTable::Rh> rh);
     void writeCode(int code);
 
+    // Member                 object name
+    // m_aboFrame             Frame1
+    // m_rhFrame              Frame2
+    // m_genotypeFrames[f]    Frame3(f): A, B
+    // m_aboOptions[k]        opABO(k)
+    // m_aGenotypeOptions[g]  opABO_1(g)
+    // m_bGenotypeOptions[g]  opABO_2(g)
+    // m_rhOptions[j]         opRH(j)
+    // m_codeCaption          Label1
+    // m_instruction          Label2
+    // m_codeBox              lbBrad
+    // m_copyCodeButton       Command1
     AppServices m_services;
     QLineEdit* m_bloodField = nullptr;
-    QGroupBox* m_Frame1 = nullptr;
-    QGroupBox* m_Frame2 = nullptr;
-    std::array<QGroupBox*, 2> m_Frame3{};
-    std::array<QRadioButton*, 4> m_opABO{};
-    std::array<QRadioButton*, 2> m_opABO_1{};
-    std::array<QRadioButton*, 2> m_opABO_2{};
-    std::array<QRadioButton*, BloodTypeTable::kRhCount> m_opRH{};
+    QGroupBox* m_aboFrame = nullptr;
+    QGroupBox* m_rhFrame = nullptr;
+    std::array<QGroupBox*, 2> m_genotypeFrames{};
+    std::array<QRadioButton*, 4> m_aboOptions{};
+    std::array<QRadioButton*, 2> m_aGenotypeOptions{};
+    std::array<QRadioButton*, 2> m_bGenotypeOptions{};
+    std::array<QRadioButton*, BloodTypeTable::kRhCount> m_rhOptions{};
     QButtonGroup* m_aboGroup = nullptr;
     QButtonGroup* m_aGenotypeGroup = nullptr;
     QButtonGroup* m_bGenotypeGroup = nullptr;
     QButtonGroup* m_rhGroup = nullptr;
-    QLabel* m_Label1 = nullptr;
-    QLabel* m_Label2 = nullptr;
-    SelectableLabel* m_lbBrad = nullptr;
-    QPushButton* m_Command1 = nullptr;
+    QLabel* m_codeCaption = nullptr;
+    QLabel* m_instruction = nullptr;
+    SelectableLabel* m_codeBox = nullptr;
+    QPushButton* m_copyCodeButton = nullptr;
 };

@@ -49,37 +49,37 @@ constexpr double kLuckyPt = 20.25;
 constexpr double kButtonPt = 12.0;
 constexpr double kDiscNumberPt = 12.0;
 
-constexpr int kLabel7Left = 300, kLabel7Top = 210;
-constexpr int kLabel1Left = 5370, kLabel1Top = 210;
+constexpr int kRouletteHeadingLeft = 300, kRouletteHeadingTop = 210;
+constexpr int kResultsHeadingLeft = 5370, kResultsHeadingTop = 210;
 constexpr std::array<int, 3> kRowNameTop{810, 1395, 1980};
 constexpr int kRowNameLeft = 4995;
 constexpr std::array<Place, 3> kResultPlace{{{5460, 660, 2700, 480}, {5460, 1260, 2700, 465}, {5460, 1875, 2700, 450}}};
-constexpr int kLabel5Left = 5100, kLabel5Top = 2670;
-constexpr Place kLabel6Place{7515, 2565, 660, 540};
-constexpr Place kImage1Place{5595, 2925, 3000, 1500};
+constexpr int kLuckyCaptionLeft = 5100, kLuckyCaptionTop = 2670;
+constexpr Place kLuckyNumberBoxPlace{7515, 2565, 660, 540};
+constexpr Place kLogoPlace{5595, 2925, 3000, 1500};
 
-constexpr Place kComStartPlace{525, 4455, 1260, 1260};
-constexpr Place kComStopPlace{525, 5940, 1260, 1260};
-constexpr Place kComSetPlace{2010, 5955, 1260, 1260};
-constexpr Place kFrame1Place{2010, 4425, 1260, 1260};
-constexpr std::array<OptionDesign, 2> kOption2{{{u"全自動", {200, 255, 975, 420}}, {u"手　動", {195, 750, 975, 420}}}};
-constexpr int kOption2AtStart = 1;
+constexpr Place kStartButtonPlace{525, 4455, 1260, 1260};
+constexpr Place kStopButtonPlace{525, 5940, 1260, 1260};
+constexpr Place kSettingsButtonPlace{2010, 5955, 1260, 1260};
+constexpr Place kModeGroupPlace{2010, 4425, 1260, 1260};
+constexpr std::array<OptionDesign, 2> kModeOptions{{{u"全自動", {200, 255, 975, 420}}, {u"手　動", {195, 750, 975, 420}}}};
+constexpr int kModeAtStart = 1;
 
-constexpr std::array<Place, kWeightGroups> kFrWeitPlace{
+constexpr std::array<Place, kWeightGroups> kWeightGroupPlace{
     {{3960, 4365, 2140, 1395}, {6240, 4365, 2140, 1395}, {3960, 5835, 2140, 1395}, {6240, 5835, 2140, 1395}}};
-constexpr std::array<const char16_t*, kWeightGroups> kFrWeitCaption{u"ウエイト１", u"ウエイト２", u"ウエイト３", u"ウエイト４"};
-constexpr std::array<std::array<OptionDesign, kWeightOptions>, kWeightGroups> kOpWeit{{
+constexpr std::array<const char16_t*, kWeightGroups> kWeightGroupCaption{u"ウエイト１", u"ウエイト２", u"ウエイト３", u"ウエイト４"};
+constexpr std::array<std::array<OptionDesign, kWeightOptions>, kWeightGroups> kWeightOptionDesigns{{
     {{{u"生まれた西暦", {200, 330, 1440, 255}}, {u"生まれた月日", {200, 630, 1440, 255}}, {u"あなたの記念日", {200, 930, 1635, 255}}}},
     {{{u"生まれた西暦", {200, 330, 1425, 255}}, {u"生まれた月日", {200, 630, 1470, 255}}, {u"大切な人の記念日", {210, 930, 1815, 255}}}},
     {{{u"生まれた西暦", {200, 330, 1530, 255}}, {u"特別な日", {200, 630, 1215, 255}}, {u"血液型", {200, 930, 915, 255}}}},
     {{{u"抽選日", {200, 330, 930, 255}}, {u"血液型", {200, 630, 975, 255}}, {u"好きな数字", {200, 930, 1230, 255}}}},
 }};
-constexpr WeightChoices kOpWeitAtStart{0, 1, 1, 0};
+constexpr WeightChoices kWeightsAtStart{0, 1, 1, 0};
 
 // Access key first, then the half-width kana that the same key types in kana input.
-constexpr char16_t kMnuFile[] = u"ファイル(&Fﾊ)";
-constexpr char16_t kMnuEnd[] = u"終了(&Xｻ)";
-constexpr char16_t kMnuLoto[] = u"宝くじ当選番号案内(&Lﾘ)";
+constexpr char16_t kFileMenuText[] = u"ファイル(&Fﾊ)";
+constexpr char16_t kExitText[] = u"終了(&Xｻ)";
+constexpr char16_t kWinningGuideText[] = u"宝くじ当選番号案内(&Lﾘ)";
 
 
 QString fromUtf16(const char16_t* chars) { return QString::fromUtf16(chars); }
@@ -144,8 +144,8 @@ frmLOTO::frmLOTO(const AppServices& services, QWidget* parent, RouletteRun::Driv
     m_run = std::make_unique<RouletteRun>(*this, m_services.clock, m_services.random,
                                           [this] { return m_services.modMain.Prof_Data; }, drive);
     connect(m_run.get(), &RouletteRun::finished, this, &frmLOTO::restoreFocusAfterRun);
-    Form_Load();
-    m_comSet->setFocus(Qt::OtherFocusReason);
+    onLoad();
+    m_settingsButton->setFocus(Qt::OtherFocusReason);
 }
 
 frmLOTO::~frmLOTO()
@@ -165,7 +165,7 @@ void frmLOTO::buildUpperHalf(QWidget* client)
     placeAt(light, kLine1Light);
 
     captionLabel(client, QStringLiteral(u"Label7"), QStringLiteral(u"抽選予想ルーレット"), gothicFont(kHeadingPt, true),
-                 kLabel7Left, kLabel7Top);
+                 kRouletteHeadingLeft, kRouletteHeadingTop);
 
     // The numbers first, then the discs, which draw them. Only the discs ever
     // change; above the numbers, a changed disc has fewer controls over it for Qt
@@ -177,7 +177,7 @@ void frmLOTO::buildUpperHalf(QWidget* client)
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         // The disc already tells its number to screen readers.
         FilteredArea::leaveOut(label);
-        m_lbNo[static_cast<std::size_t>(i)] = label;
+        m_discLabels[static_cast<std::size_t>(i)] = label;
     }
     for (int i = 0; i < kDiscCount; ++i) {
         auto* disc = new DiscShape(client);
@@ -191,12 +191,12 @@ void frmLOTO::buildUpperHalf(QWidget* client)
         disc->setAccessibleName(QString::number(i + 1));
         // Nothing but the client area's plain colour lies under a disc.
         disc->setGround(DiscShape::Ground::PlainWindow);
-        disc->setCaption(m_lbNo[static_cast<std::size_t>(i)]);
-        m_shLOTO_No[static_cast<std::size_t>(i)] = disc;
+        disc->setCaption(m_discLabels[static_cast<std::size_t>(i)]);
+        m_discs[static_cast<std::size_t>(i)] = disc;
     }
 
     captionLabel(client, QStringLiteral(u"Label1"), QStringLiteral(u"抽選予想番号"), gothicFont(kHeadingPt, true),
-                 kLabel1Left, kLabel1Top);
+                 kResultsHeadingLeft, kResultsHeadingTop);
     const std::array<QString, 3> rowNames{QStringLiteral(u"１組"), QStringLiteral(u"２組"), QStringLiteral(u"３組")};
     std::array<QLabel*, kResultBoxes>& rowLabels = m_resultCaptions;
     for (int i = 0; i < 3; ++i)
@@ -205,24 +205,24 @@ void frmLOTO::buildUpperHalf(QWidget* client)
                          gothicFont(kRowNamePt), kRowNameLeft, kRowNameTop[static_cast<std::size_t>(i)]);
     for (int i = 0; i < kResultBoxes; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        m_lbansbox[k] = boxLabel(client, indexedName(u"lbansbox", i), resultStartText(i),
+        m_resultBoxes[k] = boxLabel(client, indexedName(u"lbansbox", i), resultStartText(i),
                                  serifFont(kResultPt, true, true), kResultPlace[k], kResultTextColor[k]);
         // The buddy is what a screen reader gives as the box's labelled-by relation.
-        rowLabels[k]->setBuddy(m_lbansbox[k]);
+        rowLabels[k]->setBuddy(m_resultBoxes[k]);
     }
-    m_Label5 = captionLabel(client, QStringLiteral(u"Label5"), QStringLiteral(u"本日のラッキー数字"),
-                                        gothicFont(kHeadingPt, true), kLabel5Left, kLabel5Top);
-    m_Label6 = boxLabel(client, QStringLiteral(u"Label6"), QString::fromUtf16(kLuckyStartText), serifFont(kLuckyPt, true),
-                        kLabel6Place, kLuckyTextColor);
-    m_Label5->setBuddy(m_Label6);
+    m_luckyCaption = captionLabel(client, QStringLiteral(u"Label5"), QStringLiteral(u"本日のラッキー数字"),
+                                  gothicFont(kHeadingPt, true), kLuckyCaptionLeft, kLuckyCaptionTop);
+    m_luckyNumberBox = boxLabel(client, QStringLiteral(u"Label6"), QString::fromUtf16(kLuckyStartText),
+                                serifFont(kLuckyPt, true), kLuckyNumberBoxPlace, kLuckyTextColor);
+    m_luckyCaption->setBuddy(m_luckyNumberBox);
 
     m_announcer = new Announcer(client);
     m_announcer->setObjectName(QStringLiteral(u"announcer"));
 
-    m_Image1 = new LogoLabel(colorFromBgr(ModMain::kDefaultBackColor), client);
-    m_Image1->setObjectName(QStringLiteral(u"Image1"));
-    m_Image1->setAccessibleName(QStringLiteral(u"SORUVEKA"));
-    placeAt(m_Image1, kImage1Place);
+    m_logo = new LogoLabel(colorFromBgr(ModMain::kDefaultBackColor), client);
+    m_logo->setObjectName(QStringLiteral(u"Image1"));
+    m_logo->setAccessibleName(QStringLiteral(u"SORUVEKA"));
+    placeAt(m_logo, kLogoPlace);
 }
 
 void frmLOTO::buildLowerHalf(QWidget* client)
@@ -235,8 +235,8 @@ void frmLOTO::buildLowerHalf(QWidget* client)
         placeAt(b, place);
         return b;
     };
-    m_comStart = button(QStringLiteral(u"comStart"), QStringLiteral(u"Start"), serifFont(kButtonPt, true), kComStartPlace);
-    m_comStop = button(QStringLiteral(u"comStop"), QStringLiteral(u"Stop"), serifFont(kButtonPt, true), kComStopPlace);
+    m_startButton = button(QStringLiteral(u"comStart"), QStringLiteral(u"Start"), serifFont(kButtonPt, true), kStartButtonPlace);
+    m_stopButton = button(QStringLiteral(u"comStop"), QStringLiteral(u"Stop"), serifFont(kButtonPt, true), kStopButtonPlace);
 
     auto option = [](QWidget* frame, const QString& name, const OptionDesign& design) {
         auto* o = new QRadioButton(fromUtf16(design.caption), frame);
@@ -246,94 +246,96 @@ void frmLOTO::buildLowerHalf(QWidget* client)
         return o;
     };
 
-    m_Frame1 = new QGroupBox(QStringLiteral(u"操作方法"), client);
-    m_Frame1->setObjectName(QStringLiteral(u"Frame1"));
-    m_Frame1->setAccessibleName(m_Frame1->title());
-    placeAt(m_Frame1, kFrame1Place);
-    m_Option2Group = new QButtonGroup(this);
-    m_Option2Group->setObjectName(QStringLiteral(u"Option2"));
+    m_modeGroup = new QGroupBox(QStringLiteral(u"操作方法"), client);
+    m_modeGroup->setObjectName(QStringLiteral(u"Frame1"));
+    m_modeGroup->setAccessibleName(m_modeGroup->title());
+    placeAt(m_modeGroup, kModeGroupPlace);
+    m_modeButtonGroup = new QButtonGroup(this);
+    m_modeButtonGroup->setObjectName(QStringLiteral(u"Option2"));
     for (int i = 0; i < 2; ++i) {
-        auto* o = option(m_Frame1, indexedName(u"Option2", i), kOption2[static_cast<std::size_t>(i)]);
-        m_Option2[static_cast<std::size_t>(i)] = o;
-        m_Option2Group->addButton(o, i);
+        auto* o = option(m_modeGroup, indexedName(u"Option2", i), kModeOptions[static_cast<std::size_t>(i)]);
+        m_modeOptions[static_cast<std::size_t>(i)] = o;
+        m_modeButtonGroup->addButton(o, i);
     }
-    m_Option2[kOption2AtStart]->setChecked(true);
+    m_modeOptions[kModeAtStart]->setChecked(true);
 
-    m_comSet = button(QStringLiteral(u"comSet"), QStringLiteral(u"設定"), gothicFont(kButtonPt, true), kComSetPlace);
+    m_settingsButton =
+        button(QStringLiteral(u"comSet"), QStringLiteral(u"設定"), gothicFont(kButtonPt, true), kSettingsButtonPlace);
 
     for (int g = 0; g < kWeightGroups; ++g) {
         const auto gk = static_cast<std::size_t>(g);
-        auto* frame = new QGroupBox(fromUtf16(kFrWeitCaption[gk]), client);
+        auto* frame = new QGroupBox(fromUtf16(kWeightGroupCaption[gk]), client);
         frame->setObjectName(indexedName(u"frWeit", g));
         frame->setAccessibleName(frame->title());
-        placeAt(frame, kFrWeitPlace[gk]);
-        m_frWeit[gk] = frame;
+        placeAt(frame, kWeightGroupPlace[gk]);
+        m_weightGroups[gk] = frame;
         auto* group = new QButtonGroup(this);
         group->setObjectName(QStringLiteral(u"opWeit%1").arg(g + 1));
-        m_opWeitGroup[gk] = group;
+        m_weightButtonGroups[gk] = group;
         for (int i = 0; i < kWeightOptions; ++i) {
             const QString name = QStringLiteral(u"opWeit%1(%2)").arg(g + 1).arg(i);
-            auto* o = option(frame, name, kOpWeit[gk][static_cast<std::size_t>(i)]);
-            m_opWeit[gk][static_cast<std::size_t>(i)] = o;
+            auto* o = option(frame, name, kWeightOptionDesigns[gk][static_cast<std::size_t>(i)]);
+            m_weightOptions[gk][static_cast<std::size_t>(i)] = o;
             group->addButton(o, i);
         }
-        m_opWeit[gk][static_cast<std::size_t>(kOpWeitAtStart[gk])]->setChecked(true);
+        m_weightOptions[gk][static_cast<std::size_t>(kWeightsAtStart[gk])]->setChecked(true);
     }
 
     for (QButtonGroup* group : std::array<QButtonGroup*, kWeightGroups + 1>{
-             m_opWeitGroup[0], m_opWeitGroup[1], m_opWeitGroup[2], m_opWeitGroup[3], m_Option2Group})
+             m_weightButtonGroups[0], m_weightButtonGroups[1], m_weightButtonGroups[2], m_weightButtonGroups[3],
+             m_modeButtonGroup})
         OptionTabStop::follow(group);
 
-    connect(m_comStart, &QPushButton::clicked, this, &frmLOTO::comStart_Click);
-    connect(m_comStop, &QPushButton::clicked, this, &frmLOTO::comStop_Click);
-    connect(m_comSet, &QPushButton::clicked, this, &frmLOTO::comSet_Click);
+    connect(m_startButton, &QPushButton::clicked, this, &frmLOTO::onStartClicked);
+    connect(m_stopButton, &QPushButton::clicked, this, &frmLOTO::onStopClicked);
+    connect(m_settingsButton, &QPushButton::clicked, this, &frmLOTO::onSettingsClicked);
 }
 
 void frmLOTO::buildMenu()
 {
-    m_mnu_file = menuBar()->addMenu(fromUtf16(kMnuFile));
-    m_mnu_file->setObjectName(QStringLiteral(u"mnu_file"));
-    m_mnu_file->menuAction()->setObjectName(QStringLiteral(u"mnu_file"));
-    m_mnu_End = m_mnu_file->addAction(fromUtf16(kMnuEnd));
-    m_mnu_End->setObjectName(QStringLiteral(u"mnu_End"));
-    m_mnu_Loto = menuBar()->addAction(fromUtf16(kMnuLoto));
-    m_mnu_Loto->setObjectName(QStringLiteral(u"mnu_Loto"));
-    connect(m_mnu_End, &QAction::triggered, this, &frmLOTO::mnu_End_Click);
-    connect(m_mnu_Loto, &QAction::triggered, this, &frmLOTO::mnu_Loto_Click);
+    m_fileMenu = menuBar()->addMenu(fromUtf16(kFileMenuText));
+    m_fileMenu->setObjectName(QStringLiteral(u"mnu_file"));
+    m_fileMenu->menuAction()->setObjectName(QStringLiteral(u"mnu_file"));
+    m_exitAction = m_fileMenu->addAction(fromUtf16(kExitText));
+    m_exitAction->setObjectName(QStringLiteral(u"mnu_End"));
+    m_winningGuideAction = menuBar()->addAction(fromUtf16(kWinningGuideText));
+    m_winningGuideAction->setObjectName(QStringLiteral(u"mnu_Loto"));
+    connect(m_exitAction, &QAction::triggered, this, &frmLOTO::onExitTriggered);
+    connect(m_winningGuideAction, &QAction::triggered, this, &frmLOTO::onWinningGuideTriggered);
 }
 
 void frmLOTO::buildTabOrder()
 {
-    std::vector<QWidget*> order{m_comSet, m_comStart};
-    for (const auto& group : m_opWeit)
+    std::vector<QWidget*> order{m_settingsButton, m_startButton};
+    for (const auto& group : m_weightOptions)
         order.insert(order.end(), group.begin(), group.end());
-    order.push_back(m_comStop);
-    order.insert(order.end(), m_Option2.begin(), m_Option2.end());
-    order.insert(order.end(), m_lbansbox.begin(), m_lbansbox.end());
-    order.push_back(m_Label6);
+    order.push_back(m_stopButton);
+    order.insert(order.end(), m_modeOptions.begin(), m_modeOptions.end());
+    order.insert(order.end(), m_resultBoxes.begin(), m_resultBoxes.end());
+    order.push_back(m_luckyNumberBox);
     setTabChain(order);
 }
 
-void frmLOTO::Form_Load()
+void frmLOTO::onLoad()
 {
     ModMain& shared = m_services.modMain;
     shared.Back_Color = bgrFromColor(palette().color(QPalette::Window));
     m_services.toolkit.centreWindow(*this);
-    for (QGroupBox* frame : m_frWeit)
+    for (QGroupBox* frame : m_weightGroups)
         setBackColor(frame, shared.Back_Color);
     for (int i = 0; i < kWeightOptions; ++i)
-        for (auto& group : m_opWeit)
+        for (auto& group : m_weightOptions)
             setBackColor(group[static_cast<std::size_t>(i)], shared.Back_Color, BackFill::ThroughParent);
-    setBackColor(m_Frame1, shared.Back_Color);
-    for (QRadioButton* o : m_Option2)
+    setBackColor(m_modeGroup, shared.Back_Color);
+    for (QRadioButton* o : m_modeOptions)
         setBackColor(o, shared.Back_Color, BackFill::ThroughParent);
     for (int i = 0; i < kDiscCount; ++i) {
         const auto k = static_cast<std::size_t>(i);
         const QRect d = DiscGrid::discTwips(i);
-        m_shLOTO_No[k]->setGeometry(twipsRect(d.left(), d.top(), d.width(), d.height()));
+        m_discs[k]->setGeometry(twipsRect(d.left(), d.top(), d.width(), d.height()));
         const QRect l = DiscGrid::labelTwips(i);
-        m_lbNo[k]->setGeometry(twipsRect(l.left(), l.top(), l.width(), l.height()));
-        m_lbNo[k]->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        m_discLabels[k]->setGeometry(twipsRect(l.left(), l.top(), l.width(), l.height()));
+        m_discLabels[k]->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     }
     shared.Brad_Flag = false;
 }
@@ -345,7 +347,7 @@ void frmLOTO::closeEvent(QCloseEvent* event)
     QMainWindow::closeEvent(event);
 }
 
-void frmLOTO::comStart_Click()
+void frmLOTO::onStartClicked()
 {
     if (m_run->isRunning())
         return;
@@ -364,35 +366,35 @@ void frmLOTO::giveFocusToStop()
 {
     if (!focusIsLost())
         return;
-    m_comStop->setFocus(Qt::OtherFocusReason);
+    m_stopButton->setFocus(Qt::OtherFocusReason);
     m_stopTookFocus = true;
 }
 
 void frmLOTO::restoreFocusAfterRun()
 {
     tellDiscStates();
-    const bool onStopByRun = m_stopTookFocus && focusWidget() == m_comStop;
+    const bool onStopByRun = m_stopTookFocus && focusWidget() == m_stopButton;
     m_stopTookFocus = false;
     if (!focusIsLost() && !onStopByRun)
         return;
     QWidget* target = m_focusBeforeRun;
     if (target == nullptr || !target->isEnabled() || target->window() != this
         || target->focusPolicy() == Qt::NoFocus)
-        target = m_comStart;
+        target = m_startButton;
     target->setFocus(Qt::OtherFocusReason);
 }
 
-void frmLOTO::comStop_Click() { m_run->stop(); }
+void frmLOTO::onStopClicked() { m_run->stop(); }
 
-void frmLOTO::comSet_Click()
+void frmLOTO::onSettingsClicked()
 {
     frmSetting dlg(m_services, this);
     dlg.exec();
 }
 
-void frmLOTO::mnu_End_Click() { close(); }
+void frmLOTO::onExitTriggered() { close(); }
 
-void frmLOTO::mnu_Loto_Click()
+void frmLOTO::onWinningGuideTriggered()
 {
     const QString address = WinningGuide::address();
     {
@@ -408,23 +410,23 @@ void frmLOTO::mnu_Loto_Click()
 QWidget* frmLOTO::controlWidget(Control control) const
 {
     switch (control) {
-    case Control::comStart: return m_comStart;
-    case Control::comStop: return m_comStop;
-    case Control::comSet: return m_comSet;
-    case Control::frWeit0: return m_frWeit[0];
-    case Control::frWeit1: return m_frWeit[1];
-    case Control::frWeit2: return m_frWeit[2];
-    case Control::frWeit3: return m_frWeit[3];
-    case Control::Frame1: return m_Frame1;
+    case Control::startButton: return m_startButton;
+    case Control::stopButton: return m_stopButton;
+    case Control::settingsButton: return m_settingsButton;
+    case Control::weightGroup0: return m_weightGroups[0];
+    case Control::weightGroup1: return m_weightGroups[1];
+    case Control::weightGroup2: return m_weightGroups[2];
+    case Control::weightGroup3: return m_weightGroups[3];
+    case Control::modeGroup: return m_modeGroup;
     }
     return nullptr;
 }
 
-quint32 frmLOTO::discBorderColor(int disc) const { return m_shLOTO_No.at(static_cast<std::size_t>(disc))->borderColor(); }
+quint32 frmLOTO::discBorderColor(int disc) const { return m_discs.at(static_cast<std::size_t>(disc))->borderColor(); }
 
 void frmLOTO::setDiscBorderColor(int disc, quint32 color)
 {
-    DiscShape* shape = m_shLOTO_No.at(static_cast<std::size_t>(disc));
+    DiscShape* shape = m_discs.at(static_cast<std::size_t>(disc));
     // A run changes the discs thousands of times, faster than any reader can follow;
     // readers hear the net change when a set is shown.
     shape->setTelling(m_run && m_run->isRunning() ? DiscShape::Telling::Held : DiscShape::Telling::AtOnce);
@@ -433,7 +435,7 @@ void frmLOTO::setDiscBorderColor(int disc, quint32 color)
 
 void frmLOTO::tellDiscStates()
 {
-    for (DiscShape* disc : m_shLOTO_No)
+    for (DiscShape* disc : m_discs)
         disc->tellLitState();
 }
 
@@ -444,19 +446,19 @@ void frmLOTO::announceResult(const QLabel* caption, const QString& text)
 
 void frmLOTO::setDiscFillColor(int disc, quint32 color)
 {
-    m_shLOTO_No.at(static_cast<std::size_t>(disc))->setFillColor(color);
+    m_discs.at(static_cast<std::size_t>(disc))->setFillColor(color);
 }
 
 void frmLOTO::setDiscStyles(int disc, FillStyle fillStyle, BorderStyle borderStyle)
 {
-    DiscShape* shape = m_shLOTO_No.at(static_cast<std::size_t>(disc));
+    DiscShape* shape = m_discs.at(static_cast<std::size_t>(disc));
     shape->setFillStyle(fillStyle);
     shape->setBorderStyle(borderStyle);
 }
 
 // A control asked to repaint is marked for the next frame: a changed control has
 // marked itself already, and asking again costs nothing.
-void frmLOTO::repaintDisc(int disc) { m_shLOTO_No.at(static_cast<std::size_t>(disc))->update(); }
+void frmLOTO::repaintDisc(int disc) { m_discs.at(static_cast<std::size_t>(disc))->update(); }
 
 void frmLOTO::setResultText(int box, const QString& text)
 {
@@ -466,12 +468,12 @@ void frmLOTO::setResultText(int box, const QString& text)
     const bool shown = m_run && m_run->state() == RouletteRun::State::Reveal;
     if (shown)
         tellDiscStates();
-    m_lbansbox.at(k)->setShownText(text);
+    m_resultBoxes.at(k)->setShownText(text);
     if (shown)
         announceResult(m_resultCaptions.at(k), text);
 }
 
-void frmLOTO::repaintResult(int box) { m_lbansbox.at(static_cast<std::size_t>(box))->update(); }
+void frmLOTO::repaintResult(int box) { m_resultBoxes.at(static_cast<std::size_t>(box))->update(); }
 
 void frmLOTO::showFrame()
 {
@@ -486,9 +488,9 @@ void frmLOTO::showFrame()
 
 void frmLOTO::setLuckyText(const QString& text)
 {
-    m_Label6->setShownText(text);
+    m_luckyNumberBox->setShownText(text);
     if (m_run && m_run->state() == RouletteRun::State::ShowLucky)
-        announceResult(m_Label5, text);
+        announceResult(m_luckyCaption, text);
 }
 
 void frmLOTO::setControlEnabled(Control control, bool enabled)
@@ -511,16 +513,16 @@ void frmLOTO::setControlEnabled(Control control, bool enabled)
     }
     m_enabledLooks.setEnabled(widget, enabled);
     // A keyboard user stops each set with Space or Enter, without a Tab first.
-    if (enabled && control == Control::comStop && m_run && m_run->state() == RouletteRun::State::Flash)
+    if (enabled && control == Control::stopButton && m_run && m_run->state() == RouletteRun::State::Flash)
         giveFocusToStop();
 }
 
-bool frmLOTO::isFullyAutomatic() const { return m_Option2[0]->isChecked(); }
+bool frmLOTO::isFullyAutomatic() const { return m_modeOptions[0]->isChecked(); }
 
 WeightChoices frmLOTO::weights() const
 {
     WeightChoices choices{};
     for (std::size_t g = 0; g < choices.size(); ++g)
-        choices[g] = m_opWeitGroup[g]->checkedId();
+        choices[g] = m_weightButtonGroups[g]->checkedId();
     return choices;
 }

@@ -42,7 +42,7 @@ public:
 
     RouletteRun& run() { return *m_run; }
     // The flag that the Stop button sets and the run reads.
-    bool Stop_Flag() const { return m_run->isStopFlagSet(); }
+    bool isStopFlagSet() const { return m_run->isStopFlagSet(); }
 
     // RouletteBoard
     quint32 discBorderColor(int disc) const override;
@@ -66,13 +66,13 @@ private:
     void buildLowerHalf(QWidget* client);
     void buildMenu();
     void buildTabOrder();
-    void Form_Load();
+    void onLoad();
 
-    void comStart_Click();
-    void comStop_Click();
-    void comSet_Click();
-    void mnu_End_Click();
-    void mnu_Loto_Click();
+    void onStartClicked();
+    void onStopClicked();
+    void onSettingsClicked();
+    void onExitTriggered();
+    void onWinningGuideTriggered();
 
     QWidget* controlWidget(Control control) const;
 
@@ -87,28 +87,50 @@ private:
     void tellDiscStates();
     void announceResult(const QLabel* caption, const QString& text);
 
+    // Member                   object name
+    // m_client                 client
+    // m_discs[i]               shLOTO_No(i), the disc of number i + 1
+    // m_discLabels[i]          lbNo(i), the number that disc i draws
+    // m_resultBoxes[k]         lbansbox(k)
+    // m_resultCaptions[k]      Label2 to Label4
+    // m_luckyNumberBox         Label6
+    // m_luckyCaption           Label5
+    // m_announcer              announcer
+    // m_logo                   Image1
+    // m_startButton            comStart
+    // m_stopButton             comStop
+    // m_settingsButton         comSet
+    // m_modeGroup              Frame1
+    // m_modeOptions[i]         Option2(i): fully automatic, manual
+    // m_modeButtonGroup        Option2
+    // m_weightGroups[g]        frWeit(g)
+    // m_weightOptions[g][i]    opWeit<g + 1>(i)
+    // m_weightButtonGroups[g]  opWeit<g + 1>
+    // m_fileMenu               mnu_file
+    // m_exitAction             mnu_End
+    // m_winningGuideAction     mnu_Loto
     AppServices m_services;
     QWidget* m_client = nullptr;
-    std::array<DiscShape*, kDiscCount> m_shLOTO_No{};
-    std::array<DiscLabel*, kDiscCount> m_lbNo{};
-    std::array<SelectableLabel*, kResultBoxes> m_lbansbox{};
-    SelectableLabel* m_Label6 = nullptr;
-    std::array<QLabel*, kResultBoxes> m_resultCaptions{};  // Label2 to Label4
-    QLabel* m_Label5 = nullptr;
+    std::array<DiscShape*, kDiscCount> m_discs{};
+    std::array<DiscLabel*, kDiscCount> m_discLabels{};
+    std::array<SelectableLabel*, kResultBoxes> m_resultBoxes{};
+    SelectableLabel* m_luckyNumberBox = nullptr;
+    std::array<QLabel*, kResultBoxes> m_resultCaptions{};
+    QLabel* m_luckyCaption = nullptr;
     Announcer* m_announcer = nullptr;
-    QLabel* m_Image1 = nullptr;
-    QPushButton* m_comStart = nullptr;
-    QPushButton* m_comStop = nullptr;
-    QPushButton* m_comSet = nullptr;
-    QGroupBox* m_Frame1 = nullptr;
-    std::array<QRadioButton*, 2> m_Option2{};
-    QButtonGroup* m_Option2Group = nullptr;
-    std::array<QGroupBox*, kWeightGroups> m_frWeit{};
-    std::array<std::array<QRadioButton*, kWeightOptions>, kWeightGroups> m_opWeit{};
-    std::array<QButtonGroup*, kWeightGroups> m_opWeitGroup{};
-    QMenu* m_mnu_file = nullptr;
-    QAction* m_mnu_End = nullptr;
-    QAction* m_mnu_Loto = nullptr;
+    QLabel* m_logo = nullptr;
+    QPushButton* m_startButton = nullptr;
+    QPushButton* m_stopButton = nullptr;
+    QPushButton* m_settingsButton = nullptr;
+    QGroupBox* m_modeGroup = nullptr;
+    std::array<QRadioButton*, 2> m_modeOptions{};
+    QButtonGroup* m_modeButtonGroup = nullptr;
+    std::array<QGroupBox*, kWeightGroups> m_weightGroups{};
+    std::array<std::array<QRadioButton*, kWeightOptions>, kWeightGroups> m_weightOptions{};
+    std::array<QButtonGroup*, kWeightGroups> m_weightButtonGroups{};
+    QMenu* m_fileMenu = nullptr;
+    QAction* m_exitAction = nullptr;
+    QAction* m_winningGuideAction = nullptr;
     // The run locks the controls again right after unlocking them between two
     // sets; they show the change only if it still holds at the next frame.
     EnabledLooks m_enabledLooks;

@@ -70,10 +70,10 @@ struct ButtonDesign {
     int width;
     int height;
 };
-constexpr ButtonDesign kCommand1{u"Command1", u"参照", 5460, 2025, 675, 360};
-constexpr ButtonDesign kComsetting{u"comsetting", u"設定完了", 930, 4700, 1230, 450};
-constexpr ButtonDesign kComSanshou{u"comSanshou", u"西暦参照", 2560, 4700, 1230, 450};
-constexpr ButtonDesign kComClose{u"comClose", u"閉じる", 4160, 4700, 1230, 450};
+constexpr ButtonDesign kBloodTypeButton{u"Command1", u"参照", 5460, 2025, 675, 360};
+constexpr ButtonDesign kCompleteButton{u"comsetting", u"設定完了", 930, 4700, 1230, 450};
+constexpr ButtonDesign kEraTableButton{u"comSanshou", u"西暦参照", 2560, 4700, 1230, 450};
+constexpr ButtonDesign kCloseButton{u"comClose", u"閉じる", 4160, 4700, 1230, 450};
 
 QPushButton* makeButton(QWidget* parent, const ButtonDesign& design)
 {
@@ -106,7 +106,7 @@ frmSetting::frmSetting(const AppServices& services, QWidget* parent)
 {
     buildMenu();
     buildControls();
-    Form_Load();
+    onLoad();
 }
 
 frmSetting::~frmSetting() = default;
@@ -119,15 +119,15 @@ void frmSetting::buildMenu()
     file->menuAction()->setObjectName(QStringLiteral("mnu2_file"));
     QAction* save = file->addAction(QStringLiteral(u"設定保存(&S)"));
     save->setObjectName(QStringLiteral("mnu2_save"));
-    connect(save, &QAction::triggered, this, &frmSetting::mnu2_save_Click);
+    connect(save, &QAction::triggered, this, &frmSetting::onSaveTriggered);
     QAction* set = file->addAction(QStringLiteral(u"設定完了(&G)"));
     set->setObjectName(QStringLiteral("mnu2_Set"));
-    connect(set, &QAction::triggered, this, &frmSetting::comsetting_Click);
+    connect(set, &QAction::triggered, this, &frmSetting::onCompleteClicked);
     QAction* separator = file->addSeparator();
     separator->setObjectName(QStringLiteral("mnu2_ba"));
     QAction* close = file->addAction(QStringLiteral(u"閉じる(&X)"));
     close->setObjectName(QStringLiteral("mnu2_close"));
-    connect(close, &QAction::triggered, this, &frmSetting::comClose_Click);
+    connect(close, &QAction::triggered, this, &frmSetting::onCloseClicked);
 }
 
 void frmSetting::buildControls()
@@ -161,7 +161,7 @@ void frmSetting::buildControls()
         lbkou->setObjectName(indexedName(u"lbkou", i));
         lbkou->setAlignment(Qt::AlignRight | Qt::AlignTop);
         lbkou->setFont(gothicFont(kCaptionFontPt));
-        m_lbkou[static_cast<std::size_t>(i)] = lbkou;
+        m_fieldCaptions[static_cast<std::size_t>(i)] = lbkou;
 
         auto* field = new DigitLineEdit(m_client);
         field->setObjectName(indexedName(u"txtIn", i));
@@ -174,36 +174,36 @@ void frmSetting::buildControls()
         palette.setColor(QPalette::Text, colorFromBgr(row.textColor));
         field->setPalette(palette);
         field->setInputLimit(static_cast<int>(ProfileFormat::kMaxValueLength));
-        connect(field, &DigitLineEdit::nextFieldRequested, this, [this, i] { txtIn_Next(i); });
+        connect(field, &DigitLineEdit::nextFieldRequested, this, [this, i] { onNextFieldRequested(i); });
         connect(field, &DigitLineEdit::inputRefused, this, [this] { m_services.toolkit.beep(); });
         lbkou->setBuddy(field);
-        m_txtIn[static_cast<std::size_t>(i)] = field;
+        m_fields[static_cast<std::size_t>(i)] = field;
 
         auto* example = new QLabel(QString::fromUtf16(row.example), m_client);
         example->setObjectName(indexedName(u"Label1", i));
         // Already the field's description: read beside its field, not eight in a row.
         FilteredArea::leaveOut(example);
-        m_Label1[static_cast<std::size_t>(i)] = example;
+        m_fieldExamples[static_cast<std::size_t>(i)] = example;
     }
 
-    m_Command1 = makeButton(m_client, kCommand1);
-    m_comsetting = makeButton(m_client, kComsetting);
-    m_comSanshou = makeButton(m_client, kComSanshou);
-    m_comClose = makeButton(m_client, kComClose);
+    m_bloodTypeButton = makeButton(m_client, kBloodTypeButton);
+    m_completeButton = makeButton(m_client, kCompleteButton);
+    m_eraTableButton = makeButton(m_client, kEraTableButton);
+    m_closeButton = makeButton(m_client, kCloseButton);
     // What the two reference buttons open, for screen readers.
-    m_Command1->setAccessibleDescription(opensDescription(frmBrad::kTitle));
-    m_comSanshou->setAccessibleDescription(opensDescription(frmgokan::kTitle));
-    connect(m_Command1, &QPushButton::clicked, this, &frmSetting::Command1_Click);
-    connect(m_comsetting, &QPushButton::clicked, this, &frmSetting::comsetting_Click);
-    connect(m_comSanshou, &QPushButton::clicked, this, &frmSetting::comSanshou_Click);
-    connect(m_comClose, &QPushButton::clicked, this, &frmSetting::comClose_Click);
+    m_bloodTypeButton->setAccessibleDescription(opensDescription(frmBrad::kTitle));
+    m_eraTableButton->setAccessibleDescription(opensDescription(frmgokan::kTitle));
+    connect(m_bloodTypeButton, &QPushButton::clicked, this, &frmSetting::onBloodTypeClicked);
+    connect(m_completeButton, &QPushButton::clicked, this, &frmSetting::onCompleteClicked);
+    connect(m_eraTableButton, &QPushButton::clicked, this, &frmSetting::onEraTableClicked);
+    connect(m_closeButton, &QPushButton::clicked, this, &frmSetting::onCloseClicked);
 
-    std::vector<QWidget*> order(m_txtIn.begin(), m_txtIn.end());
-    order.insert(order.end(), {m_comsetting, m_comSanshou, m_comClose, m_Command1});
+    std::vector<QWidget*> order(m_fields.begin(), m_fields.end());
+    order.insert(order.end(), {m_completeButton, m_eraTableButton, m_closeButton, m_bloodTypeButton});
     setTabChain(order);
 }
 
-void frmSetting::Form_Load()
+void frmSetting::onLoad()
 {
     m_services.toolkit.centreWindow(*this);
 
@@ -213,28 +213,28 @@ void frmSetting::Form_Load()
     const ProfileTexts& values = m_services.modMain.Prof_Data;
     for (int i = 0; i < kRowCount; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        m_lbkou[k]->setGeometry(twipsRect(kCaptionLeft, kCaptionTop + kRowPitch * i, kCaptionWidth, kCaptionHeight));
-        m_txtIn[k]->setGeometry(twipsRect(kFieldLeft, kFieldTop + kRowPitch * i, kFieldWidth, kFieldHeight));
+        m_fieldCaptions[k]->setGeometry(twipsRect(kCaptionLeft, kCaptionTop + kRowPitch * i, kCaptionWidth, kCaptionHeight));
+        m_fields[k]->setGeometry(twipsRect(kFieldLeft, kFieldTop + kRowPitch * i, kFieldWidth, kFieldHeight));
         // Whatever start-up read is shown whole, so that a save writes it back whole.
-        m_txtIn[k]->setTextUncut(values[k]);
-        m_Label1[k]->move(twipsToPx(kExampleLeft), twipsToPx(kCaptionTop + kRowPitch * i));
-        fitLabelToRoom(*m_Label1[k]);
+        m_fields[k]->setTextUncut(values[k]);
+        m_fieldExamples[k]->move(twipsToPx(kExampleLeft), twipsToPx(kCaptionTop + kRowPitch * i));
+        fitLabelToRoom(*m_fieldExamples[k]);
     }
 
-    m_txtIn[0]->setFocus(Qt::OtherFocusReason);
-    m_txtIn[0]->selectAll();
+    m_fields[0]->setFocus(Qt::OtherFocusReason);
+    m_fields[0]->selectAll();
 }
 
 bool frmSetting::event(QEvent* event)
 {
     const bool handled = FixedDialog::event(event);
     if (event->type() == QEvent::WindowActivate)
-        Form_Activate();
+        onActivated();
     return handled;
 }
 
 
-void frmSetting::Form_Activate()
+void frmSetting::onActivated()
 {
     // Windows can hand the activation back while the look-up window is still up
     // (it goes before exec() returns); the field is chosen once that window is gone,
@@ -242,7 +242,7 @@ void frmSetting::Form_Activate()
     QWidget* modal = QApplication::activeModalWidget();
     if (!m_services.modMain.Brad_Flag || (modal != nullptr && modal != this))
         return;
-    m_txtIn[kBloodFieldIndex]->setFocus(Qt::OtherFocusReason);
+    m_fields[kBloodFieldIndex]->setFocus(Qt::OtherFocusReason);
     m_services.modMain.Brad_Flag = false;
 }
 
@@ -250,21 +250,21 @@ ProfileTexts frmSetting::fieldTexts() const
 {
     ProfileTexts texts;
     for (std::size_t k = 0; k < texts.size(); ++k)
-        texts[k] = m_txtIn[k]->text();
+        texts[k] = m_fields[k]->text();
     return texts;
 }
 
-void frmSetting::txtIn_Next(int index)
+void frmSetting::onNextFieldRequested(int index)
 {
-    m_txtIn[static_cast<std::size_t>((index + 1) % kRowCount)]->setFocus(Qt::OtherFocusReason);
+    m_fields[static_cast<std::size_t>((index + 1) % kRowCount)]->setFocus(Qt::OtherFocusReason);
 }
 
-void frmSetting::comsetting_Click()
+void frmSetting::onCompleteClicked()
 {
     ApplyProfile(m_services.modMain, fieldTexts());
 }
 
-void frmSetting::mnu2_save_Click()
+void frmSetting::onSaveTriggered()
 {
     const ProfileTexts texts = fieldTexts();
     m_services.toolkit.processEvents();
@@ -275,20 +275,20 @@ void frmSetting::mnu2_save_Click()
     // A value the file cannot carry is named by its field's caption, as the window shows it.
     const bool namesAField = result.failure == SaveFailure::ValueNotWritable && result.unwritable.field >= 0
                              && result.unwritable.field < kRowCount;
-    const QString caption = namesAField ? m_lbkou[static_cast<std::size_t>(result.unwritable.field)]->text() : QString();
+    const QString caption = namesAField ? m_fieldCaptions[static_cast<std::size_t>(result.unwritable.field)]->text() : QString();
     m_services.toolkit.messageBox(this, saveFailureText(result, caption), QStringLiteral(u"設定保存"), Toolkit::BoxIcon::Warning);
 }
 
-void frmSetting::Command1_Click()
+void frmSetting::onBloodTypeClicked()
 {
     {
-        frmBrad window(m_services, m_txtIn[kBloodFieldIndex], this);
+        frmBrad window(m_services, m_fields[kBloodFieldIndex], this);
         window.exec();
     }
     returnFromLookUp();
 }
 
-void frmSetting::comSanshou_Click()
+void frmSetting::onEraTableClicked()
 {
     {
         frmgokan window(m_services, this);
@@ -303,12 +303,12 @@ void frmSetting::returnFromLookUp()
     // window closes, and Windows may have handed it back already while that window was
     // still up; asking for it, or running the rule now, makes it run either way.
     if (isActiveWindow())
-        Form_Activate();
+        onActivated();
     else
         activateWindow();
 }
 
-void frmSetting::comClose_Click()
+void frmSetting::onCloseClicked()
 {
     reject();
 }

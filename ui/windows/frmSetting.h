@@ -35,24 +35,34 @@ protected:
 private:
     void buildControls();
     void buildMenu();
-    void Form_Load();
-    void Form_Activate();
-    void txtIn_Next(int index);
-    void comsetting_Click();
-    void mnu2_save_Click();
-    void Command1_Click();
-    void comSanshou_Click();
-    void comClose_Click();
+    void onLoad();
+    void onActivated();
+    void onNextFieldRequested(int index);
+    void onCompleteClicked();
+    void onSaveTriggered();
+    void onBloodTypeClicked();
+    void onEraTableClicked();
+    void onCloseClicked();
     void returnFromLookUp();
 
+    // Member               object name
+    // m_menuBar            (none; its menu is mnu2_file)
+    // m_client             client
+    // m_fieldCaptions[i]   lbkou(i)
+    // m_fields[i]          txtIn(i)
+    // m_fieldExamples[i]   Label1(i)
+    // m_bloodTypeButton    Command1, opens the blood-type window
+    // m_completeButton     comsetting
+    // m_eraTableButton     comSanshou, opens the era table
+    // m_closeButton        comClose
     AppServices m_services;
     QMenuBar* m_menuBar = nullptr;
     QWidget* m_client = nullptr;
-    std::array<QLabel*, kRowCount> m_lbkou{};
-    std::array<DigitLineEdit*, kRowCount> m_txtIn{};
-    std::array<QLabel*, kRowCount> m_Label1{};
-    QPushButton* m_Command1 = nullptr;
-    QPushButton* m_comsetting = nullptr;
-    QPushButton* m_comSanshou = nullptr;
-    QPushButton* m_comClose = nullptr;
+    std::array<QLabel*, kRowCount> m_fieldCaptions{};
+    std::array<DigitLineEdit*, kRowCount> m_fields{};
+    std::array<QLabel*, kRowCount> m_fieldExamples{};
+    QPushButton* m_bloodTypeButton = nullptr;
+    QPushButton* m_completeButton = nullptr;
+    QPushButton* m_eraTableButton = nullptr;
+    QPushButton* m_closeButton = nullptr;
 };

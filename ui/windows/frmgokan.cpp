@@ -18,13 +18,13 @@
 
 namespace {
 
-constexpr int kText1Left = 255;
-constexpr int kText1Top = 135;
-constexpr int kText1Width = 5805;
-constexpr int kText1Height = 7515;
-constexpr int kCommand1Top = 7815;
-constexpr int kCommand1Width = 1335;
-constexpr int kCommand1Height = 495;
+constexpr int kTableBoxLeft = 255;
+constexpr int kTableBoxTop = 135;
+constexpr int kTableBoxWidth = 5805;
+constexpr int kTableBoxHeight = 7515;
+constexpr int kCloseButtonTop = 7815;
+constexpr int kCloseButtonWidth = 1335;
+constexpr int kCloseButtonHeight = 495;
 constexpr double kWindowFontPt = 9.75;
 // Even pixel sizes only: an ASCII space then stays exactly half an ideographic one
 // also where glyph advances are whole pixels.
@@ -62,46 +62,46 @@ frmgokan::frmgokan(const AppServices& services, QWidget* parent)
       m_services(services)
 {
 
-    m_Text1 = new QPlainTextEdit(this);
-    m_Text1->setObjectName(QStringLiteral("Text1"));
-    m_Text1->setGeometry(twipsRect(kText1Left, kText1Top, kText1Width, kText1Height));
-    m_Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_Text1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    m_Text1->setAccessibleName(windowTitle());
+    m_tableBox = new QPlainTextEdit(this);
+    m_tableBox->setObjectName(QStringLiteral("Text1"));
+    m_tableBox->setGeometry(twipsRect(kTableBoxLeft, kTableBoxTop, kTableBoxWidth, kTableBoxHeight));
+    m_tableBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_tableBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_tableBox->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_tableBox->setAccessibleName(windowTitle());
     // Tab leaves the box, as in the other windows, instead of typing a tab.
-    m_Text1->setTabChangesFocus(true);
-    connect(m_Text1, &QPlainTextEdit::cursorPositionChanged, this, &frmgokan::describeCursorRow);
+    m_tableBox->setTabChangesFocus(true);
+    connect(m_tableBox, &QPlainTextEdit::cursorPositionChanged, this, &frmgokan::describeCursorRow);
 
-    m_Command1 = new PushButton(QStringLiteral(u"閉じる"), this);
-    m_Command1->setObjectName(QStringLiteral("Command1"));
-    m_Command1->resize(twipsSize(kCommand1Width, kCommand1Height));
-    connect(m_Command1, &QPushButton::clicked, this, &frmgokan::Command1_Click);
+    m_closeButton = new PushButton(QStringLiteral(u"閉じる"), this);
+    m_closeButton->setObjectName(QStringLiteral("Command1"));
+    m_closeButton->resize(twipsSize(kCloseButtonWidth, kCloseButtonHeight));
+    connect(m_closeButton, &QPushButton::clicked, this, &frmgokan::onCloseClicked);
 
-    Form_Load();
+    onLoad();
 }
 
 frmgokan::~frmgokan() = default;
 
-void frmgokan::Form_Load()
+void frmgokan::onLoad()
 {
     m_services.toolkit.centreWindow(*this);
 
     setBackColor(this, m_services.modMain.Back_Color);
     // The text box keeps its own colours.
-    QPalette own = QApplication::palette(m_Text1);
+    QPalette own = QApplication::palette(m_tableBox);
     own.setResolveMask(~QPalette::ResolveMask(0));
-    m_Text1->setPalette(own);
+    m_tableBox->setPalette(own);
 
     // Centred by the outer width; the frame is known to the toolkit only once shown,
     // so before that this is the client width.
     const int outerWidth = pxToTwips(frameGeometry().width());
-    m_Command1->move(twipsToPx(outerWidth / 2 - kCommand1Width / 2), twipsToPx(kCommand1Top));
+    m_closeButton->move(twipsToPx(outerWidth / 2 - kCloseButtonWidth / 2), twipsToPx(kCloseButtonTop));
 
     // A QPlainTextEdit keeps lines as blocks: the CR LF of each row becomes one line break.
     const QString text = EraTable::boxText();
-    m_Text1->setFont(fittingFont(*m_Text1, text.split(QStringLiteral("\r\n"))));
-    m_Text1->setPlainText(text);
+    m_tableBox->setFont(fittingFont(*m_tableBox, text.split(QStringLiteral("\r\n"))));
+    m_tableBox->setPlainText(text);
     m_describedRow = -1;
     describeCursorRow();
 }
@@ -109,14 +109,14 @@ void frmgokan::Form_Load()
 void frmgokan::describeCursorRow()
 {
     // A line of the box is a row of the table as long as the user has typed no line break.
-    const int row = m_Text1->textCursor().blockNumber();
+    const int row = m_tableBox->textCursor().blockNumber();
     if (row == m_describedRow)
         return;
     m_describedRow = row;
-    m_Text1->setAccessibleDescription(EraTable::rowReading(row));
+    m_tableBox->setAccessibleDescription(EraTable::rowReading(row));
 }
 
-void frmgokan::Command1_Click()
+void frmgokan::onCloseClicked()
 {
     accept();
 }

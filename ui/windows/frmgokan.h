@@ -20,14 +20,17 @@ public:
     ~frmgokan() override;
 
 private:
-    void Form_Load();
-    void Command1_Click();
+    void onLoad();
+    void onCloseClicked();
     // Screen readers read the row at the cursor with its eras, by the box's
     // description: most rows show bare numbers.
     void describeCursorRow();
 
+    // Member         object name
+    // m_tableBox     Text1
+    // m_closeButton  Command1
     AppServices m_services;
-    QPlainTextEdit* m_Text1 = nullptr;
+    QPlainTextEdit* m_tableBox = nullptr;
     int m_describedRow = -1;
-    QPushButton* m_Command1 = nullptr;
+    QPushButton* m_closeButton = nullptr;
 };
