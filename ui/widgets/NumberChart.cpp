@@ -160,7 +160,7 @@ void NumberChart::paintEvent(QPaintEvent*)
     const QFontMetrics metrics(font());
     const int swatchTop = g.legendTop + (g.lineHeight - kLegendSwatchPx) / 2;
     for (const auto& [color, name] : {std::pair{kSetsColor, QStringLiteral(u"予想の組")},
-                                      std::pair{kDrawsColor, QStringLiteral(u"抽選（本数字）")}}) {
+                                      std::pair{kDrawsColor, QStringLiteral(u"抽選（ボーナス数字を含む）")}}) {
         painter.fillRect(QRectF(x, swatchTop, kLegendSwatchPx, kLegendSwatchPx), colorFromBgr(color));
         x += kLegendSwatchPx + kMarginPx / 2;
         painter.drawText(QRect(x, g.legendTop, metrics.horizontalAdvance(name) + 2, g.lineHeight), flags, name);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "history/KeptRun.h"
+#include "history/NumberFrequency.h"
+
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -7,21 +10,16 @@
 // How often each lottery number came up in the kept sets and in the entered draws,
 // drawn as two bars per number, side by side, with the runs and draws it rests on.
 // Each bar is the share in percent (of the kept sets that hold the number, of the
-// draws whose winning numbers hold it), so that thousands of sets and a few dozen
+// draws that hold it), so that thousands of sets and a few dozen
 // draws read on one axis. Every edge lies on a device pixel at any scale: the
 // chart is painted afresh for the screen's pixel ratio, never a picture enlarged.
 class NumberChart final : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kNumbers = 31;
-    static constexpr int kSetsPerRun = 3;
+    static constexpr int kNumbers = NumberFrequency::kNumbers;
 
-    struct Tally {
-        std::array<int, kNumbers> inSets{};   // index n - 1: sets that hold n
-        std::array<int, kNumbers> inDraws{};  // draws whose winning numbers hold n
-        int runs = 0;
-        int draws = 0;
-    };
+    // The counts, as the history gives them (a draw counts its bonus number too).
+    using Tally = NumberFrequency;
 
     // Colours, 0x00BBGGRR as the window designs give them.
     static constexpr quint32 kSetsColor = 0xC06040;

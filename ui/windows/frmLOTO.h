@@ -1,5 +1,6 @@
 #pragma once
 
+#include "history/KeptRun.h"
 #include "predict/RouletteBoard.h"
 #include "predict/RouletteRun.h"
 #include "toolkit/AppServices.h"
@@ -9,6 +10,7 @@
 #include <QPointer>
 #include <array>
 #include <memory>
+#include <optional>
 
 class Announcer;
 class DiscLabel;
@@ -71,7 +73,15 @@ private:
     void onStartClicked();
     void onStopClicked();
     void onSettingsClicked();
+    void onHistoryTriggered();
     void onExitTriggered();
+
+    // Every run that ends with its lucky number shown is kept in the history, once
+    // that number is on the screen; a run ended early (window closed, Exit) is not.
+    // A fault of the file never stops a run: it is told once, after the run.
+    enum class FaultTelling { Tell, Silent };
+    void keepFinishedRun();
+    void saveFinishedRun(FaultTelling telling);
     void onWinningGuideTriggered();
 
     QWidget* controlWidget(Control control) const;
@@ -107,6 +117,7 @@ private:
     // m_weightOptions[g][i]    opWeit<g + 1>(i)
     // m_weightButtonGroups[g]  opWeit<g + 1>
     // m_fileMenu               mnu_file
+    // m_historyAction          mnu_History
     // m_exitAction             mnu_End
     // m_winningGuideAction     mnu_Loto
     AppServices m_services;
@@ -129,6 +140,7 @@ private:
     std::array<std::array<QRadioButton*, kWeightOptions>, kWeightGroups> m_weightOptions{};
     std::array<QButtonGroup*, kWeightGroups> m_weightButtonGroups{};
     QMenu* m_fileMenu = nullptr;
+    QAction* m_historyAction = nullptr;
     QAction* m_exitAction = nullptr;
     QAction* m_winningGuideAction = nullptr;
     // The run locks the controls again right after unlocking them between two
@@ -136,6 +148,10 @@ private:
     EnabledLooks m_enabledLooks;
     QPointer<QWidget> m_focusBeforeRun;
     bool m_stopTookFocus = false;
+    // The mode and weights a run started with, and a finished run not yet saved.
+    RunMode m_runMode = RunMode::FullyAutomatic;
+    WeightChoices m_runWeights{};
+    std::optional<KeptRun> m_finishedRun;
     // Last, so that it goes first: the run plays on the widgets above.
     std::unique_ptr<RouletteRun> m_run;
 };
