@@ -31,8 +31,10 @@ struct DrawCsvReport {
 // quotes. UTF-8 (with or without a byte-order mark) or code page 932, decided for the
 // whole file: a file that is valid UTF-8 is read as UTF-8. A first line without a date
 // is a header and is skipped. Empty lines are passed over without a word. A date may be
-// written 2024/05/01, 2024-05-01, 2024.05.01, 20240501 or 2024年5月1日 (full-width digits
-// too); the numbers follow DrawTextParser's rules.
+// written 2024/05/01, 2024-05-01, 2024.05.01, 20240501 or 2024年5月1日 (full-width forms
+// too); what stands before it on the line (a round number, say) is passed over, and what
+// follows it must hold the six numbers by DrawTextParser's rules. A date that an earlier
+// line already gave is refused (one draw per day).
 class DrawCsvImport {
 public:
     // A file larger than this is refused whole (the report says so).

@@ -14,9 +14,12 @@ struct HistoryFault {
         Busy,               // another program holds the file locked, past the busy wait
         NoPlaceToKeep,      // an installed copy without a home folder has nowhere to keep it
         SystemError,        // any other failure: the system's own text says what
+        DamagedNotMoved,    // the file is no database or failed its check, and could not be
+                            // moved aside: it stays as it is, nothing is kept
         // Notices about the file found; the store goes on.
         MovedAside,    // the file was no database, or failed its check: moved aside, a new history starts
-        NewerVersion,  // a newer release's history: read only, never rewritten
+        NewerVersion,  // a newer release's history: read only, never rewritten (also the
+                       // fault of each write refused for it, reported with the notice only)
     };
 
     Kind kind = Kind::None;
@@ -39,6 +42,10 @@ struct HistoryStatus {
     // repeats a message run after run.
     bool report = false;
     qint64 id = 0;  // the key of what was kept or added, where the operation adds one
+    // Whether the operation did what it was asked. A notice (MovedAside) may come with
+    // an operation that was done; a write to a newer release's history is not done and
+    // carries NewerVersion.
+    bool done = true;
 
-    bool ok() const { return fault.kind == HistoryFault::Kind::None || fault.isNotice(); }
+    bool ok() const { return done; }
 };

@@ -32,7 +32,7 @@
 class HistoryStore {
 public:
     static constexpr int kSchemaVersion = 1;
-    static constexpr int kBusyWaitMs = 1500;
+    static constexpr int kBusyWaitMs = 1000;
 
     // The columns a view sorts by, in the history window's order.
     enum class RunColumn { When, Mode, Set1, Set2, Set3, LuckyNumber, Check };
