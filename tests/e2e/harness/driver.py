@@ -16,10 +16,13 @@ goes and which keys reach a control. A test says what it does (``start_run()``,
 Windows, by role (a key of TITLES) or by title, and menus by access keys:
 
     app.window(name, timeout=None) -> wid    the first shown window; fails when the copy ends
+    app.windows(name) -> [wid]           the windows so titled shown now (no wait)
     app.gone(name)                       waits until no such window is shown
     app.pass_maxim() -> wid              Return on the maxim box; the main window
     app.close_maxim() -> wid             the maxim box's close box; the main window
     app.open_menu_item(menu_key, item_key, window="main")   Alt+menu_key, then item_key
+    app.press_focused(window="main")     the key that presses a push button (PRESS_KEY), on
+                                         the one that has the focus
     app.open_settings() -> wid           by the 設定 button, focused when the main window opens
     app.type_profile(values)             each value into a field, Return to the next (each
                                          field opens selected)
@@ -27,6 +30,10 @@ Windows, by role (a key of TITLES) or by title, and menus by access keys:
     app.close_settings()                 ファイル → 閉じる; waits until it is gone
     app.open_blood_types() -> wid        from the first field, Tab to 参照 and Space
     app.open_era_table() -> wid          from the first field, Tab to 西暦参照 and Return
+    app.dismiss(name)                    Return on a message box (say "save_box"); waits
+                                         until it is gone
+    app.open_guide() -> wid              Alt+L in the main window: the guide's box
+    app.close_guide()                    dismisses it
     app.exit_by_menu()                   ファイル → 終了; the copy ends with status 0
     app.close_main()                     the main window's close box; status 0
     app.close()                          open settings windows and the main window by their
@@ -120,6 +127,9 @@ class Copy:
     def window(self, name, timeout=None):
         return self.x.wait_window(self.title(name), self.program, timeout or self.TIMEOUT_S)
 
+    def windows(self, name, visible=True):
+        return self.x.windows(self.title(name), visible=visible)
+
     def gone(self, name, timeout=None):
         self.x.wait_gone(self.title(name), timeout or self.TIMEOUT_S)
 
@@ -183,6 +193,19 @@ class Copy:
         self.tab_to("西暦参照", order=SETTINGS_FOCUS_ORDER)
         self.x.key("Return")
         return self.window("gokan")
+
+    def open_guide(self):
+        self.x.focus(self.main)
+        self.x.key("alt+l")
+        return self.window("guide")
+
+    def close_guide(self):
+        self.dismiss("guide")
+
+    def dismiss(self, name):
+        self.x.focus(self.window(name))
+        self.x.key("Return")
+        self.gone(name)
 
     def ended(self, what="the program to end"):
         status = self.program.wait(self.TIMEOUT_S, what)
