@@ -588,19 +588,26 @@ HistoryStatus HistoryStore::open()
 
 HistoryStatus HistoryStore::keepRun(const KeptRun& run)
 {
+    return keepRuns(QList<KeptRun>{run});
+}
+
+HistoryStatus HistoryStore::keepRuns(const QList<KeptRun>& runs)
+{
     return m_impl->write([&](QSqlError& error, qint64& id) {
         QSqlQuery query(m_impl->db());
         query.prepare(QStringLiteral(u"INSERT INTO runs(at, mode, weights, set1, set2, set3, lucky)"
                                      u" VALUES(?, ?, ?, ?, ?, ?, ?)"));
-        query.addBindValue(packWhen(run.when));
-        query.addBindValue(run.mode == RunMode::Manual ? 1 : 0);
-        query.addBindValue(packWeights(run.weights));
-        for (const LotoSet& set : run.sets)
-            query.addBindValue(packSet(set));
-        query.addBindValue(run.luckyNumber);
-        if (!m_impl->run(query, error))
-            return false;
-        id = query.lastInsertId().toLongLong();
+        for (const KeptRun& run : runs) {
+            query.bindValue(0, packWhen(run.when));
+            query.bindValue(1, run.mode == RunMode::Manual ? 1 : 0);
+            query.bindValue(2, packWeights(run.weights));
+            for (int k = 0; k < kSetsPerRun; ++k)
+                query.bindValue(3 + k, packSet(run.sets[static_cast<std::size_t>(k)]));
+            query.bindValue(6, run.luckyNumber);
+            if (!m_impl->run(query, error))
+                return false;
+            id = query.lastInsertId().toLongLong();
+        }
         return true;
     });
 }

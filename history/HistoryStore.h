@@ -53,6 +53,9 @@ public:
 
     // Keeps a finished run; status.id is its key.
     HistoryStatus keepRun(const KeptRun& run);
+    // Keeps many runs in one transaction (a restore, a test's history); status.id is the
+    // last one's key.
+    HistoryStatus keepRuns(const QList<KeptRun>& runs);
     HistoryStatus deleteRuns(const QList<qint64>& ids);
     HistoryStatus clearRuns();
 
