@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QDir>
+#include <QFontMetrics>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -165,7 +166,14 @@ void frmHistory::buildRunPart()
     m_runTable->setSortingEnabled(true);
     // Newest first, as the model starts; the indicator tells which column sorts.
     m_runTable->horizontalHeader()->setSortIndicator(HistoryTableModel::When, Qt::DescendingOrder);
-    m_runTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Widths from the font, not from every row's contents: sizing by contents reads
+    // each fetched row again at every change.
+    const QFontMetrics metrics(font());
+    const QList<QString> samples{QStringLiteral(u"0000/00/00 00:00:00"), QStringLiteral(u"全自動"),
+                                 QStringLiteral(u"[00] [00] [00] [00] [00]"), QStringLiteral(u"[00] [00] [00] [00] [00]"),
+                                 QStringLiteral(u"[00] [00] [00] [00] [00]"), QStringLiteral(u"ラッキー数字")};
+    for (int c = 0; c < samples.size(); ++c)
+        m_runTable->horizontalHeader()->resizeSection(c, metrics.horizontalAdvance(samples[c]) + 3 * metrics.averageCharWidth());
     m_runTable->horizontalHeader()->setStretchLastSection(true);
     m_runTable->setMinimumSize(kRunTableMinWidthPx, kRunTableMinHeightPx);
     m_runTable->installEventFilter(this);
@@ -227,7 +235,9 @@ void frmHistory::onLoad()
     const Ymd today = m_services.clock.TodayYmd();
     m_drawDateEdit->setDate(QDate(today.year, today.month, today.day));
     m_drawModel->setDraws(m_runModel->draws());
-    m_chart->setTally(m_store.frequency());
+    // The counts read every kept run: the chart fills in just after the window's first
+    // frame, so that a long history opens as quickly as a short one.
+    QMetaObject::invokeMethod(this, [this] { m_chart->setTally(m_store.frequency()); }, Qt::QueuedConnection);
     m_runCountLabel->setText(QStringLiteral(u"%1 回").arg(m_runModel->totalRuns()));
     if (m_runModel->rowCount() > 0)
         m_runTable->setCurrentIndex(m_runModel->index(0, 0));
@@ -484,7 +494,9 @@ void frmHistory::refresh()
 {
     m_runModel->reload();
     m_drawModel->setDraws(m_runModel->draws());
-    m_chart->setTally(m_store.frequency());
+    // The counts read every kept run: the chart fills in just after the window's first
+    // frame, so that a long history opens as quickly as a short one.
+    QMetaObject::invokeMethod(this, [this] { m_chart->setTally(m_store.frequency()); }, Qt::QueuedConnection);
     m_runCountLabel->setText(QStringLiteral(u"%1 回").arg(m_runModel->totalRuns()));
 }
 
