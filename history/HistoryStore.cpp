@@ -476,6 +476,11 @@ public:
         HistoryFault fault = ensureOpen(Need::Write);
         if (fault.isFault())
             return finish(fault, false, false);
+        // The system's own word on write protection (Windows' read-only attribute, the
+        // mode bits for this user), asked before SQLite, which writes through a handle
+        // it may have opened before the file was protected.
+        if (!QFileInfo(location.filePath).isWritable())
+            return finish(faultOf(Kind::FileNotWritable), false, false);
         QSqlError error;
         qint64 id = 0;
         bool done = exec(QStringLiteral(u"BEGIN IMMEDIATE"), &error);

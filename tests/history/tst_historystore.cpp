@@ -16,7 +16,9 @@
 #include <algorithm>
 #include <functional>
 
-#ifndef Q_OS_WIN
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
 #include <unistd.h>
 #endif
 
@@ -532,7 +534,16 @@ private slots:
             HistoryStore store(location);
             QVERIFY(store.keepRun(sampleRun(0)).ok());
         }
-        QVERIFY(QFile::setPermissions(location.filePath, QFile::ReadOwner | QFile::ReadUser));
+        const auto protect = [&](bool on) {
+#ifdef Q_OS_WIN
+            const std::wstring native = QDir::toNativeSeparators(location.filePath).toStdWString();
+            return SetFileAttributesW(native.c_str(), on ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL) != 0;
+#else
+            return QFile::setPermissions(location.filePath,
+                                         on ? QFile::ReadOwner : QFile::ReadOwner | QFile::WriteOwner);
+#endif
+        };
+        QVERIFY(protect(true));
         const QByteArray before = readAll(location.filePath);
         HistoryStore store(location);
         const HistoryStatus status = store.keepRun(sampleRun(1));
@@ -542,7 +553,7 @@ private slots:
         QVERIFY(!store.keepRun(sampleRun(2)).report);
         QCOMPARE(store.runCount(), 1);
         QCOMPARE(readAll(location.filePath), before);
-        QVERIFY(QFile::setPermissions(location.filePath, QFile::ReadOwner | QFile::WriteOwner));
+        QVERIFY(protect(false));
     }
 };
 
