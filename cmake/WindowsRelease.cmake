@@ -3,18 +3,19 @@
 # folder into the portable zip and, with packaging/windows/soruveka.nsi, into the installer.
 #
 #   soruveka.exe
-#   Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll, and the MinGW runtime they and the program
+#   Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll Qt6Sql.dll, and the MinGW runtime they and the program
 #     load (libstdc++-6, libgcc_s_seh-1, libwinpthread-1, libssp-0)
 #   plugins/platforms/qwindows.dll         the windows platform
 #   plugins/styles/qwindowsvistastyle.dll  the native style
+#   plugins/sqldrivers/qsqlite.dll         the history's database (SQLite built in)
 #   translations/qtbase_ja.qm              Qt's own texts in Japanese
 #   qt.conf                                tells Qt that all of this lies beside the executable
 #
 # Nothing else: no profile (a portable copy makes Loto.dat beside itself at its first save),
 # and no marker of an installed copy (the installer writes that, see soruveka.nsi).
 
-set(SORUVEKA_WINDOWS_PLUGIN_TARGETS Qt6::QWindowsIntegrationPlugin Qt6::QWindowsVistaStylePlugin)
-set(SORUVEKA_WINDOWS_PLUGIN_FOLDERS platforms styles)
+set(SORUVEKA_WINDOWS_PLUGIN_TARGETS Qt6::QWindowsIntegrationPlugin Qt6::QWindowsVistaStylePlugin Qt6::QSQLiteDriverPlugin)
+set(SORUVEKA_WINDOWS_PLUGIN_FOLDERS platforms styles sqldrivers)
 
 install(TARGETS soruveka RUNTIME DESTINATION .)
 set(_modules soruveka.exe)

@@ -8,6 +8,7 @@
 #include "startup/PlatformStartGuard.h"
 #include "startup/PlatformTuning.h"
 #include "startup/Startup.h"
+#include "toolkit/RunHistory.h"
 #include "toolkit/QtToolkit.h"
 #include "ui/design/ApplicationIcon.h"
 
@@ -54,7 +55,10 @@ int main(int argc, char* argv[])
     SystemClock clock;
     DefaultRandomSource random;
     ModMain modMain;
-    const AppServices services{toolkit, clock, random, modMain};
+    // Opened at the first kept run or the first look at the history, in the folder
+    // start-up finds for the profile.
+    RunHistory history([&modMain] { return HistoryLocation::resolve(modMain.App_Path); });
+    const AppServices services{toolkit, clock, random, modMain, &history};
     const auto mainWindow = Main(services, QCoreApplication::applicationDirPath());
     return app->exec();
 }

@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMessageBox>
@@ -108,6 +109,29 @@ void QtToolkit::messageBox(QWidget* parent, const QString& text, const QString& 
     box->setEscapeButton(QMessageBox::Ok);
     box->exec();
     delete box;
+}
+
+Toolkit::Answer QtToolkit::askYesNo(QWidget* parent, const QString& text, const QString& title)
+{
+    QMessageBox box(QMessageBox::Question, title, withLabelLineBreaks(text), QMessageBox::Yes | QMessageBox::No,
+                    parent);
+    box.setWindowIcon(parent != nullptr ? parent->window()->windowIcon() : m_boxIcon);
+    box.setTextFormat(Qt::PlainText);
+    // A slip of Enter never removes anything.
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
+}
+
+QString QtToolkit::saveFileName(QWidget* parent, const QString& title, const QString& suggestedPath,
+                                const QString& filter)
+{
+    return QFileDialog::getSaveFileName(parent, title, suggestedPath, filter);
+}
+
+QString QtToolkit::openFileName(QWidget* parent, const QString& title, const QString& folder, const QString& filter)
+{
+    return QFileDialog::getOpenFileName(parent, title, folder, filter);
 }
 
 void QtToolkit::clearClipboard()

@@ -12,6 +12,11 @@ public:
     explicit QtToolkit(QIcon boxIcon = QIcon()) : m_boxIcon(std::move(boxIcon)) {}
 
     void messageBox(QWidget* parent, const QString& text, const QString& title, BoxIcon icon) override;
+    Answer askYesNo(QWidget* parent, const QString& text, const QString& title) override;
+    QString saveFileName(QWidget* parent, const QString& title, const QString& suggestedPath,
+                         const QString& filter) override;
+    QString openFileName(QWidget* parent, const QString& title, const QString& folder,
+                         const QString& filter) override;
     void clearClipboard() override;
     void setClipboardText(const QString& text) override;
     void registerHelpFile(const QString& path) override;

@@ -97,6 +97,7 @@ def test_qt_finds_its_plugins_and_japanese_texts_beside_the_program(stage):
     prefix = stage / paths["Prefix"]
     assert (prefix / paths["Plugins"] / "platforms" / "qwindows.dll").is_file()
     assert (prefix / paths["Plugins"] / "styles" / "qwindowsvistastyle.dll").is_file()
+    assert (prefix / paths["Plugins"] / "sqldrivers" / "qsqlite.dll").is_file()
     assert (prefix / paths["Translations"] / "qtbase_ja.qm").is_file()
 
 

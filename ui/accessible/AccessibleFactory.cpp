@@ -4,11 +4,13 @@
 #include "ui/accessible/DiscShapeAccessible.h"
 #include "ui/accessible/FilteredAreaAccessible.h"
 #include "ui/accessible/MenuActionAccessible.h"
+#include "ui/accessible/NumberChartAccessible.h"
 #include "ui/accessible/SelectableLabelAccessible.h"
 #include "ui/widgets/Announcer.h"
 #include "ui/widgets/DigitLineEdit.h"
 #include "ui/widgets/DiscShape.h"
 #include "ui/widgets/FilteredArea.h"
+#include "ui/widgets/NumberChart.h"
 #include "ui/widgets/SelectableLabel.h"
 
 #include <QAccessible>
@@ -37,6 +39,9 @@ QAccessibleInterface* create(const QString& className, QObject* object)
         // Qt asks for an action's interface as it builds the items of a menu.
         if (auto* action = qobject_cast<QAction*>(object); action && MenuActionAccessible::ownerOf(action))
             return new MenuActionAccessible(action);
+    } else if (className == QLatin1StringView(NumberChart::staticMetaObject.className())) {
+        if (auto* chart = qobject_cast<NumberChart*>(object))
+            return new NumberChartAccessible(chart);
     } else if (className == QLatin1StringView(FilteredArea::staticMetaObject.className())) {
         if (auto* area = qobject_cast<FilteredArea*>(object))
             return new FilteredAreaAccessible(area);

@@ -1,8 +1,10 @@
 #include "ui/windows/frmLOTO.h"
 
+#include "history/HistoryStore.h"
 #include "predict/RunHold.h"
 #include "profile/ModMain.h"
 #include "tables/WinningGuide.h"
+#include "toolkit/RunHistory.h"
 #include "toolkit/Toolkit.h"
 #include "toolkit/Twips.h"
 #include "ui/design/ApplicationIcon.h"
@@ -20,6 +22,7 @@
 #include "ui/widgets/OptionTabStop.h"
 #include "ui/widgets/PushButton.h"
 #include "ui/widgets/SelectableLabel.h"
+#include "ui/windows/frmHistory.h"
 #include "ui/windows/frmSetting.h"
 
 #include <QAction>
@@ -78,6 +81,8 @@ constexpr WeightChoices kWeightsAtStart{0, 1, 1, 0};
 
 // Access key first, then the half-width kana that the same key types in kana input.
 constexpr char16_t kFileMenuText[] = u"ファイル(&Fﾊ)";
+constexpr char16_t kHistoryFaultTitle[] = u"履歴";
+constexpr char16_t kHistoryText[] = u"履歴(&Hｸ)";
 constexpr char16_t kExitText[] = u"終了(&Xｻ)";
 constexpr char16_t kWinningGuideText[] = u"宝くじ当選番号案内(&Lﾘ)";
 
@@ -144,6 +149,7 @@ frmLOTO::frmLOTO(const AppServices& services, QWidget* parent, RouletteRun::Driv
     m_run = std::make_unique<RouletteRun>(*this, m_services.clock, m_services.random,
                                           [this] { return m_services.modMain.Prof_Data; }, drive);
     connect(m_run.get(), &RouletteRun::finished, this, &frmLOTO::restoreFocusAfterRun);
+    connect(m_run.get(), &RouletteRun::finished, this, &frmLOTO::keepFinishedRun);
     onLoad();
     m_settingsButton->setFocus(Qt::OtherFocusReason);
 }
@@ -151,6 +157,9 @@ frmLOTO::frmLOTO(const AppServices& services, QWidget* parent, RouletteRun::Driv
 frmLOTO::~frmLOTO()
 {
     m_run->abort();
+    // A run that finished just before the window went is kept all the same; there is
+    // no window left to tell of a fault.
+    saveFinishedRun(FaultTelling::Silent);
 }
 
 void frmLOTO::buildUpperHalf(QWidget* client)
@@ -296,10 +305,14 @@ void frmLOTO::buildMenu()
     m_fileMenu = menuBar()->addMenu(fromUtf16(kFileMenuText));
     m_fileMenu->setObjectName(QStringLiteral(u"mnu_file"));
     m_fileMenu->menuAction()->setObjectName(QStringLiteral(u"mnu_file"));
+    m_historyAction = m_fileMenu->addAction(fromUtf16(kHistoryText));
+    m_historyAction->setObjectName(QStringLiteral(u"mnu_History"));
+    m_historyAction->setEnabled(m_services.history != nullptr);
     m_exitAction = m_fileMenu->addAction(fromUtf16(kExitText));
     m_exitAction->setObjectName(QStringLiteral(u"mnu_End"));
     m_winningGuideAction = menuBar()->addAction(fromUtf16(kWinningGuideText));
     m_winningGuideAction->setObjectName(QStringLiteral(u"mnu_Loto"));
+    connect(m_historyAction, &QAction::triggered, this, &frmLOTO::onHistoryTriggered);
     connect(m_exitAction, &QAction::triggered, this, &frmLOTO::onExitTriggered);
     connect(m_winningGuideAction, &QAction::triggered, this, &frmLOTO::onWinningGuideTriggered);
 }
@@ -351,6 +364,8 @@ void frmLOTO::onStartClicked()
 {
     if (m_run->isRunning())
         return;
+    m_runMode = isFullyAutomatic() ? RunMode::FullyAutomatic : RunMode::Manual;
+    m_runWeights = weights();
     m_focusBeforeRun = focusWidget();
     m_stopTookFocus = false;
     m_run->start();
@@ -393,6 +408,50 @@ void frmLOTO::onSettingsClicked()
     const QPointer<frmSetting> settings = new frmSetting(m_services, this);
     settings->exec();
     delete settings;
+}
+
+void frmLOTO::onHistoryTriggered()
+{
+    if (m_services.history == nullptr)
+        return;
+    // A run finished a moment ago is in the list.
+    saveFinishedRun(FaultTelling::Tell);
+    // A run stands still while the history is open, as behind the guide's box.
+    const RunHold hold(*m_run);
+    frmHistory dlg(m_services, this);
+    dlg.exec();
+}
+
+void frmLOTO::keepFinishedRun()
+{
+    if (m_services.history == nullptr)
+        return;
+    KeptRun run;
+    run.when = RunHistory::nowFrom(m_services.clock);
+    run.mode = m_runMode;
+    run.weights = m_runWeights;
+    for (std::size_t i = 0; i < run.sets.size(); ++i)
+        run.sets[i] = m_run->shownSets().at(i);
+    run.luckyNumber = m_run->shownLuckyNumber();
+    m_finishedRun = run;
+    // Saved once the lucky number is on the screen, from the event loop: the run
+    // has ended and its last frame is not held up by the file.
+    QMetaObject::invokeMethod(this, [this] { saveFinishedRun(FaultTelling::Tell); }, Qt::QueuedConnection);
+}
+
+void frmLOTO::saveFinishedRun(FaultTelling telling)
+{
+    if (!m_finishedRun || m_services.history == nullptr)
+        return;
+    const KeptRun run = *m_finishedRun;
+    m_finishedRun.reset();
+    if (telling == FaultTelling::Tell)
+        QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
+    const HistoryStatus status = m_services.history->store().keepRun(run);
+    // The store says when a fault is new; one that persists is told once, not each run.
+    if (telling == FaultTelling::Tell && status.report && status.fault.isFault())
+        m_services.toolkit.messageBox(this, status.fault.message, fromUtf16(kHistoryFaultTitle),
+                                      Toolkit::BoxIcon::Warning);
 }
 
 void frmLOTO::onExitTriggered() { close(); }
