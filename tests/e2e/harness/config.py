@@ -8,7 +8,7 @@
     need_atspi()         skips without the launcher or the Python AT-SPI bindings
     skip(reason)         pytest.skip
     TITLES               the program's window titles by role: "maxim", "main", "settings",
-                         "brad" (blood types), "save_box", "gokan" (the era table)
+                         "brad" (blood types), "save_box"
 
 A run through ``tests/e2e/run.py`` (as CTest does) ends with status 77 when every test of
 the file was skipped, which CTest shows as "skipped".
