@@ -3,43 +3,89 @@
 # folder into the portable zip and, with packaging/windows/soruveka.nsi, into the installer.
 #
 #   soruveka.exe
-#   Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll Qt6Sql.dll, and the MinGW runtime they and the program
-#     load (libstdc++-6, libgcc_s_seh-1, libwinpthread-1, libssp-0)
-#   plugins/platforms/qwindows.dll         the windows platform
-#   plugins/styles/qwindowsvistastyle.dll  the native style
-#   plugins/sqldrivers/qsqlite.dll         the history's database (SQLite built in)
+#   the DLLs it and the plugins load, and those these load in turn: Qt's (Qt6Core,
+#     Qt6Gui, Qt6Widgets, ...) and the MinGW runtime (libstdc++-6, libgcc_s_seh-1,
+#     libwinpthread-1, libssp-0)
+#   plugins/<type>/<plugin>.dll            the Qt plugins below, each in its type's folder
 #   translations/qtbase_ja.qm              Qt's own texts in Japanese
 #   qt.conf                                tells Qt that all of this lies beside the executable
 #
 # Nothing else: no profile (a portable copy makes Loto.dat beside itself at its first save),
 # and no marker of an installed copy (the installer writes that, see soruveka.nsi).
 
-set(SORUVEKA_WINDOWS_PLUGIN_TARGETS Qt6::QWindowsIntegrationPlugin Qt6::QWindowsVistaStylePlugin Qt6::QSQLiteDriverPlugin)
-set(SORUVEKA_WINDOWS_PLUGIN_FOLDERS platforms styles sqldrivers)
+# The Qt libraries the program links, directly or through the project's libraries.
+set(SORUVEKA_WINDOWS_QT_LIBRARIES "")
+set(_seen "")
+set(_queue soruveka)
+while(_queue)
+  list(POP_FRONT _queue _target)
+  if(NOT TARGET "${_target}" OR _target IN_LIST _seen)
+    continue()
+  endif()
+  list(APPEND _seen "${_target}")
+  get_target_property(_type ${_target} TYPE)
+  get_target_property(_imported ${_target} IMPORTED)
+  if(_imported AND _type STREQUAL "SHARED_LIBRARY" AND _target MATCHES "^Qt6::")
+    list(APPEND SORUVEKA_WINDOWS_QT_LIBRARIES ${_target})
+  endif()
+  set(_properties INTERFACE_LINK_LIBRARIES)
+  if(NOT _imported)
+    list(APPEND _properties LINK_LIBRARIES)
+  endif()
+  foreach(_property IN LISTS _properties)
+    get_target_property(_links ${_target} ${_property})
+    foreach(_link IN LISTS _links)
+      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" _link "${_link}")
+      if(TARGET "${_link}")
+        list(APPEND _queue "${_link}")
+      endif()
+    endforeach()
+  endforeach()
+endwhile()
+
+# The plugins Qt loads at run time, which no import table names: the windows platform and
+# the native style, and, where the program links Qt Sql, the SQLite driver.
+set(SORUVEKA_WINDOWS_PLUGIN_TARGETS Qt6::QWindowsIntegrationPlugin Qt6::QWindowsVistaStylePlugin)
+if(Qt6::Sql IN_LIST SORUVEKA_WINDOWS_QT_LIBRARIES)
+  list(APPEND SORUVEKA_WINDOWS_PLUGIN_TARGETS Qt6::QSQLiteDriverPlugin)
+endif()
 
 install(TARGETS soruveka RUNTIME DESTINATION .)
-set(_modules soruveka.exe)
-foreach(_target _folder IN ZIP_LISTS SORUVEKA_WINDOWS_PLUGIN_TARGETS SORUVEKA_WINDOWS_PLUGIN_FOLDERS)
+install(IMPORTED_RUNTIME_ARTIFACTS ${SORUVEKA_WINDOWS_QT_LIBRARIES} RUNTIME DESTINATION .)
+set(_installed "")
+set(_libraries "")
+set(_modules "")
+foreach(_target IN LISTS SORUVEKA_WINDOWS_QT_LIBRARIES)
+  list(APPEND _installed "$<TARGET_FILE_NAME:${_target}>")
+  list(APPEND _libraries "$<TARGET_FILE:${_target}>")
+endforeach()
+foreach(_target IN LISTS SORUVEKA_WINDOWS_PLUGIN_TARGETS)
   if(NOT TARGET ${_target})
     message(FATAL_ERROR "Qt for Windows lacks the plugin ${_target}")
   endif()
-  install(FILES $<TARGET_FILE:${_target}> DESTINATION plugins/${_folder})
-  list(APPEND _modules plugins/${_folder}/$<TARGET_FILE_NAME:${_target}>)
+  get_target_property(_type ${_target} QT_PLUGIN_TYPE)
+  install(IMPORTED_RUNTIME_ARTIFACTS ${_target} LIBRARY DESTINATION plugins/${_type})
+  list(APPEND _installed "plugins/${_type}/$<TARGET_FILE_NAME:${_target}>")
+  list(APPEND _modules "$<TARGET_FILE:${_target}>")
 endforeach()
-
-install(FILES ${SORUVEKA_QT_JA_QM} DESTINATION translations)
-
-file(WRITE ${PROJECT_BINARY_DIR}/release/qt.conf "[Paths]\nPrefix = .\nPlugins = plugins\nTranslations = translations\n")
-install(FILES ${PROJECT_BINARY_DIR}/release/qt.conf DESTINATION .)
-
+# The other DLLs: those that the executable, Qt's libraries and the plugins load, found
+# in their import tables (a cross build has no windeployqt, and a DLL that is missing would
+# only show on a Windows machine).
 install(CODE "
-  set(SORUVEKA_DEPLOY_ROOT \"\${CMAKE_INSTALL_PREFIX}\")
+  set(SORUVEKA_DEPLOY_EXECUTABLES \"$<TARGET_FILE:soruveka>\")
   set(SORUVEKA_DEPLOY_MODULES \"${_modules}\")
+  set(SORUVEKA_DEPLOY_LIBRARIES \"${_libraries}\")
+  set(SORUVEKA_DEPLOY_INSTALLED \"${_installed}\")
   set(SORUVEKA_DEPLOY_SEARCH \"${SORUVEKA_WINDOWS_DLL_DIRS}\")
   set(SORUVEKA_DEPLOY_SYSTEM \"${SORUVEKA_WINDOWS_SYSTEM_LIBS}\")
   set(SORUVEKA_DEPLOY_OBJDUMP \"${CMAKE_OBJDUMP}\")
   set(SORUVEKA_DEPLOY_STRIP \"${CMAKE_STRIP}\")
   include(\"${PROJECT_SOURCE_DIR}/cmake/WindowsRuntimeDlls.cmake\")")
+
+install(FILES ${SORUVEKA_QT_JA_QM} DESTINATION translations)
+
+file(WRITE ${PROJECT_BINARY_DIR}/release/qt.conf "[Paths]\nPrefix = .\nPlugins = plugins\nTranslations = translations\n")
+install(FILES ${PROJECT_BINARY_DIR}/release/qt.conf DESTINATION .)
 
 # The release itself, made by every Windows build (the target windows_release, rebuilt
 # when the executable or anything packed with it changes): `cmake --install` into the
@@ -67,7 +113,7 @@ add_custom_command(
   COMMAND ${SORUVEKA_MAKENSIS} -V2 -INPUTCHARSET UTF8 -DVERSION=${PROJECT_VERSION}
           -DSTAGE=${SORUVEKA_WINDOWS_STAGE} -DFILES=${_lists} -DICON=${_icon}
           -DOUT_FILE=${SORUVEKA_WINDOWS_INSTALLER} ${_nsi}
-  DEPENDS soruveka ${SORUVEKA_WINDOWS_PLUGIN_TARGETS} ${_nsi} ${_icon} ${SORUVEKA_QT_JA_QM}
+  DEPENDS soruveka ${SORUVEKA_WINDOWS_QT_LIBRARIES} ${SORUVEKA_WINDOWS_PLUGIN_TARGETS} ${_nsi} ${_icon} ${SORUVEKA_QT_JA_QM}
           ${PROJECT_SOURCE_DIR}/cmake/NsisFileLists.cmake ${PROJECT_SOURCE_DIR}/cmake/WindowsRuntimeDlls.cmake
   COMMENT "Packing the Windows release into ${PROJECT_BINARY_DIR}/dist"
   VERBATIM)

@@ -18,9 +18,9 @@ if ! command -v clang++ >/dev/null; then
   exit 2
 fi
 
-# The project itself, configured for the fuzzer: only the fuzz targets are built.
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DSORUVEKA_SANITIZE=ON -DSORUVEKA_FUZZ=ON -DSORUVEKA_BUILD_BENCH=OFF >/dev/null
+# The project itself, configured for the fuzzer (the fuzz preset, in $build): only the fuzz
+# targets are built.
+(cd "$root" && cmake --preset fuzz -B "$build" >/dev/null)
 cmake --build "$build" --target fuzz_profile fuzz_profile_limits fuzz_drawtext fuzz_drawcsv -j 8 >/dev/null
 exe=$build/tests/fuzz/fuzz_profile
 

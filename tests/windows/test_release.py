@@ -99,6 +99,9 @@ def test_qt_finds_its_plugins_and_japanese_texts_beside_the_program(stage):
     assert (prefix / paths["Plugins"] / "styles" / "qwindowsvistastyle.dll").is_file()
     assert (prefix / paths["Plugins"] / "sqldrivers" / "qsqlite.dll").is_file()
     assert (prefix / paths["Translations"] / "qtbase_ja.qm").is_file()
+    # Qt Sql finds its drivers only as plugins: where it is shipped, so is the SQLite one.
+    if (stage / "Qt6Sql.dll").is_file():
+        assert (prefix / paths["Plugins"] / "sqldrivers" / "qsqlite.dll").is_file()
 
 
 def decoded(rc_text):
