@@ -21,7 +21,9 @@ trap 'rm -rf "$WORK"' EXIT
 # recognise its install tree, from CMake); the executable must carry it.
 id=$SORUVEKA_APP_ID
 if command -v strings >/dev/null; then
-    strings -el "$SORUVEKA_EXE" | grep -qx "$id" || fail "the executable does not carry the id $id"
+    # grep reads all of it: with -q it would stop at the match, and strings, cut off, fail the
+    # pipeline (pipefail) whenever the id comes early in the executable.
+    strings -el "$SORUVEKA_EXE" | grep -x "$id" >/dev/null || fail "the executable does not carry the id $id"
 fi
 
 check_tree() {  # <root> <prefix within the root>
