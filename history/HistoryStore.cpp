@@ -256,9 +256,13 @@ public:
                                                        : Kind::FileNotWritable;
             break;
         case kSqliteCantOpen:
-            kind = !folder.isWritable() ? Kind::FolderNotWritable
+            // A file there that this user may write, in a folder it may write, that
+            // cannot be opened: another program holds it (Windows lets a program deny
+            // others any access).
+            kind = !folder.isWritable()                  ? Kind::FolderNotWritable
                    : file.exists() && !file.isWritable() ? Kind::FileNotWritable
-                                                          : Kind::SystemError;
+                   : file.exists()                       ? Kind::Busy
+                                                         : Kind::SystemError;
             break;
         default:
             break;
