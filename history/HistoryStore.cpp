@@ -256,9 +256,13 @@ public:
                                                        : Kind::FileNotWritable;
             break;
         case kSqliteCantOpen:
-            kind = !folder.isWritable() ? Kind::FolderNotWritable
+            // A file there that this user may write, in a folder it may write, that
+            // cannot be opened: another program holds it (Windows lets a program deny
+            // others any access).
+            kind = !folder.isWritable()                  ? Kind::FolderNotWritable
                    : file.exists() && !file.isWritable() ? Kind::FileNotWritable
-                                                          : Kind::SystemError;
+                   : file.exists()                       ? Kind::Busy
+                                                         : Kind::SystemError;
             break;
         default:
             break;
@@ -290,15 +294,21 @@ public:
     {
         close();
         const QString name = QString::fromUtf16(kConnectionPrefix) + QString::number(++g_connectionCounter);
-        QSqlDatabase database = QSqlDatabase::addDatabase(QString::fromUtf16(kDriver), name);
-        database.setDatabaseName(location.filePath);
-        QString options = QStringLiteral(u"QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyWaitMs);
-        if (mode == Access::ReadOnly)
-            options += QStringLiteral(u";QSQLITE_OPEN_READONLY");
-        database.setConnectOptions(options);
         connection = name;
-        if (!database.open()) {
-            *error = database.lastError();
+        bool opened = false;
+        {
+            // No handle of the connection may outlive it: close() removes it.
+            QSqlDatabase database = QSqlDatabase::addDatabase(QString::fromUtf16(kDriver), name);
+            database.setDatabaseName(location.filePath);
+            QString options = QStringLiteral(u"QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyWaitMs);
+            if (mode == Access::ReadOnly)
+                options += QStringLiteral(u";QSQLITE_OPEN_READONLY");
+            database.setConnectOptions(options);
+            opened = database.open();
+            if (!opened)
+                *error = database.lastError();
+        }
+        if (!opened) {
             close();
             return false;
         }

@@ -29,6 +29,14 @@
 // Reading for a view: runCount() and fetchRuns(offset, limit, column, order) page
 // through the runs in the database's order, so a window fetches only what it shows.
 // Every method runs on the thread that made the store.
+//
+// Opening checks the whole file (quick_check: about 10 ms for 100,000 runs), so one
+// store serves the whole program, opened once at a quiet moment (open() after the main
+// window shows); a run's keepRun() then costs one transaction (well under 1 ms on a
+// local disk) and a history window's first page a few milliseconds.
+//
+// Faults: each operation's status says what went wrong; status.report is true for the
+// first fault of a kind, so a caller that shows only those says each trouble once.
 class HistoryStore {
 public:
     static constexpr int kSchemaVersion = 1;

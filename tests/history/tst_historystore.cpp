@@ -509,6 +509,37 @@ private slots:
         QVERIFY(store.keepRun(sampleRun(4)).report);  // a new failure after a success is said again
     }
 
+    // Windows lets a program open a file denying others any access: a store opened
+    // then cannot read or keep, says that another program uses the file, and the file
+    // is kept as it is.
+    void fileHeldByAnotherProgram()
+    {
+#ifndef Q_OS_WIN
+        QSKIP("Windows' share modes; a lock on Unix is lockedFileIsWaitedForThenReported");
+#else
+        QTemporaryDir dir;
+        const HistoryLocation location = locationIn(dir);
+        {
+            HistoryStore store(location);
+            QVERIFY(store.keepRun(sampleRun(0)).ok());
+        }
+        const QByteArray before = readAll(location.filePath);
+        const std::wstring native = QDir::toNativeSeparators(location.filePath).toStdWString();
+        HANDLE held = CreateFileW(native.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        QVERIFY(held != INVALID_HANDLE_VALUE);
+        HistoryStore store(location);
+        const HistoryStatus status = store.keepRun(sampleRun(1));
+        CloseHandle(held);
+        QVERIFY(!status.ok());
+        QCOMPARE(status.fault.kind, HistoryFault::Kind::Busy);
+        QVERIFY(status.report);
+        QCOMPARE(readAll(location.filePath), before);
+        QVERIFY(store.keepRun(sampleRun(2)).ok());
+        QCOMPARE(store.runCount(), 2);
+#endif
+    }
+
     void installedCopyWithoutHomeHasNowhereToKeep()
     {
         HistoryStore store(HistoryLocation{});
