@@ -3,6 +3,7 @@
 # folder into the portable zip and, with packaging/windows/soruveka.nsi, into the installer.
 #
 #   soruveka.exe
+#   soruveka.com                           the command line's face (program/console.cpp)
 #   Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll, and the MinGW runtime they and the program
 #     load (libstdc++-6, libgcc_s_seh-1, libwinpthread-1, libssp-0)
 #   plugins/platforms/qwindows.dll         the windows platform
@@ -16,8 +17,8 @@
 set(SORUVEKA_WINDOWS_PLUGIN_TARGETS Qt6::QWindowsIntegrationPlugin Qt6::QWindowsVistaStylePlugin)
 set(SORUVEKA_WINDOWS_PLUGIN_FOLDERS platforms styles)
 
-install(TARGETS soruveka RUNTIME DESTINATION .)
-set(_modules soruveka.exe)
+install(TARGETS soruveka soruveka_console RUNTIME DESTINATION .)
+set(_modules soruveka.exe soruveka.com)
 foreach(_target _folder IN ZIP_LISTS SORUVEKA_WINDOWS_PLUGIN_TARGETS SORUVEKA_WINDOWS_PLUGIN_FOLDERS)
   if(NOT TARGET ${_target})
     message(FATAL_ERROR "Qt for Windows lacks the plugin ${_target}")
@@ -42,31 +43,55 @@ install(CODE "
 
 # The release itself, made by every Windows build (the target windows_release, rebuilt
 # when the executable or anything packed with it changes): `cmake --install` into the
-# stage folder, which is also what the end-to-end tests run as the portable copy, then
+# stage folder, which is also what the end-to-end tests run as the portable copy, every
+# program and DLL in it signed when the build has a certificate (packaging/windows/sign.sh,
+# which reads it from the environment at build time), then
 #   dist/<name>.zip          the stage folder packed: the portable copy
-#   dist/<name>-setup.exe    the installer (packaging/windows/soruveka.nsi)
+#   dist/<name>-setup.exe    the installer (packaging/windows/soruveka.nsi), itself signed
+#                            and writing a signed uninstaller, by the same script
+# SORUVEKA_WINDOWS_ABOUT_URL, when set, is the program's web page, which the installed
+# apps' list then links to; there is none by default.
+set(SORUVEKA_WINDOWS_ABOUT_URL "" CACHE STRING "The program's web page, named in the installed apps' list (none when empty)")
 set(SORUVEKA_WINDOWS_RELEASE_NAME soruveka-${PROJECT_VERSION}-windows-x64)
 set(SORUVEKA_WINDOWS_STAGE ${PROJECT_BINARY_DIR}/release/stage/${SORUVEKA_WINDOWS_RELEASE_NAME})
 set(SORUVEKA_WINDOWS_ZIP ${PROJECT_BINARY_DIR}/dist/${SORUVEKA_WINDOWS_RELEASE_NAME}.zip)
 set(SORUVEKA_WINDOWS_INSTALLER ${PROJECT_BINARY_DIR}/dist/${SORUVEKA_WINDOWS_RELEASE_NAME}-setup.exe)
 find_program(SORUVEKA_MAKENSIS makensis REQUIRED)
+find_program(SORUVEKA_BASH bash REQUIRED)
 set(SORUVEKA_WINDOWS_INSTALLER_FILES ${PROJECT_BINARY_DIR}/release/installer-files.nsh)
+set(SORUVEKA_WINDOWS_FILE_LIST ${PROJECT_BINARY_DIR}/release/installed-files.txt)
+# scripts/build-windows.sh writes here which certificate signs (never its password), so
+# that a change of it packs the release again; "unsigned" until then.
+set(SORUVEKA_WINDOWS_SIGNING_STAMP ${PROJECT_BINARY_DIR}/release/signing.txt)
+if(NOT EXISTS ${SORUVEKA_WINDOWS_SIGNING_STAMP})
+  file(WRITE ${SORUVEKA_WINDOWS_SIGNING_STAMP} "unsigned\n")
+endif()
 set(_lists ${SORUVEKA_WINDOWS_INSTALLER_FILES})
 set(_nsi ${PROJECT_SOURCE_DIR}/packaging/windows/soruveka.nsi)
+set(_sign ${PROJECT_SOURCE_DIR}/packaging/windows/sign.sh)
+set(_before ${PROJECT_SOURCE_DIR}/packaging/windows/files-before-list.txt)
 set(_icon ${PROJECT_SOURCE_DIR}/assets/main/soruveka.ico)
+set(_about "")
+if(SORUVEKA_WINDOWS_ABOUT_URL)
+  set(_about -DABOUT_URL=${SORUVEKA_WINDOWS_ABOUT_URL})
+endif()
 add_custom_command(
   OUTPUT ${SORUVEKA_WINDOWS_ZIP} ${SORUVEKA_WINDOWS_INSTALLER}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${PROJECT_BINARY_DIR}/release/stage ${PROJECT_BINARY_DIR}/dist
   COMMAND ${CMAKE_COMMAND} --install ${PROJECT_BINARY_DIR} --prefix ${SORUVEKA_WINDOWS_STAGE} --strip
+  COMMAND ${SORUVEKA_BASH} ${_sign} --tree ${SORUVEKA_WINDOWS_STAGE}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/dist
   COMMAND ${CMAKE_COMMAND} -E chdir ${PROJECT_BINARY_DIR}/release/stage
           ${CMAKE_COMMAND} -E tar cf ${SORUVEKA_WINDOWS_ZIP} --format=zip ${SORUVEKA_WINDOWS_RELEASE_NAME}
   COMMAND ${CMAKE_COMMAND} -DSTAGE=${SORUVEKA_WINDOWS_STAGE} -DMANIFEST=${PROJECT_BINARY_DIR}/install_manifest.txt
-          -DOUT=${_lists} -P ${PROJECT_SOURCE_DIR}/cmake/NsisFileLists.cmake
+          -DBEFORE=${_before} -DOUT=${_lists} -DLIST=${SORUVEKA_WINDOWS_FILE_LIST}
+          -P ${PROJECT_SOURCE_DIR}/cmake/NsisFileLists.cmake
   COMMAND ${SORUVEKA_MAKENSIS} -V2 -INPUTCHARSET UTF8 -DVERSION=${PROJECT_VERSION}
           -DSTAGE=${SORUVEKA_WINDOWS_STAGE} -DFILES=${_lists} -DICON=${_icon}
+          "-DSIGN=${SORUVEKA_BASH} ${_sign}" ${_about}
           -DOUT_FILE=${SORUVEKA_WINDOWS_INSTALLER} ${_nsi}
-  DEPENDS soruveka ${SORUVEKA_WINDOWS_PLUGIN_TARGETS} ${_nsi} ${_icon} ${SORUVEKA_QT_JA_QM}
+  DEPENDS soruveka soruveka_console ${SORUVEKA_WINDOWS_PLUGIN_TARGETS} ${_nsi} ${_sign} ${_before} ${_icon}
+          ${SORUVEKA_QT_JA_QM} ${SORUVEKA_WINDOWS_SIGNING_STAMP}
           ${PROJECT_SOURCE_DIR}/cmake/NsisFileLists.cmake ${PROJECT_SOURCE_DIR}/cmake/WindowsRuntimeDlls.cmake
   COMMENT "Packing the Windows release into ${PROJECT_BINARY_DIR}/dist"
   VERBATIM)
