@@ -217,8 +217,13 @@ Var failedFile  ; the first file that could not be removed, or ""
     StrCpy $failedFile "$INSTDIR\${PATH}"
   ${EndIf}
 !macroend
+; A folder goes only when empty; when a file in it waits for the restart, it goes after it.
 !macro SORUVEKA_REMOVE_FOLDER PATH
-  RMDir /REBOOTOK "$INSTDIR\${PATH}"
+  ${If} ${RebootFlag}
+    RMDir /REBOOTOK "$INSTDIR\${PATH}"
+  ${Else}
+    RMDir "$INSTDIR\${PATH}"
+  ${EndIf}
 !macroend
 
 ; The installer's, for a copy before the file list: every file that release shipped.
@@ -362,9 +367,15 @@ Section "Uninstall"
   Delete "$SMPROGRAMS\${APP_NAME}.lnk"
   Delete /REBOOTOK "$INSTDIR\${MARKER}"
   Delete /REBOOTOK "$INSTDIR\${FILE_LIST}"
-  Delete /REBOOTOK "$INSTDIR\${UNINSTALLER}"
+  ; The uninstaller runs from a copy of itself elsewhere, so its file is free; run in place
+  ; (_?=), it stays for the caller to remove.
+  Delete "$INSTDIR\${UNINSTALLER}"
   ; Only when empty: whatever else is in it stays.
-  RMDir /REBOOTOK "$INSTDIR"
+  ${If} ${RebootFlag}
+    RMDir /REBOOTOK "$INSTDIR"
+  ${Else}
+    RMDir "$INSTDIR"
+  ${EndIf}
   DeleteRegKey SHCTX "${UNINSTALL_KEY}"
   ${If} ${RebootFlag}
     SetErrorLevel ${STATUS_RESTART_NEEDED}
