@@ -71,9 +71,13 @@ set(_nsi ${PROJECT_SOURCE_DIR}/packaging/windows/soruveka.nsi)
 set(_sign ${PROJECT_SOURCE_DIR}/packaging/windows/sign.sh)
 set(_before ${PROJECT_SOURCE_DIR}/packaging/windows/files-before-list.txt)
 set(_icon ${PROJECT_SOURCE_DIR}/assets/main/soruveka.ico)
-set(_about "")
+set(_nsis_defines "")
 if(SORUVEKA_WINDOWS_ABOUT_URL)
-  set(_about -DABOUT_URL=${SORUVEKA_WINDOWS_ABOUT_URL})
+  set(_nsis_defines -DABOUT_URL=${SORUVEKA_WINDOWS_ABOUT_URL})
+endif()
+# The running program's mutex, named where the program takes its name from.
+if(DEFINED SORUVEKA_INSTANCE_MUTEX_PREFIX)
+  list(APPEND _nsis_defines "-DRUNNING_MUTEX_PREFIX=Local\\${SORUVEKA_INSTANCE_MUTEX_PREFIX}")
 endif()
 add_custom_command(
   OUTPUT ${SORUVEKA_WINDOWS_ZIP} ${SORUVEKA_WINDOWS_INSTALLER}
@@ -88,7 +92,7 @@ add_custom_command(
           -P ${PROJECT_SOURCE_DIR}/cmake/NsisFileLists.cmake
   COMMAND ${SORUVEKA_MAKENSIS} -V2 -INPUTCHARSET UTF8 -DVERSION=${PROJECT_VERSION}
           -DSTAGE=${SORUVEKA_WINDOWS_STAGE} -DFILES=${_lists} -DICON=${_icon}
-          "-DSIGN=${SORUVEKA_BASH} ${_sign}" ${_about}
+          "-DSIGN=${SORUVEKA_BASH} ${_sign}" ${_nsis_defines}
           -DOUT_FILE=${SORUVEKA_WINDOWS_INSTALLER} ${_nsi}
   DEPENDS soruveka soruveka_console ${SORUVEKA_WINDOWS_PLUGIN_TARGETS} ${_nsi} ${_sign} ${_before} ${_icon}
           ${SORUVEKA_QT_JA_QM} ${SORUVEKA_WINDOWS_SIGNING_STAMP}

@@ -43,9 +43,13 @@ AllowSkipFiles off
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\soruveka"
 !define PUBLISHER "Soruveka developers"
 ; The running program holds a mutex of this name, followed by the user's SID
-; (base/SingleInstance_win.cpp keeps the program's side of it). Releases before that
-; held the one name below, for every user of a logon session.
-!define RUNNING_MUTEX_PREFIX "Local\soruveka-"
+; (base/SingleInstance_win.cpp keeps the program's side of it). The build passes the name
+; from the one place the program takes it too, where it has one (cmake/AppId.cmake);
+; this is the same name. Releases before that held the one name below, for every user of
+; a logon session.
+!ifndef RUNNING_MUTEX_PREFIX
+  !define RUNNING_MUTEX_PREFIX "Local\soruveka-"
+!endif
 !define RUNNING_MUTEX_BEFORE "Local\soruveka.single-instance"
 !define SYNCHRONIZE 0x00100000
 !define TOKEN_QUERY 0x0008
