@@ -5,6 +5,7 @@
 #include "startup/CommandLine.h"
 #include "startup/CommandLineIo.h"
 #include "startup/DisplayCheck.h"
+#include "startup/LibrarySearch.h"
 #include "startup/PlatformStartGuard.h"
 #include "startup/PlatformTuning.h"
 #include "startup/Startup.h"
@@ -20,6 +21,8 @@
 
 int main(int argc, char* argv[])
 {
+    restrictLibrarySearch();
+
     // --help and --version answer without a display and beside a running copy.
     const CommandLine commandLine = CommandLine::parse(programArguments(argc, argv));
     if (commandLine.action == CommandLine::Action::Exit) {
