@@ -67,14 +67,6 @@ def release_folder(program):
     raise SystemExit("run_under_wine: %s lies in no build folder (no CMakeCache.txt above it)" % program)
 
 
-def _read(path):
-    try:
-        with open(path, "rb") as f:
-            return f.read()
-    except OSError:
-        return b""
-
-
 def prefix_processes(prefix, program_name):
     """{pid: (kind, CPU seconds)} of the processes running in the Wine prefix ``prefix``;
     kind is "wineserver", "program" (the one whose command line names ``program_name``,
@@ -84,9 +76,9 @@ def prefix_processes(prefix, program_name):
     for entry in os.listdir("/proc"):
         if not entry.isdigit():
             continue
-        if marker not in _read("/proc/%s/environ" % entry):
+        if marker not in harness.read_bytes("/proc/%s/environ" % entry):
             continue
-        stat = _read("/proc/%s/stat" % entry)
+        stat = harness.read_bytes("/proc/%s/stat" % entry)
         if not stat:
             continue
         # After the name in parentheses: state is field 3, utime and stime 14 and 15.
@@ -96,7 +88,7 @@ def prefix_processes(prefix, program_name):
             exe = os.path.basename(os.readlink("/proc/%s/exe" % entry))
         except OSError:
             exe = ""
-        cmdline = _read("/proc/%s/cmdline" % entry)
+        cmdline = harness.read_bytes("/proc/%s/cmdline" % entry)
         if exe.startswith("wineserver"):
             kind = "wineserver"
         elif program_name in cmdline.lower():

@@ -2,11 +2,32 @@
 # `cmake --install` of a Windows build put into the folder STAGE, as its install_manifest.txt
 # names it, so that the installer puts in place and its uninstaller removes exactly those
 # files, whatever DLLs the build needed.
-#   cmake -DSTAGE=<folder> -DMANIFEST=<build>/install_manifest.txt -DOUT=<lists.nsh> -P cmake/NsisFileLists.cmake
+#   cmake -DSTAGE=<folder> -DMANIFEST=<build>/install_manifest.txt -DBEFORE=<files-before-list.txt>
+#         -DOUT=<lists.nsh> -DLIST=<installed-files.txt> -P cmake/NsisFileLists.cmake
+# OUT gets the macros SORUVEKA_INSTALL_FILES and SORUVEKA_UNINSTALL_FILES, the define
+# ESTIMATED_KB, and SORUVEKA_FILES_BEFORE_LIST, the removal of the files that BEFORE names
+# (the releases that installed no list of their files). LIST gets the list the installer
+# leaves beside the program: its files, then its folders deepest first with a trailing
+# backslash, in Windows' form with CR LF; the next release's installer removes by it.
 cmake_minimum_required(VERSION 3.21)
-if(NOT IS_DIRECTORY "${STAGE}" OR NOT EXISTS "${MANIFEST}" OR NOT OUT)
-  message(FATAL_ERROR "usage: cmake -DSTAGE=<folder> -DMANIFEST=<file> -DOUT=<file> -P NsisFileLists.cmake")
+if(NOT IS_DIRECTORY "${STAGE}" OR NOT EXISTS "${MANIFEST}" OR NOT EXISTS "${BEFORE}" OR NOT OUT OR NOT LIST)
+  message(FATAL_ERROR "usage: cmake -DSTAGE=<folder> -DMANIFEST=<file> -DBEFORE=<file> -DOUT=<file> -DLIST=<file> -P NsisFileLists.cmake")
 endif()
+
+# The folders above each of `files` (relative paths), deepest first.
+function(folders_of out files)
+  set(_found "")
+  foreach(_file IN LISTS files)
+    get_filename_component(_folder "${_file}" DIRECTORY)
+    while(NOT _folder STREQUAL "")
+      list(APPEND _found "${_folder}")
+      get_filename_component(_folder "${_folder}" DIRECTORY)
+    endwhile()
+  endforeach()
+  list(REMOVE_DUPLICATES _found)
+  list(SORT _found ORDER DESCENDING)
+  set(${out} "${_found}" PARENT_SCOPE)
+endfunction()
 
 file(STRINGS "${MANIFEST}" _installed)
 set(_files "")
@@ -22,7 +43,7 @@ list(REMOVE_DUPLICATES _files)
 list(SORT _files)
 set(_install "!macro SORUVEKA_INSTALL_FILES\n")
 set(_uninstall "!macro SORUVEKA_UNINSTALL_FILES\n")
-set(_folders "")
+set(_list "")
 set(_bytes 0)
 set(_current "")
 foreach(_file IN LISTS _files)
@@ -38,23 +59,47 @@ foreach(_file IN LISTS _files)
     set(_current "${_folder}")
   endif()
   string(APPEND _install "  File \"${STAGE}/${_file}\"\n")
-  string(APPEND _uninstall "  Delete \"$INSTDIR\\${_windows}\"\n")
-  # Every folder above the file, for the removal of the emptied folders.
-  while(NOT _folder STREQUAL "")
-    list(APPEND _folders "${_folder}")
-    get_filename_component(_folder "${_folder}" DIRECTORY)
-  endwhile()
+  string(APPEND _uninstall "  !insertmacro SORUVEKA_REMOVE_FILE \"${_windows}\"\n")
+  string(APPEND _list "${_windows}\r\n")
   file(SIZE "${STAGE}/${_file}" _size)
   math(EXPR _bytes "${_bytes} + ${_size}")
 endforeach()
 # Deepest first, so that each folder is empty when its turn comes; only empty ones go.
-list(REMOVE_DUPLICATES _folders)
-list(SORT _folders ORDER DESCENDING)
+folders_of(_folders "${_files}")
 foreach(_folder IN LISTS _folders)
   string(REPLACE "/" "\\" _windows_folder "${_folder}")
-  string(APPEND _uninstall "  RMDir \"$INSTDIR\\${_windows_folder}\"\n")
+  string(APPEND _uninstall "  !insertmacro SORUVEKA_REMOVE_FOLDER \"${_windows_folder}\"\n")
+  string(APPEND _list "${_windows_folder}\\\r\n")
 endforeach()
 string(APPEND _install "!macroend\n")
 string(APPEND _uninstall "!macroend\n")
+
+# The files of the releases before the list: one relative path a line, '#' for a remark.
+file(STRINGS "${BEFORE}" _before_lines)
+set(_before_files "")
+foreach(_line IN LISTS _before_lines)
+  string(STRIP "${_line}" _line)
+  if(_line STREQUAL "" OR _line MATCHES "^#")
+    continue()
+  endif()
+  if(IS_ABSOLUTE "${_line}" OR _line MATCHES "(^|/)\\.\\.(/|$)" OR _line MATCHES "\\\\")
+    message(FATAL_ERROR "${BEFORE}: '${_line}' is not a path inside the install folder")
+  endif()
+  list(APPEND _before_files "${_line}")
+endforeach()
+set(_before "!macro SORUVEKA_FILES_BEFORE_LIST\n")
+foreach(_file IN LISTS _before_files)
+  string(REPLACE "/" "\\" _windows "${_file}")
+  string(APPEND _before "  !insertmacro SORUVEKA_REMOVE_EARLIER_FILE \"${_windows}\"\n")
+endforeach()
+folders_of(_before_folders "${_before_files}")
+foreach(_folder IN LISTS _before_folders)
+  string(REPLACE "/" "\\" _windows_folder "${_folder}")
+  string(APPEND _before "  !insertmacro SORUVEKA_REMOVE_EARLIER_FOLDER \"${_windows_folder}\"\n")
+endforeach()
+string(APPEND _before "!macroend\n")
+
 math(EXPR _kb "(${_bytes} + 1023) / 1024")
-file(WRITE "${OUT}" "; Written by cmake/NsisFileLists.cmake from ${STAGE}\n${_install}${_uninstall}!define ESTIMATED_KB ${_kb}\n")
+file(WRITE "${LIST}" "${_list}")
+file(WRITE "${OUT}" "; Written by cmake/NsisFileLists.cmake from ${STAGE}\n${_install}${_uninstall}${_before}"
+                    "!define ESTIMATED_KB ${_kb}\n!define FILE_LIST_SOURCE \"${LIST}\"\n")

@@ -54,6 +54,8 @@ void RouletteRun::start()
     if (isRunning())
         return;
     m_pendingStop = false;
+    m_shownSets = {};
+    m_shownLucky = 0;
     setState(State::Prepare);
     prepare();
     setState(State::Chase);
@@ -270,6 +272,7 @@ void RouletteRun::reveal()
             setDisc(number - 1, RouletteBoard::kRed);
     }
     const int box = m_set - 1;
+    m_shownSets.at(static_cast<std::size_t>(box)) = set;
     m_board.setResultText(box, FormatSet(set));
     m_board.repaintResult(box);
 
@@ -292,7 +295,9 @@ void RouletteRun::endPause()
 void RouletteRun::showLucky()
 {
     setState(State::ShowLucky);
-    m_board.setLuckyText(LuckyNumber(m_random, m_clock).text);
+    const LuckyResult lucky = LuckyNumber(m_random, m_clock);
+    m_shownLucky = lucky.number;
+    m_board.setLuckyText(lucky.text);
     // A click still waiting is handled once the run is over, as a queued one would be.
     latchStop();
     setState(State::Idle);

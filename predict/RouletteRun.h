@@ -74,6 +74,10 @@ public:
     // that set's flash phase has begun.
     int currentSet() const { return m_set; }
     int flashCycle() const { return m_cycle; }
+    // What the last run showed: the sets in the order shown (those not yet shown
+    // are all 0) and the lucky number (0 until shown). A run that finished showed all.
+    const std::array<LotoSet, kSets>& shownSets() const { return m_shownSets; }
+    int shownLuckyNumber() const { return m_shownLucky; }
 
     // Click of comStart. Ignored while a run is active.
     void start();
@@ -150,6 +154,8 @@ private:
     qint64 m_minFlashNs = 0;    // h
     qint64 m_flashStartNs = 0;  // t0
     std::array<int, kFlashNumbers> m_flashNumbers{};
+    std::array<LotoSet, kSets> m_shownSets{};
+    int m_shownLucky = 0;
 
     // Signals owed for the work done in the current call.
     QList<State> m_pendingStates;

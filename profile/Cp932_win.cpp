@@ -4,7 +4,8 @@
 
 #include <windows.h>
 
-// Not built on Linux; written against the Win32 documentation.
+// Written against the Win32 documentation; cross-built with MinGW-w64, and its tests run
+// under Wine in the Windows pass.
 
 namespace {
 

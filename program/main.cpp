@@ -5,9 +5,11 @@
 #include "startup/CommandLine.h"
 #include "startup/CommandLineIo.h"
 #include "startup/DisplayCheck.h"
+#include "startup/LibrarySearch.h"
 #include "startup/PlatformStartGuard.h"
 #include "startup/PlatformTuning.h"
 #include "startup/Startup.h"
+#include "toolkit/RunHistory.h"
 #include "toolkit/QtToolkit.h"
 #include "ui/design/ApplicationIcon.h"
 
@@ -19,6 +21,8 @@
 
 int main(int argc, char* argv[])
 {
+    restrictLibrarySearch();
+
     // --help and --version answer without a display and beside a running copy.
     const CommandLine commandLine = CommandLine::parse(programArguments(argc, argv));
     if (commandLine.action == CommandLine::Action::Exit) {
@@ -54,7 +58,10 @@ int main(int argc, char* argv[])
     SystemClock clock;
     DefaultRandomSource random;
     ModMain modMain;
-    const AppServices services{toolkit, clock, random, modMain};
+    // Opened at the first kept run or the first look at the history, in the folder
+    // start-up finds for the profile.
+    RunHistory history([&modMain] { return HistoryLocation::resolve(modMain.App_Path); });
+    const AppServices services{toolkit, clock, random, modMain, &history};
     const auto mainWindow = Main(services, QCoreApplication::applicationDirPath());
     return app->exec();
 }

@@ -13,7 +13,7 @@ packages=(
   orca speech-dispatcher espeak-ng
   desktop-file-utils appstream dpkg-dev file fakeroot lintian man-db
   clang libclang-rt-14-dev
-  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine wine64 nsis tcl
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine wine64 nsis tcl osslsigncode openssl
 )
 missing=()
 for p in "${packages[@]}"; do

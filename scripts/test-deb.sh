@@ -23,9 +23,9 @@ exec 8>/tmp/soruveka-deb.lock
 flock -w 1800 8
 
 echo "-- build and package"
-build=build/deb
-timeout 600 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSORUVEKA_BUILD_TESTS=OFF -DSORUVEKA_BUILD_BENCH=OFF >/dev/null
-timeout 1800 cmake --build "$build"
+build=build/deb  # the deb preset's folder
+timeout 600 cmake --preset deb >/dev/null
+timeout 1800 cmake --build --preset deb
 rm -f "$build"/soruveka_*.deb
 (cd "$build" && timeout 600 cpack -G DEB >/dev/null)
 deb=$(readlink -f "$build"/soruveka_*.deb)

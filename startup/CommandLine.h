@@ -4,8 +4,10 @@
 #include <QStringList>
 
 // What the command line asks of the program. Its own options are -h/--help and
-// -v/--version; the window options that Qt reads itself (-platform, -display,
-// -style ...) are accepted and left to Qt; anything else is refused with the usage.
+// -v/--version (and /? on Windows); the window options that Qt reads itself
+// (-platform, -display, -style ...) are accepted and left to Qt; anything else is
+// refused with the usage. The help and the reasons are given in Japanese, then in
+// English.
 struct CommandLine {
     enum class Action { Run, Exit };
 

@@ -7,8 +7,8 @@
 // exists. On Unix the arguments are bytes in the locale's encoding and the answers
 // go to standard output and standard error. On Windows the arguments are the
 // process's UTF-16 command line, and this program, having no console of its own,
-// answers in the console it was started from (or wherever its output was sent),
-// else in a message box.
+// answers wherever its output was sent (soruveka.com's pipes, a file), else in a
+// message box.
 
 // The program's arguments, its name first; `argc` and `argv` as main() got them.
 QStringList programArguments(int argc, char* argv[]);

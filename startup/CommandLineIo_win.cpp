@@ -8,18 +8,10 @@
 namespace {
 
 constexpr wchar_t kBoxTitle[] = L"ぽるかな";
-constexpr wchar_t kConsoleOutput[] = L"CONOUT$";
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 
-// A console reads UTF-16 whatever its code page; a file or a pipe gets UTF-8.
-bool writeTo(HANDLE handle, const QString& text)
+bool writeBytes(HANDLE handle, const QByteArray& bytes)
 {
-    DWORD mode = 0;
-    if (GetConsoleMode(handle, &mode) != 0) {
-        const std::wstring wide = text.toStdWString();
-        DWORD written = 0;
-        return WriteConsoleW(handle, wide.c_str(), static_cast<DWORD>(wide.size()), &written, nullptr) != 0;
-    }
-    const QByteArray bytes = text.toUtf8();
     qsizetype done = 0;
     while (done < bytes.size()) {
         DWORD written = 0;
@@ -31,37 +23,43 @@ bool writeTo(HANDLE handle, const QString& text)
     return true;
 }
 
+// A file that already holds text, where a byte-order mark would land inside it.
+bool isFileWithText(HANDLE handle)
+{
+    LARGE_INTEGER position{};
+    return GetFileType(handle) == FILE_TYPE_DISK && SetFilePointerEx(handle, LARGE_INTEGER{}, &position, FILE_CURRENT) != 0
+        && position.QuadPart > 0;
+}
+
+// A console reads UTF-16 whatever its code page. A file or a pipe gets UTF-8 with a
+// byte-order mark and CR LF, which both `type` and Notepad read as it is meant;
+// soruveka.com (program/console.cpp) hands the bytes on to its console or file.
+bool writeTo(HANDLE handle, const QString& text)
+{
+    DWORD mode = 0;
+    if (GetConsoleMode(handle, &mode) != 0) {
+        const std::wstring wide = text.toStdWString();
+        DWORD written = 0;
+        return WriteConsoleW(handle, wide.c_str(), static_cast<DWORD>(wide.size()), &written, nullptr) != 0;
+    }
+    QByteArray bytes = isFileWithText(handle) ? QByteArray() : QByteArray(kByteOrderMark);
+    bytes += QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\n', QStringLiteral("\r\n")).toUtf8();
+    return writeBytes(handle, bytes);
+}
+
 // The standard handle `which` when it leads somewhere: a console, a file or a pipe
-// that the starting program set up. A program started from Explorer or a shortcut
-// has none.
-bool writeToStandardHandle(DWORD which, const QString& text)
-{
-    HANDLE handle = GetStdHandle(which);
-    if (handle == nullptr || handle == INVALID_HANDLE_VALUE || GetFileType(handle) == FILE_TYPE_UNKNOWN)
-        return false;
-    return writeTo(handle, text);
-}
-
-// The console of the program that started this one (a Command Prompt, PowerShell),
-// opened once; false when it was started otherwise.
-bool writeToParentConsole(const QString& text)
-{
-    static const HANDLE console = [] {
-        if (AttachConsole(ATTACH_PARENT_PROCESS) == 0)
-            return INVALID_HANDLE_VALUE;
-        return CreateFileW(kConsoleOutput, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                           OPEN_EXISTING, 0, nullptr);
-    }();
-    if (console == INVALID_HANDLE_VALUE)
-        return false;
-    return writeTo(console, text);
-}
-
+// that the starting program set up (soruveka.com, a redirection). Started from
+// Explorer, a shortcut or a console without soruveka.com (cmd does not wait for a
+// GUI program, so an answer there would land on its next prompt), there is none, or
+// none that takes the text.
 bool deliverTo(DWORD which, const QString& text)
 {
     if (text.isEmpty())
         return true;
-    return writeToStandardHandle(which, text) || writeToParentConsole(text);
+    HANDLE handle = GetStdHandle(which);
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE || GetFileType(handle) == FILE_TYPE_UNKNOWN)
+        return false;
+    return writeTo(handle, text);
 }
 
 }  // namespace

@@ -7,9 +7,11 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
 
@@ -96,15 +98,42 @@ private:
 void QtToolkit::messageBox(QWidget* parent, const QString& text, const QString& title, BoxIcon icon,
                            const QString& spokenNote)
 {
-    QMessageBox box(shownIconOf(icon), title, withLabelLineBreaks(text), QMessageBox::Ok, parent);
-    box.setAccessibleDescription(spokenNote);
+    // The box is the parent's child: deleted while the box is up, the parent takes
+    // it along, and the pointer tells.
+    const QPointer<QMessageBox> box =
+        new QMessageBox(shownIconOf(icon), title, withLabelLineBreaks(text), QMessageBox::Ok, parent);
+    box->setAccessibleDescription(spokenNote);
     // No icon is set for the whole application, so the box takes one of its own.
+    box->setWindowIcon(parent != nullptr ? parent->window()->windowIcon() : m_boxIcon);
+    box->setTextFormat(Qt::PlainText);
+    box->setDefaultButton(QMessageBox::Ok);
+    // Esc and the close box end the box as OK does; the answer is never looked at.
+    box->setEscapeButton(QMessageBox::Ok);
+    box->exec();
+    delete box;
+}
+
+Toolkit::Answer QtToolkit::askYesNo(QWidget* parent, const QString& text, const QString& title)
+{
+    QMessageBox box(QMessageBox::Question, title, withLabelLineBreaks(text), QMessageBox::Yes | QMessageBox::No,
+                    parent);
     box.setWindowIcon(parent != nullptr ? parent->window()->windowIcon() : m_boxIcon);
     box.setTextFormat(Qt::PlainText);
-    box.setDefaultButton(QMessageBox::Ok);
-    // Esc and the close box end the box as OK does; the answer is never looked at.
-    box.setEscapeButton(QMessageBox::Ok);
-    box.exec();
+    // A slip of Enter never removes anything.
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
+}
+
+QString QtToolkit::saveFileName(QWidget* parent, const QString& title, const QString& suggestedPath,
+                                const QString& filter)
+{
+    return QFileDialog::getSaveFileName(parent, title, suggestedPath, filter);
+}
+
+QString QtToolkit::openFileName(QWidget* parent, const QString& title, const QString& folder, const QString& filter)
+{
+    return QFileDialog::getOpenFileName(parent, title, folder, filter);
 }
 
 void QtToolkit::clearClipboard()

@@ -13,6 +13,11 @@ public:
 
     void messageBox(QWidget* parent, const QString& text, const QString& title, BoxIcon icon,
                     const QString& spokenNote) override;
+    Answer askYesNo(QWidget* parent, const QString& text, const QString& title) override;
+    QString saveFileName(QWidget* parent, const QString& title, const QString& suggestedPath,
+                         const QString& filter) override;
+    QString openFileName(QWidget* parent, const QString& title, const QString& folder,
+                         const QString& filter) override;
     void clearClipboard() override;
     void setClipboardText(const QString& text) override;
     void registerHelpFile(const QString& path) override;

@@ -5,7 +5,7 @@
 class QWidget;
 
 // What the windows ask of the windowing toolkit beyond building widgets: message
-// boxes, the clipboard text the winning-numbers guide leaves, the help file,
+// boxes and questions, the file chooser, the clipboard texts the program leaves, the help file,
 // centring on the screen, event processing and the warning sound. Tests replace it
 // to read what would have been shown. It holds only what program code calls; the
 // settings fields read the clipboard for a paste through Qt, as every text field
@@ -13,6 +13,7 @@ class QWidget;
 class Toolkit {
 public:
     enum class BoxIcon { None, Information, Warning };
+    enum class Answer { Yes, No };
 
     virtual ~Toolkit() = default;
 
@@ -22,6 +23,16 @@ public:
     // to them; any other is a dialog.
     virtual void messageBox(QWidget* parent, const QString& text, const QString& title, BoxIcon icon,
                             const QString& spokenNote) = 0;
+
+    // Modal question with Yes and No, No the default; Esc and the close box answer No.
+    virtual Answer askYesNo(QWidget* parent, const QString& text, const QString& title) = 0;
+
+    // The file chooser, to write a file (`suggestedPath` first) or to read one from
+    // `folder`; `filter` as Qt writes it ("CSV (*.csv)"). Empty when cancelled.
+    virtual QString saveFileName(QWidget* parent, const QString& title, const QString& suggestedPath,
+                                 const QString& filter) = 0;
+    virtual QString openFileName(QWidget* parent, const QString& title, const QString& folder,
+                                 const QString& filter) = 0;
 
     virtual void clearClipboard() = 0;
     virtual void setClipboardText(const QString& text) = 0;

@@ -148,8 +148,25 @@ def test_a_detached_x_server_outlives_its_starter_and_its_bound(session):
     env = dict(session.env, DISPLAY=display)
     assert harness.run(["xdotool", "getdisplaygeometry"], 10, env=env).stdout.split() == ["640", "480"]
     harness.xserver.stop_detached(pid, 10)
-    harness.wait_until(lambda: not os.path.exists(socket), 10, "the stopped server's socket gone")
+    # The server's process group is what must end: its display number, and so the
+    # socket's name, may be taken at once by a server that another test starts.
+    harness.wait_until(lambda: not _group_alive(pid), 10, "the stopped server's processes gone")
     # One whose owner never stops it ends at its bound.
     display, pid, socket = start(2)
     assert os.path.exists(socket)
-    harness.wait_until(lambda: not os.path.exists(socket), 30, "the server's end at its bound")
+    harness.wait_until(lambda: not _group_alive(pid), 30, "the server's end at its bound")
+
+
+def _group_alive(pgid):
+    """Whether a process of group ``pgid`` runs (a zombie does not count)."""
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open("/proc/%s/stat" % entry) as stat:
+                fields = stat.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        if int(fields[2]) == pgid and fields[0] != "Z":
+            return True
+    return False

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Builds the profile-reader fuzzer with clang and runs it for SECONDS (default 60).
+# Builds the fuzzers with clang and runs them for SECONDS in all (default 60): the
+# profile reader two thirds of the time, then the draw-number parser and the draw
+# import a sixth each.
 #   tests/fuzz/run.sh [SECONDS]
 # Environment: FUZZ_JOBS  parallel fuzzing processes (default 1; at most 8)
 #              FUZZ_BUILD build folder (default build/fuzz in the project)
@@ -16,10 +18,10 @@ if ! command -v clang++ >/dev/null; then
   exit 2
 fi
 
-# The project itself, configured for the fuzzer: only the two fuzz targets are built.
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DSORUVEKA_SANITIZE=ON -DSORUVEKA_FUZZ=ON -DSORUVEKA_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" --target fuzz_profile fuzz_profile_limits -j 8 >/dev/null
+# The project itself, configured for the fuzzer (the fuzz preset, in $build): only the fuzz
+# targets are built.
+(cd "$root" && cmake --preset fuzz -B "$build" >/dev/null)
+cmake --build "$build" --target fuzz_profile fuzz_profile_limits fuzz_drawtext fuzz_drawcsv -j 8 >/dev/null
 exe=$build/tests/fuzz/fuzz_profile
 
 # The program's own numbers: the most characters a settings field takes, and the
@@ -105,12 +107,32 @@ phase() {
     tail -n 40 "$log" >&2
   fi
 }
-long_seconds=$(( seconds / 6 > 0 ? seconds / 6 : 1 ))
-phase short $(( seconds - long_seconds > 0 ? seconds - long_seconds : 1 )) 4096
+history_seconds=$(( seconds / 6 > 0 ? seconds / 6 : 1 ))
+profile_seconds=$(( seconds - 2 * history_seconds > 0 ? seconds - 2 * history_seconds : 1 ))
+long_seconds=$(( profile_seconds / 6 > 0 ? profile_seconds / 6 : 1 ))
+phase short $(( profile_seconds - long_seconds > 0 ? profile_seconds - long_seconds : 1 )) 4096
 phase long "$long_seconds" $((bound + 64))
 
+# The history's inputs: short texts and files, from the seeds of both kinds.
+profile_exe=$exe
+mkdir -p "$work/draws"
+cp "$here"/corpus_draws/* "$work/draws/"
+for target in fuzz_drawtext fuzz_drawcsv; do
+  exe=$build/tests/fuzz/$target
+  mkdir -p "$work/$target"
+  cp "$work"/draws/* "$work/$target/"
+  timeout 120 "$exe" -artifact_prefix="$work/artifacts/" "$work"/draws/* > "$work/$target-seeds.log" 2>&1 || true
+  if grep -q 'ERROR: \|contract broken' "$work/$target-seeds.log"; then
+    crashes=$((crashes + 1))
+    echo "$target: a seed input fails:" >&2
+    grep -m5 'ERROR: \|contract broken' "$work/$target-seeds.log" >&2
+  fi
+  phase "$target" "$history_seconds" 4096
+done
+exe=$profile_exe
+
 crashes=$((crashes + $(find "$work/artifacts" -type f \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' -o -name 'oom-*' \) | wc -l)))
-echo "fuzz_profile: ${seconds} s, ${jobs} process(es): executions ${runs}, crashes ${crashes}"
+echo "fuzz_profile, fuzz_drawtext, fuzz_drawcsv: ${seconds} s, ${jobs} process(es): executions ${runs}, crashes ${crashes}"
 if [ "$crashes" -ne 0 ] || [ "$failed" -ne 0 ]; then
   echo "fuzz_profile: see $work/*.log and $work/artifacts" >&2
   exit 1

@@ -21,7 +21,9 @@ trap 'rm -rf "$WORK"' EXIT
 # recognise its install tree, from CMake); the executable must carry it.
 id=$SORUVEKA_APP_ID
 if command -v strings >/dev/null; then
-    strings -el "$SORUVEKA_EXE" | grep -qx "$id" || fail "the executable does not carry the id $id"
+    # grep reads to the end (no -q): stopping at the first match would end strings by
+    # SIGPIPE, which pipefail counts as a failure.
+    strings -el "$SORUVEKA_EXE" | grep -x "$id" >/dev/null || fail "the executable does not carry the id $id"
 fi
 
 check_tree() {  # <root> <prefix within the root>

@@ -84,18 +84,26 @@ private slots:
         QTest::newRow("-v") << args({"-v"}) << A::Exit << 0 << version << QString();
         QTest::newRow("help wins over Qt's options") << args({"-platform", "offscreen", "--help"}) << A::Exit << 0 << usage
                                                      << QString();
+        // Every refusal gives its reason in Japanese first, then in English.
         QTest::newRow("unknown long option") << args({"--bogus"}) << A::Exit << 1 << QString()
-                                             << QStringLiteral("soruveka: Unknown option 'bogus'.");
-        QTest::newRow("unknown short option") << args({"-x"}) << A::Exit << 1 << QString() << usage;
+                                             << QStringLiteral(u"soruveka: 不明なオプション「bogus」です。\n"
+                                                               u"soruveka: Unknown option 'bogus'.\n\n使い方: soruveka");
+        QTest::newRow("unknown short option") << args({"-x"}) << A::Exit << 1 << QString()
+                                              << QStringLiteral("soruveka: Unknown option 'x'.");
         QTest::newRow("unknown beside a good one") << args({"--version", "--frobnicate"}) << A::Exit << 1 << QString()
-                                                   << usage;
+                                                   << QStringLiteral(u"不明なオプション「frobnicate」");
         QTest::newRow("an argument") << args({"Loto.dat"}) << A::Exit << 1 << QString()
-                                     << QStringLiteral("soruveka: Unexpected argument 'Loto.dat'.");
-        QTest::newRow("a value missing") << args({"-platform"}) << A::Exit << 1 << QString() << usage;
+                                     << QStringLiteral(u"soruveka: 余分な引数「Loto.dat」があります。\n"
+                                                       u"soruveka: Unexpected argument 'Loto.dat'.");
+        QTest::newRow("a value missing") << args({"-platform"}) << A::Exit << 1 << QString()
+                                         << QStringLiteral(u"soruveka: オプション「-platform」の後に値がありません。\n"
+                                                           u"soruveka: Missing value after '-platform'.");
+        QTest::newRow("a value given to --help") << args({"--help=all"}) << A::Exit << 1 << QString()
+                                                 << QStringLiteral(u"オプション「--help」は値を取りません。");
         QTest::newRow("Qt's options pass") << args({"-platform", "xcb", "-display", ":3", "-style", "Fusion", "-nograb"})
                                            << A::Run << 0 << QString() << QString();
         // Right-to-left layout is refused, however it is spelt and wherever it stands.
-        const QString reverse = QStringLiteral("soruveka: The option '-reverse' is not supported");
+        const QString reverse = QStringLiteral(u"soruveka: オプション -reverse は使えません。");
         QTest::newRow("-reverse") << args({"-reverse"}) << A::Exit << 1 << QString() << reverse;
         QTest::newRow("--reverse") << args({"--reverse"}) << A::Exit << 1 << QString() << reverse;
         QTest::newRow("-reverse among Qt's options") << args({"-platform", "xcb", "-reverse", "-style", "Fusion"}) << A::Exit
@@ -104,6 +112,17 @@ private slots:
                                                    << reverse;
         QTest::newRow("Qt's options with two dashes") << args({"--platform", "offscreen"}) << A::Run << 0 << QString()
                                                       << QString();
+#ifdef Q_OS_WIN
+        // Windows' own way of asking for the help; as an option's value it is only a value.
+        QTest::newRow("/?") << args({"/?"}) << A::Exit << 0 << usage << QString();
+        QTest::newRow("/? beside --version") << args({"--version", "/?"}) << A::Exit << 0 << usage << QString();
+        QTest::newRow("/? beside an argument") << args({"/?", "Loto.dat"}) << A::Exit << 1 << QString()
+                                               << QStringLiteral("Unexpected argument 'Loto.dat'.");
+        QTest::newRow("/? as a value") << args({"-style", "/?"}) << A::Run << 0 << QString() << QString();
+#else
+        QTest::newRow("/? is an argument") << args({"/?"}) << A::Exit << 1 << QString()
+                                           << QStringLiteral("Unexpected argument '/?'.");
+#endif
     }
     void answers()
     {
@@ -123,20 +142,53 @@ private slots:
             QVERIFY2(line.standardError.isEmpty(), qPrintable(line.standardError));
         else
             QVERIFY2(line.standardError.contains(err), qPrintable(line.standardError));
-        // A refused command line always shows how to use the program.
-        if (status != 0)
+        // A refused command line always shows how to use the program, in both languages.
+        if (status != 0) {
+            QVERIFY(line.standardError.contains(QStringLiteral(u"使い方: soruveka [オプション]")));
             QVERIFY(line.standardError.contains(QStringLiteral("Usage: soruveka [options]")));
+        }
     }
 
     void helpNamesTheOptionsOnly()
     {
         const QString help = CommandLine::parse(args({"--help"})).standardOutput;
-        QVERIFY(help.contains(QStringLiteral("-h, --help")));
-        QVERIFY(help.contains(QStringLiteral("-v, --version")));
-        QVERIFY(help.contains(QStringLiteral("graphical display")));
+        // Japanese first, then the same in English.
+        const qsizetype ja = help.indexOf(QStringLiteral(u"使い方: soruveka [オプション]"));
+        const qsizetype en = help.indexOf(QStringLiteral("Usage: soruveka [options]"));
+        QVERIFY2(ja == 0 && en > ja, qPrintable(help));
+        QVERIFY(help.indexOf(QStringLiteral(u"このヘルプを表示して終了します。")) < en);
+        QVERIFY(help.indexOf(QStringLiteral("Show this help and exit.")) > en);
+        for (const QString& part : {help.left(en), help.mid(en)}) {
+            QVERIFY2(part.contains(QStringLiteral("-v, --version")), qPrintable(part));
+            QVERIFY2(part.contains(QStringLiteral("-reverse")), qPrintable(part));
+#ifdef Q_OS_WIN
+            QVERIFY2(part.contains(QStringLiteral("-h, --help, /?")), qPrintable(part));
+#else
+            QVERIFY2(part.contains(QStringLiteral("-h, --help ")), qPrintable(part));
+#endif
+        }
+#ifdef Q_OS_WIN
+        // No X11 option and no display server on Windows.
+        for (const char* x11 : {"-display", "X11", "Wayland", "graphical display", "ディスプレイ"})
+            QVERIFY2(!help.contains(QString::fromUtf8(x11)), x11);
+        QVERIFY(help.contains(QStringLiteral("-platform, -style and the like")));
+#else
+        QVERIFY(help.contains(QStringLiteral(u"グラフィカルなディスプレイ（X11 または Wayland）が必要です。")));
+        QVERIFY(help.contains(QStringLiteral("It needs a graphical display (X11 or Wayland).")));
+        QVERIFY(help.contains(QStringLiteral("-platform, -display, -style and the like")));
+#endif
         QVERIFY2(!help.contains(QStringLiteral("<executable_name>")), qPrintable(help));
         QVERIFY2(!help.contains(QStringLiteral("--platform")) && !help.contains(QStringLiteral("--help-all")), qPrintable(help));
         QVERIFY(help.endsWith(u'\n'));
+    }
+
+    // Every refusal shows the whole help after its reason, so the user sees at once what
+    // the program takes.
+    void refusalsShowTheHelp()
+    {
+        const QString help = CommandLine::parse(args({"--help"})).standardOutput;
+        for (const QStringList& arguments : {args({"--bogus"}), args({"Loto.dat"}), args({"-reverse"}), args({"-platform"})})
+            QVERIFY2(CommandLine::parse(arguments).standardError.endsWith(QStringLiteral("\n\n") + help), qPrintable(arguments.join(u' ')));
     }
 
     void platformAndDisplayAreRead()

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -97,6 +98,35 @@ private slots:
         QCOMPARE(seen.format, Qt::PlainText);
         QCOMPARE(seen.buttons, 1);
         QVERIFY(seen.okIsTheButton);
+    }
+
+    // The box is its parent's child: a parent deleted while the box is up takes it
+    // along, and the call returns with nothing destroyed twice.
+    void parentDeletedWhileTheBoxIsUp()
+    {
+        auto* parent = new QWidget;
+        parent->show();
+        const QPointer<QWidget> parentAlive(parent);
+        QPointer<QMessageBox> seenBox;
+        QTimer poll;  // looks for the box once the modal loop runs
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || seenBox)
+                return;
+            seenBox = box;
+            QCOMPARE(box->parentWidget(), parent);
+            delete parent;
+        });
+        poll.start(0);
+
+        QtToolkit toolkit;
+        toolkit.messageBox(parent, QStringLiteral(u"保存できませんでした。"), QStringLiteral(u"設定保存"),
+                           Toolkit::BoxIcon::Warning, QString());  // returns once the box is gone
+        poll.stop();
+
+        QVERIFY(parentAlive.isNull());
+        QVERIFY(seenBox.isNull());
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
     }
 
     void clipboard()

@@ -567,8 +567,11 @@ private slots:
         QCOMPARE(file->childCount(), 1);
         QAccessibleInterface* menu = file->child(0);
         QVERIFY(menu);
-        QCOMPARE(menu->childCount(), 1);
-        QAccessibleInterface* end = menu->child(0);
+        QCOMPARE(menu->childCount(), 2);
+        QAccessibleInterface* history = menu->child(0);
+        QCOMPARE(history->text(QAccessible::Name), QStringLiteral(u"履歴"));
+        QCOMPARE(history->text(QAccessible::Accelerator), QStringLiteral(u"Alt+H"));
+        QAccessibleInterface* end = menu->child(1);
         QCOMPARE(end->text(QAccessible::Name), QStringLiteral(u"終了"));
         QCOMPARE(end->text(QAccessible::Accelerator), QStringLiteral(u"Alt+X"));
         QVERIFY(end->actionInterface());

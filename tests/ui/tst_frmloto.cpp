@@ -494,7 +494,10 @@ private slots:
         frmLOTO& w = window();
         auto* file = find<QMenu>(QStringLiteral(u"mnu_file"));
         QCOMPARE(file->title(), QStringLiteral(u"ファイル(&Fﾊ)"));
-        QCOMPARE(file->actions(), QList<QAction*>{find<QAction>(QStringLiteral(u"mnu_End"))});
+        // 履歴 above 終了, with an access key of its own.
+        QCOMPARE(file->actions(), (QList<QAction*>{find<QAction>(QStringLiteral(u"mnu_History")),
+                                                   find<QAction>(QStringLiteral(u"mnu_End"))}));
+        QCOMPARE(find<QAction>(QStringLiteral(u"mnu_History"))->text(), QStringLiteral(u"履歴(&Hｸ)"));
         QCOMPARE(find<QAction>(QStringLiteral(u"mnu_End"))->text(), QStringLiteral(u"終了(&Xｻ)"));
         auto* loto = find<QAction>(QStringLiteral(u"mnu_Loto"));
         QCOMPARE(loto->text(), QStringLiteral(u"宝くじ当選番号案内(&Lﾘ)"));

@@ -117,6 +117,8 @@ private slots:
     void completeAppliesAndLeavesFile_data();
     void completeAppliesAndLeavesFile();
     void saveWritesFileByteForByte();
+    void whatIsChosenDuringASaveWaitsForIt_data();
+    void whatIsChosenDuringASaveWaitsForIt();
     void saveFailureIsReported_data();
     void saveFailureIsReported();
     void fileKeptWhenSaveCannotWriteItWhole_data();
@@ -754,7 +756,7 @@ void tst_frmSetting::saveWritesFileByteForByte()
     QCOMPARE(expected.size(), 66);
     QCOMPARE(readAll(QDir(m_dir->path()).filePath(QStringLiteral("Loto.dat"))), expected);
     QCOMPARE(m_modMain.Prof_Data, typed);
-    QCOMPARE(m_toolkit.processEventsCalls, 1);
+    QCOMPARE(m_toolkit.processEventsCalls, 0);  // the event loop gets no turn inside a save
     QVERIFY(m_toolkit.boxes.isEmpty());
     QVERIFY(m_window->isVisible());
 
@@ -764,6 +766,68 @@ void tst_frmSetting::saveWritesFileByteForByte()
     m_window->findChild<QAction*>(QStringLiteral("mnu2_save"))->trigger();
     QCOMPARE(readAll(QDir(m_dir->path()).filePath(QStringLiteral("Loto.dat"))),
              QByteArray("\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"));
+}
+
+namespace {
+// What the user chooses while a save runs.
+enum class DuringSave { Close, CloseBox, EditAndSaveAgain };
+}  // namespace
+Q_DECLARE_METATYPE(DuringSave)
+
+void tst_frmSetting::whatIsChosenDuringASaveWaitsForIt_data()
+{
+    QTest::addColumn<DuringSave>("chosen");
+    QTest::newRow("Close") << DuringSave::Close;
+    QTest::newRow("close box") << DuringSave::CloseBox;
+    QTest::newRow("an edit and a second Save") << DuringSave::EditAndSaveAgain;
+}
+// A save runs whole before anything chosen meanwhile: a Close does not close the
+// window under it, and an edit or a second Save does not change what it writes and
+// applies. Each comes after it, in order.
+void tst_frmSetting::whatIsChosenDuringASaveWaitsForIt()
+{
+    QFETCH(DuringSave, chosen);
+    showActive();
+    const ProfileTexts typed = values({"1999", "0930", "12345678", "242", "19981231", "0216", "19990406", "23"});
+    for (int i = 0; i < 8; ++i)
+        field(i)->setText(typed[static_cast<std::size_t>(i)]);
+    const QString path = QDir(m_dir->path()).filePath(QStringLiteral("Loto.dat"));
+    const QByteArray firstLine("\"1999\",\"0930\",\"12345678\",\"242\",\"19981231\",\"0216\",\"19990406\",\"23\"\r\n");
+    const QByteArray secondLine("\"2000\",\"0930\",\"12345678\",\"242\",\"19981231\",\"0216\",\"19990406\",\"23\"\r\n");
+    QAction* save = m_window->findChild<QAction*>(QStringLiteral("mnu2_save"));
+
+    // Queued as the user's click is while the save runs.
+    QMetaObject::invokeMethod(
+        m_window.get(),
+        [&] {
+            switch (chosen) {
+            case DuringSave::Close: m_window->findChild<QPushButton*>(QStringLiteral("comClose"))->click(); break;
+            case DuringSave::CloseBox: m_window->close(); break;
+            case DuringSave::EditAndSaveAgain:
+                field(0)->setText(QStringLiteral("2000"));
+                save->trigger();
+                break;
+            }
+        },
+        Qt::QueuedConnection);
+    save->trigger();
+
+    QVERIFY(m_window->isVisible());
+    QCOMPARE(field(0)->text(), QStringLiteral("1999"));
+    QCOMPARE(readAll(path), firstLine);
+    QCOMPARE(m_modMain.Prof_Data, typed);
+
+    QCoreApplication::processEvents();
+    if (chosen == DuringSave::EditAndSaveAgain) {
+        QVERIFY(m_window->isVisible());
+        QCOMPARE(readAll(path), secondLine);
+        QCOMPARE(m_modMain.Prof_Data[0], QStringLiteral("2000"));
+    } else {
+        QVERIFY(!m_window->isVisible());
+        QCOMPARE(readAll(path), firstLine);
+        QCOMPARE(m_modMain.Prof_Data, typed);
+    }
+    QVERIFY(m_toolkit.boxes.isEmpty());
 }
 
 void tst_frmSetting::saveFailureIsReported_data()

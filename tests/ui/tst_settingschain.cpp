@@ -12,7 +12,9 @@
 #include "ui/windows/frmSetting.h"
 #include "ui/windows/frmgokan.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QPointer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -23,6 +25,9 @@ class tst_SettingsChain : public QObject {
 private slots:
     void mainToSettingsToLookUpsAndBack();
     void activationWhileTheBloodTypeWindowIsUp();
+    void windowDeletedUnderItsModalWindow_data();
+    void windowDeletedUnderItsModalWindow();
+    void mainWindowDeletedUnderTheGuideBox();
 };
 
 void tst_SettingsChain::mainToSettingsToLookUpsAndBack()
@@ -128,6 +133,70 @@ void tst_SettingsChain::activationWhileTheBloodTypeWindowIsUp()
     QCOMPARE(field3->text(), QStringLiteral("405"));
     QCOMPARE(field3->selectedText(), QStringLiteral("405"));
     QVERIFY(!modMain.Brad_Flag);
+}
+
+
+void tst_SettingsChain::windowDeletedUnderItsModalWindow_data()
+{
+    QTest::addColumn<QString>("under");   // the window deleted
+    QTest::addColumn<QString>("opener");  // its button that opens the modal window
+    QTest::addColumn<QString>("modal");
+    QTest::newRow("main window under the settings window") << u"frmLOTO"_qs << u"comSet"_qs << u"frmSetting"_qs;
+    QTest::newRow("settings window under the blood-type window") << u"frmSetting"_qs << u"Command1"_qs << u"frmBrad"_qs;
+    QTest::newRow("settings window under the era table") << u"frmSetting"_qs << u"comSanshou"_qs << u"frmgokan"_qs;
+}
+// A window deleted while its modal window is up takes that window along: the modal
+// loop ends, the handler that opened it returns, and nothing is destroyed twice.
+void tst_SettingsChain::windowDeletedUnderItsModalWindow()
+{
+    QFETCH(QString, under);
+    QFETCH(QString, opener);
+    QFETCH(QString, modal);
+    ModMain modMain;
+    RecordingToolkit toolkit;
+    FakeClock clock;
+    ScriptedRandom random;
+    const AppServices services{toolkit, clock, random, modMain};
+
+    QWidget* window = under == u"frmLOTO"_qs ? static_cast<QWidget*>(new frmLOTO(services))
+                                             : static_cast<QWidget*>(new frmSetting(services));
+    const QPointer<QWidget> windowAlive(window);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QPointer<QWidget> seenModal;
+    whenModalOpens(window, [&](QWidget* shown) {
+        QCOMPARE(shown->objectName(), modal);
+        QCOMPARE(shown->parentWidget(), window);
+        seenModal = shown;
+        delete window;
+    });
+    window->findChild<QPushButton*>(opener)->click();  // returns once the modal loop ends
+
+    QVERIFY(windowAlive.isNull());
+    QVERIFY(seenModal.isNull());
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+}
+
+// The winning-number guide of a main window deleted while its box is up puts nothing
+// on the clipboard: the window is gone.
+void tst_SettingsChain::mainWindowDeletedUnderTheGuideBox()
+{
+    ModMain modMain;
+    RecordingToolkit toolkit;
+    FakeClock clock;
+    ScriptedRandom random;
+    const AppServices services{toolkit, clock, random, modMain};
+
+    auto* main = new frmLOTO(services);
+    const QPointer<frmLOTO> mainAlive(main);
+    main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(main));
+    toolkit.onMessageBox = [&](const RecordingToolkit::Box&) { delete main; };
+    main->findChild<QAction*>(QStringLiteral("mnu_Loto"))->trigger();
+
+    QVERIFY(mainAlive.isNull());
+    QCOMPARE(toolkit.boxes.size(), 1);
+    QVERIFY(toolkit.clipboard.isEmpty());
 }
 
 QTEST_MAIN(tst_SettingsChain)

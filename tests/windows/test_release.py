@@ -50,7 +50,7 @@ def tool(name, *args):
 
 
 def binaries(stage):
-    found = sorted(p for p in stage.rglob("*") if p.suffix.lower() in (".exe", ".dll"))
+    found = sorted(p for p in stage.rglob("*") if p.suffix.lower() in (".exe", ".com", ".dll"))
     assert found, f"no executables in {stage}"
     return found
 
@@ -97,7 +97,11 @@ def test_qt_finds_its_plugins_and_japanese_texts_beside_the_program(stage):
     prefix = stage / paths["Prefix"]
     assert (prefix / paths["Plugins"] / "platforms" / "qwindows.dll").is_file()
     assert (prefix / paths["Plugins"] / "styles" / "qwindowsvistastyle.dll").is_file()
+    assert (prefix / paths["Plugins"] / "sqldrivers" / "qsqlite.dll").is_file()
     assert (prefix / paths["Translations"] / "qtbase_ja.qm").is_file()
+    # Qt Sql finds its drivers only as plugins: where it is shipped, so is the SQLite one.
+    if (stage / "Qt6Sql.dll").is_file():
+        assert (prefix / paths["Plugins"] / "sqldrivers" / "qsqlite.dll").is_file()
 
 
 def decoded(rc_text):
@@ -138,7 +142,7 @@ def test_the_installer_installs_and_removes_exactly_the_shipped_files(stage):
     installed = sorted(pathlib.Path(p).relative_to(stage).as_posix()
                        for p in re.findall(r'^\s*File "([^"]+)"', lists, re.MULTILINE))
     removed = sorted(p.replace("\\", "/")
-                     for p in re.findall(r'^\s*Delete "\$INSTDIR\\([^"]+)"', lists, re.MULTILINE))
+                     for p in re.findall(r'^\s*!insertmacro SORUVEKA_REMOVE_FILE "([^"]+)"', lists, re.MULTILINE))
     assert installed == stage_files(stage)
     assert removed == installed
     # Folders only when empty, never the whole install folder (it may hold what is not
@@ -150,3 +154,29 @@ def test_the_installer_installs_and_removes_exactly_the_shipped_files(stage):
     installer = pathlib.Path(env("SORUVEKA_WINDOWS_INSTALLER"))
     head = tool("SORUVEKA_OBJDUMP", "-f", str(installer))
     assert "pei-x86-64" in head, "the installer is not a 64-bit Windows program"
+
+
+def test_the_programs_are_terminal_server_aware_and_search_no_current_folder(stage):
+    for name in ("soruveka.exe", "soruveka.com"):
+        dump = tool("SORUVEKA_OBJDUMP", "-p", str(stage / name))
+        flags = dump.split("DllCharacteristics", 1)[1].split("SizeOfStackReserve", 1)[0]
+        assert "TERMINAL_SERVICE_AWARE" in flags, f"{name} is not terminal-server aware"
+        # The DLL search without the current folder and PATH, set at the start.
+        assert re.search(r"\bSetDefaultDllDirectories\b", dump), f"{name} never calls SetDefaultDllDirectories"
+    # The console program is linked statically: nothing of MinGW's beside it is needed.
+    imports = re.findall(r"DLL Name: (\S+)", tool("SORUVEKA_OBJDUMP", "-p", str(stage / "soruveka.com")))
+    assert not [d for d in imports if d.lower().startswith(("lib", "qt6"))], imports
+    dump = tool("SORUVEKA_OBJDUMP", "-p", str(stage / "soruveka.com"))
+    assert "Windows CUI" in dump or "(Windows CUI)" in dump, "soruveka.com is not a console program"
+    assert "Windows GUI" in tool("SORUVEKA_OBJDUMP", "-p", str(stage / "soruveka.exe")), "soruveka.exe is not a GUI program"
+
+
+def test_the_manifest_declares_what_the_readme_promises(stage):
+    for name in ("soruveka.exe", "soruveka.com"):
+        manifest = tool("SORUVEKA_WINDRES", "-i", str(stage / name), "-O", "rc").split("RT_MANIFEST", 1)[-1]
+        manifest = manifest.replace('""', '"')
+        # Windows 10 and 11 share one identifier; no older Windows is declared.
+        assert re.findall(r'supportedOS Id="\{([^}]+)\}"', manifest) == ["8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a"], name
+        assert re.search(r"<dpiAwareness[^>]*>PerMonitorV2</dpiAwareness>", manifest), f"{name}: no PerMonitorV2"
+        assert re.search(r"<longPathAware[^>]*>true</longPathAware>", manifest), f"{name} is not long-path aware"
+        assert 'level="asInvoker"' in manifest, name

@@ -6,12 +6,14 @@
 #include "ui/accessible/FilteredAreaAccessible.h"
 #include "ui/accessible/MenuActionAccessible.h"
 #include "ui/accessible/MessageBoxAccessible.h"
+#include "ui/accessible/NumberChartAccessible.h"
 #include "ui/accessible/SelectableLabelAccessible.h"
 #include "ui/accessible/SpokenLinesEditAccessible.h"
 #include "ui/widgets/Announcer.h"
 #include "ui/widgets/DigitLineEdit.h"
 #include "ui/widgets/DiscShape.h"
 #include "ui/widgets/FilteredArea.h"
+#include "ui/widgets/NumberChart.h"
 #include "ui/widgets/SelectableLabel.h"
 #include "ui/widgets/SpokenLinesEdit.h"
 
@@ -48,6 +50,9 @@ QAccessibleInterface* create(const QString& className, QObject* object)
     } else if (className == QLatin1StringView(QMessageBox::staticMetaObject.className())) {
         if (auto* box = qobject_cast<QMessageBox*>(object))
             return new MessageBoxAccessible(box);
+    } else if (className == QLatin1StringView(NumberChart::staticMetaObject.className())) {
+        if (auto* chart = qobject_cast<NumberChart*>(object))
+            return new NumberChartAccessible(chart);
     } else if (className == QLatin1StringView(FilteredArea::staticMetaObject.className())) {
         if (auto* area = qobject_cast<FilteredArea*>(object))
             return new FilteredAreaAccessible(area);

@@ -85,17 +85,22 @@ void EnabledLooks::setEnabled(QWidget* control, bool enabled)
                                    [control](const Held& h) { return h.control == control; });
     if (held == m_held.end()) {
         if (m_held.empty())
-            QMetaObject::invokeMethod(this, &EnabledLooks::settle, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, [this] { settle(); }, Qt::QueuedConnection);
         m_held.push_back(Held{control, control->isEnabled()});
     }
     const QuietRepaints quiet(control);
     control->setEnabled(enabled);
 }
 
-void EnabledLooks::settle()
+std::vector<QWidget*> EnabledLooks::settle()
 {
-    for (const Held& held : m_held)
-        if (held.control && held.control->isEnabled() != held.shownEnabled)
+    std::vector<QWidget*> repainted;
+    for (const Held& held : m_held) {
+        if (held.control && held.control->isEnabled() != held.shownEnabled) {
             held.control->update();
+            repainted.push_back(held.control);
+        }
+    }
     m_held.clear();
+    return repainted;
 }

@@ -25,8 +25,9 @@ public:
     void setEnabled(QWidget* control, bool enabled);
 
     // Asks each control changed since the last call, whose state now differs from
-    // the one it shows, to repaint (with its children) in the next frame.
-    void settle();
+    // the one it shows, to repaint (with its children) in the next frame, and
+    // returns those controls.
+    std::vector<QWidget*> settle();
 
 private:
     struct Held {

@@ -1,9 +1,11 @@
 #include "ui/windows/frmLOTO.h"
 
+#include "history/HistoryStore.h"
 #include "predict/RunHold.h"
 #include "profile/ModMain.h"
 #include "tables/RunCues.h"
 #include "tables/WinningGuide.h"
+#include "toolkit/RunHistory.h"
 #include "toolkit/Toolkit.h"
 #include "toolkit/Twips.h"
 #include "ui/design/ApplicationIcon.h"
@@ -22,12 +24,12 @@
 #include "ui/widgets/OptionTabStop.h"
 #include "ui/widgets/PushButton.h"
 #include "ui/widgets/SelectableLabel.h"
+#include "ui/windows/frmHistory.h"
 #include "ui/windows/frmSetting.h"
 
 #include <QAction>
 #include <QButtonGroup>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
@@ -35,6 +37,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -80,6 +83,8 @@ constexpr WeightChoices kWeightsAtStart{0, 1, 1, 0};
 
 // Access key first, then the half-width kana that the same key types in kana input.
 constexpr char16_t kFileMenuText[] = u"ファイル(&Fﾊ)";
+constexpr char16_t kHistoryFaultTitle[] = u"履歴";
+constexpr char16_t kHistoryText[] = u"履歴(&Hｸ)";
 constexpr char16_t kExitText[] = u"終了(&Xｻ)";
 constexpr char16_t kWinningGuideText[] = u"宝くじ当選番号案内(&Lﾘ)";
 
@@ -147,6 +152,7 @@ frmLOTO::frmLOTO(const AppServices& services, QWidget* parent, RouletteRun::Driv
                                           [this] { return m_services.modMain.Prof_Data; }, drive);
     connect(m_run.get(), &RouletteRun::finished, this, &frmLOTO::restoreFocusAfterRun);
     connect(m_run.get(), &RouletteRun::stateChanged, this, &frmLOTO::cueRunPhase);
+    connect(m_run.get(), &RouletteRun::finished, this, &frmLOTO::keepFinishedRun);
     onLoad();
     m_settingsButton->setFocus(Qt::OtherFocusReason);
 }
@@ -154,6 +160,9 @@ frmLOTO::frmLOTO(const AppServices& services, QWidget* parent, RouletteRun::Driv
 frmLOTO::~frmLOTO()
 {
     m_run->abort();
+    // A run that finished just before the window went is kept all the same; there is
+    // no window left to tell of a fault.
+    saveFinishedRun(FaultTelling::Silent);
 }
 
 void frmLOTO::buildUpperHalf(QWidget* client)
@@ -299,10 +308,14 @@ void frmLOTO::buildMenu()
     m_fileMenu = menuBar()->addMenu(fromUtf16(kFileMenuText));
     m_fileMenu->setObjectName(QStringLiteral(u"mnu_file"));
     m_fileMenu->menuAction()->setObjectName(QStringLiteral(u"mnu_file"));
+    m_historyAction = m_fileMenu->addAction(fromUtf16(kHistoryText));
+    m_historyAction->setObjectName(QStringLiteral(u"mnu_History"));
+    m_historyAction->setEnabled(m_services.history != nullptr);
     m_exitAction = m_fileMenu->addAction(fromUtf16(kExitText));
     m_exitAction->setObjectName(QStringLiteral(u"mnu_End"));
     m_winningGuideAction = menuBar()->addAction(fromUtf16(kWinningGuideText));
     m_winningGuideAction->setObjectName(QStringLiteral(u"mnu_Loto"));
+    connect(m_historyAction, &QAction::triggered, this, &frmLOTO::onHistoryTriggered);
     connect(m_exitAction, &QAction::triggered, this, &frmLOTO::onExitTriggered);
     connect(m_winningGuideAction, &QAction::triggered, this, &frmLOTO::onWinningGuideTriggered);
 }
@@ -354,6 +367,8 @@ void frmLOTO::onStartClicked()
 {
     if (m_run->isRunning())
         return;
+    m_runMode = isFullyAutomatic() ? RunMode::FullyAutomatic : RunMode::Manual;
+    m_runWeights = weights();
     m_focusBeforeRun = focusWidget();
     m_stopTookFocus = false;
     m_run->start();
@@ -409,8 +424,55 @@ void frmLOTO::onStopClicked()
 
 void frmLOTO::onSettingsClicked()
 {
-    frmSetting dlg(m_services, this);
+    // The settings window is this window's child: deleted while it is up, this
+    // window takes it along, and the pointer tells.
+    const QPointer<frmSetting> settings = new frmSetting(m_services, this);
+    settings->exec();
+    delete settings;
+}
+
+void frmLOTO::onHistoryTriggered()
+{
+    if (m_services.history == nullptr)
+        return;
+    // A run finished a moment ago is in the list.
+    saveFinishedRun(FaultTelling::Tell);
+    // A run stands still while the history is open, as behind the guide's box.
+    const RunHold hold(*m_run);
+    frmHistory dlg(m_services, this);
     dlg.exec();
+}
+
+void frmLOTO::keepFinishedRun()
+{
+    if (m_services.history == nullptr)
+        return;
+    KeptRun run;
+    run.when = RunHistory::nowFrom(m_services.clock);
+    run.mode = m_runMode;
+    run.weights = m_runWeights;
+    for (std::size_t i = 0; i < run.sets.size(); ++i)
+        run.sets[i] = m_run->shownSets().at(i);
+    run.luckyNumber = m_run->shownLuckyNumber();
+    m_finishedRun = run;
+    // Saved once the lucky number is on the screen, from the event loop: the run
+    // has ended and its last frame is not held up by the file.
+    QMetaObject::invokeMethod(this, [this] { saveFinishedRun(FaultTelling::Tell); }, Qt::QueuedConnection);
+}
+
+void frmLOTO::saveFinishedRun(FaultTelling telling)
+{
+    if (!m_finishedRun || m_services.history == nullptr)
+        return;
+    const KeptRun run = *m_finishedRun;
+    m_finishedRun.reset();
+    if (telling == FaultTelling::Tell)
+        QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
+    const HistoryStatus status = m_services.history->store().keepRun(run);
+    // The store says when a fault is new; one that persists is told once, not each run.
+    if (telling == FaultTelling::Tell && status.report && status.fault.isFault())
+        m_services.toolkit.messageBox(this, status.fault.message, fromUtf16(kHistoryFaultTitle),
+                                      Toolkit::BoxIcon::Warning, QString());
 }
 
 void frmLOTO::onExitTriggered() { close(); }
@@ -418,12 +480,16 @@ void frmLOTO::onExitTriggered() { close(); }
 void frmLOTO::onWinningGuideTriggered()
 {
     const QString address = WinningGuide::address();
+    const QPointer<frmLOTO> alive(this);
     {
         // A run stands still behind the box and goes on once it is closed.
         const RunHold hold(*m_run);
         m_services.toolkit.messageBox(this, WinningGuide::text(), WinningGuide::title(), Toolkit::BoxIcon::Information,
                                       WinningGuide::spokenNote());
     }
+    // A window deleted while its box was up has nothing left to do.
+    if (!alive)
+        return;
     // The box has only OK, so every way of leaving it ends here.
     m_services.toolkit.clearClipboard();
     m_services.toolkit.setClipboardText(address);
@@ -452,6 +518,8 @@ void frmLOTO::setDiscBorderColor(int disc, quint32 color)
     // A run changes the discs thousands of times, faster than any reader can follow;
     // readers hear the net change when a set is shown.
     shape->setTelling(m_run && m_run->isRunning() ? DiscShape::Telling::Held : DiscShape::Telling::AtOnce);
+    if (shape->borderColor() != color)
+        markForFrame(shape);
     shape->setBorderColor(color);
 }
 
@@ -468,19 +536,35 @@ void frmLOTO::announceResult(const QLabel* caption, const QString& text)
 
 void frmLOTO::setDiscFillColor(int disc, quint32 color)
 {
-    m_discs.at(static_cast<std::size_t>(disc))->setFillColor(color);
+    DiscShape* shape = m_discs.at(static_cast<std::size_t>(disc));
+    if (shape->fillColor() != color)
+        markForFrame(shape);
+    shape->setFillColor(color);
 }
 
 void frmLOTO::setDiscStyles(int disc, FillStyle fillStyle, BorderStyle borderStyle)
 {
     DiscShape* shape = m_discs.at(static_cast<std::size_t>(disc));
+    if (shape->fillStyle() != fillStyle || shape->borderStyle() != borderStyle)
+        markForFrame(shape);
     shape->setFillStyle(fillStyle);
     shape->setBorderStyle(borderStyle);
 }
 
-// A control asked to repaint is marked for the next frame: a changed control has
-// marked itself already, and asking again costs nothing.
-void frmLOTO::repaintDisc(int disc) { m_discs.at(static_cast<std::size_t>(disc))->update(); }
+// A control asked to repaint is marked for the next frame, as every control whose
+// look a call of the run changes is; a changed control has asked Qt for a repaint
+// already, and asking again costs nothing.
+void frmLOTO::repaintDisc(int disc)
+{
+    DiscShape* shape = m_discs.at(static_cast<std::size_t>(disc));
+    shape->update();
+    markForFrame(shape);
+}
+
+void frmLOTO::markForFrame(const QWidget* control)
+{
+    m_frameRegion += QRect(control->mapTo(m_client, QPoint(0, 0)), control->size());
+}
 
 void frmLOTO::setResultText(int box, const QString& text)
 {
@@ -491,26 +575,36 @@ void frmLOTO::setResultText(int box, const QString& text)
     if (shown)
         tellDiscStates();
     m_resultBoxes.at(k)->setShownText(text);
+    markForFrame(m_resultBoxes.at(k));
     if (shown)
         announceResult(m_resultCaptions.at(k), text);
 }
 
-void frmLOTO::repaintResult(int box) { m_resultBoxes.at(static_cast<std::size_t>(box))->update(); }
+void frmLOTO::repaintResult(int box)
+{
+    SelectableLabel* label = m_resultBoxes.at(static_cast<std::size_t>(box));
+    label->update();
+    markForFrame(label);
+}
 
 void frmLOTO::showFrame()
 {
-    // The frame is the window's update request, delivered at once: one paint of
-    // every control marked since the last frame (the discs drawing their numbers)
-    // and one flush to the screen. Delivering the request that the marks posted,
-    // instead of painting beside it, leaves none behind to wake the event loop
-    // again for nothing.
-    m_enabledLooks.settle();
-    QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
+    // One repaint of the client area where controls were marked since the last
+    // frame: one paint of each (the discs drawing their numbers) and one flush to
+    // the screen, however many controls a step changed. The update request that
+    // their marks posted comes after it and finds nothing left to paint.
+    for (const QWidget* control : m_enabledLooks.settle())
+        markForFrame(control);
+    if (m_frameRegion.isEmpty())
+        return;
+    const QRegion region = std::exchange(m_frameRegion, QRegion());
+    m_client->repaint(region);
 }
 
 void frmLOTO::setLuckyText(const QString& text)
 {
     m_luckyNumberBox->setShownText(text);
+    markForFrame(m_luckyNumberBox);
     // The run's end is said with the lucky number, so that neither cuts the other short.
     if (m_run && m_run->state() == RouletteRun::State::ShowLucky)
         m_announcer->announce(m_luckyCaption->text() + QChar(u'\u3000') + text.trimmed() + QChar(u'\u3000')

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "history/KeptRun.h"
 #include "predict/RouletteBoard.h"
 #include "predict/RouletteRun.h"
 #include "toolkit/AppServices.h"
@@ -7,8 +8,10 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QRegion>
 #include <array>
 #include <memory>
+#include <optional>
 
 class Announcer;
 class DiscLabel;
@@ -71,10 +74,20 @@ private:
     void onStartClicked();
     void onStopClicked();
     void onSettingsClicked();
+    void onHistoryTriggered();
     void onExitTriggered();
+
+    // Every run that ends with its lucky number shown is kept in the history, once
+    // that number is on the screen; a run ended early (window closed, Exit) is not.
+    // A fault of the file never stops a run: it is told once, after the run.
+    enum class FaultTelling { Tell, Silent };
+    void keepFinishedRun();
+    void saveFinishedRun(FaultTelling telling);
     void onWinningGuideTriggered();
 
     QWidget* controlWidget(Control control) const;
+    // Adds a control whose look changed to the region that the next frame paints.
+    void markForFrame(const QWidget* control);
 
     // Keyboard focus around a run: the run disables the focused control, a manual
     // flash phase hands the focus to Stop, and the run's end gives it back.
@@ -110,6 +123,7 @@ private:
     // m_weightOptions[g][i]    opWeit<g + 1>(i)
     // m_weightButtonGroups[g]  opWeit<g + 1>
     // m_fileMenu               mnu_file
+    // m_historyAction          mnu_History
     // m_exitAction             mnu_End
     // m_winningGuideAction     mnu_Loto
     AppServices m_services;
@@ -132,13 +146,22 @@ private:
     std::array<std::array<QRadioButton*, kWeightOptions>, kWeightGroups> m_weightOptions{};
     std::array<QButtonGroup*, kWeightGroups> m_weightButtonGroups{};
     QMenu* m_fileMenu = nullptr;
+    QAction* m_historyAction = nullptr;
     QAction* m_exitAction = nullptr;
     QAction* m_winningGuideAction = nullptr;
     // The run locks the controls again right after unlocking them between two
     // sets; they show the change only if it still holds at the next frame.
     EnabledLooks m_enabledLooks;
+    // Where the next frame paints, in the client area's coordinates.
+    QRegion m_frameRegion;
     QPointer<QWidget> m_focusBeforeRun;
     bool m_stopTookFocus = false;
-    // Last, so that it goes first: the run plays on the widgets above.
+    // The mode and weights a run started with, and a finished run not yet saved.
+    RunMode m_runMode = RunMode::FullyAutomatic;
+    WeightChoices m_runWeights{};
+    std::optional<KeptRun> m_finishedRun;
+    // The run plays on this window's widgets. They outlive it whatever the order of
+    // the members, as Qt deletes child widgets only after every member is gone; the
+    // destructor stops the run first, so that it never touches the window again.
     std::unique_ptr<RouletteRun> m_run;
 };

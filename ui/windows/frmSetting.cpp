@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -276,9 +277,11 @@ void frmSetting::onCompleteClicked()
 
 void frmSetting::onSaveTriggered()
 {
-    const ProfileTexts texts = fieldTexts();
-    m_services.toolkit.processEvents();
-    const SaveResult result = SaveProfile(m_services.modMain, texts);
+    // The save gives the event loop no turn until the file is written: a second Save,
+    // a Close, a look-up window or a key chosen meanwhile runs after it, never inside
+    // it, where it could close the window under the save or change the values that
+    // the save is about to apply.
+    const SaveResult result = SaveProfile(m_services.modMain, fieldTexts());
     if (result.ok) {
         m_announcer->announce(QString::fromUtf16(kSavedWord));
         return;
@@ -294,20 +297,24 @@ void frmSetting::onSaveTriggered()
 
 void frmSetting::onBloodTypeClicked()
 {
-    {
-        frmBrad window(m_services, m_fields[kBloodFieldIndex], this);
-        window.exec();
-    }
-    returnFromLookUp();
+    lookUp(new frmBrad(m_services, m_fields[kBloodFieldIndex], this));
 }
 
 void frmSetting::onEraTableClicked()
 {
-    {
-        frmgokan window(m_services, this);
-        window.exec();
-    }
-    returnFromLookUp();
+    lookUp(new frmgokan(m_services, this));
+}
+
+void frmSetting::lookUp(QDialog* window)
+{
+    // The look-up window is this window's child: deleted while it is up, this window
+    // takes it along, and the pointers tell.
+    const QPointer<frmSetting> alive(this);
+    const QPointer<QDialog> lookUpWindow(window);
+    lookUpWindow->exec();
+    delete lookUpWindow;
+    if (alive)
+        returnFromLookUp();
 }
 
 void frmSetting::returnFromLookUp()

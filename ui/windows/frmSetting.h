@@ -46,6 +46,8 @@ private:
     void onBloodTypeClicked();
     void onEraTableClicked();
     void onCloseClicked();
+    // Runs a look-up window, then returnFromLookUp().
+    void lookUp(QDialog* window);
     void returnFromLookUp();
 
     // Member               object name

@@ -3,7 +3,7 @@
 Modules (each documents its own API):
     wait      wait_until(predicate, timeout, what), step(text), GiveUp, pause
     proc      run(cmd, timeout) and call(cmd, timeout) bounded calls, Program (a
-              process group of its own), leftovers(marker)
+              process group of its own), leftovers(marker), read_bytes(path)
     xserver   XServer: Xvfb under the start lock; windows by title, keys, clicks,
               WM_DELETE_WINDOW, menus by access keys, the clipboard; start_detached,
               stop_detached (a server that outlives its starter, bounded in time)
@@ -26,7 +26,7 @@ which the tests that need them import as modules.
 from .config import (APP_ID, BINARY_DIR, LUCKY, MAIN_FOCUS_ORDER, PROFILE_FIELDS, PROFILE_FILE,  # noqa: F401
                      RESULT_CAPTIONS, SET_FORMAT, SETTINGS_FOCUS_ORDER, SOURCE_DIR, TITLES, exe, need_atspi, need_exe,
                      need_tools, skip)
-from .proc import CallFailed, CallTimeout, Program, call, leftovers, run  # noqa: F401
+from .proc import CallFailed, CallTimeout, Program, call, leftovers, read_bytes, run  # noqa: F401
 from .session import LeftoverProcesses, Session  # noqa: F401
 from .wait import GiveUp, WaitTimeout, current_step, pause, step, wait_until  # noqa: F401
 from .xserver import CALL_S, LOCK_PATH, TIMEOUT_S, XServer, XServerError, xlock  # noqa: F401

@@ -9,7 +9,8 @@
     skip(reason)         pytest.skip
     TITLES               the program's window titles by role: "maxim", "main", "settings",
                          "brad" (blood types), "save_box", "gokan" (the era table),
-                         "guide" (the winning-numbers guide's box)
+                         "guide" (the winning-numbers guide's box), "history" (the history
+                         window), "history_export" (its file chooser for the CSV)
     RESULT_CAPTIONS, LUCKY   the captions of the main window's three result boxes and of
                          the lucky number's box (their accessible labels)
     SET_FORMAT           a drawn set as a result box shows it (a compiled pattern)
@@ -39,6 +40,8 @@ APP_ID = os.environ.get("SORUVEKA_APP_ID", "io.github.soruveka.soruveka")
 TITLES = {
     "maxim": "今回の格言",
     "main": "ぽるかな　－SORUVEKA当選番号予想ソフト－",
+    "history": "履歴",
+    "history_export": "履歴をCSVに書き出す",
     "settings": "設定",
     "brad": "血液型対応表",
     "save_box": "設定保存",

@@ -166,7 +166,9 @@ class Program:
             return ""
 
 
-def _read(path):
+def read_bytes(path):
+    """The bytes of the file ``path``, or b"" where it cannot be read (the /proc entry
+    of a process that has ended meanwhile, another user's environment)."""
     try:
         with open(path, "rb") as f:
             return f.read()
@@ -182,7 +184,7 @@ def leftovers(marker):
     for entry in os.listdir("/proc"):
         if not entry.isdigit() or int(entry) == me:
             continue
-        cmdline = _read("/proc/%s/cmdline" % entry)
-        if marker in cmdline or marker in _read("/proc/%s/environ" % entry):
+        cmdline = read_bytes("/proc/%s/cmdline" % entry)
+        if marker in cmdline or marker in read_bytes("/proc/%s/environ" % entry):
             found.append((int(entry), cmdline.replace(b"\0", b" ").decode(errors="replace").strip()))
     return found

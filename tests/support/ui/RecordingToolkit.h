@@ -4,13 +4,15 @@
 #include "toolkit/Twips.h"
 #include "toolkit/WindowPlacement.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <QSize>
 #include <QString>
 #include <QWidget>
 #include <functional>
 
-// A toolkit layer that shows nothing: message boxes, clipboard writes and beeps are recorded.
+// A toolkit layer that shows nothing: message boxes, questions, file choosers, clipboard
+// writes and beeps are recorded; questions and choosers answer as scripted.
 class RecordingToolkit final : public Toolkit {
 public:
     struct Box {
@@ -30,6 +32,21 @@ public:
         if (onMessageBox)
             onMessageBox(boxes.last());
     }
+    Answer askYesNo(QWidget*, const QString& text, const QString& title) override
+    {
+        questions.append(Box{text, title, BoxIcon::None, QString()});
+        return answers.isEmpty() ? Answer::No : answers.takeFirst();
+    }
+    QString saveFileName(QWidget*, const QString& title, const QString& suggestedPath, const QString&) override
+    {
+        fileQuestions.append(Box{suggestedPath, title, BoxIcon::None, QString()});
+        return fileNames.isEmpty() ? QString() : fileNames.takeFirst();
+    }
+    QString openFileName(QWidget*, const QString& title, const QString& folder, const QString&) override
+    {
+        fileQuestions.append(Box{folder, title, BoxIcon::None, QString()});
+        return fileNames.isEmpty() ? QString() : fileNames.takeFirst();
+    }
     void clearClipboard() override { clipboard.append(ClipboardOp{ClipboardOp::Kind::Clear, QString()}); }
     void setClipboardText(const QString& text) override { clipboard.append(ClipboardOp{ClipboardOp::Kind::SetText, text}); }
     void registerHelpFile(const QString& path) override { registeredHelpFile = path; }
@@ -38,11 +55,23 @@ public:
         centred.append(&window);
         placeCentred(window, screenTwips);
     }
-    void processEvents() override { ++processEventsCalls; }
+    // Runs what is queued, as the program's toolkit does.
+    void processEvents() override
+    {
+        ++processEventsCalls;
+        QCoreApplication::processEvents();
+    }
     void beep() override { ++beeps; }
 
     QList<Box> boxes;
     QList<ClipboardOp> clipboard;
+    // Questions asked, and the answers to give, first to last (No once they run out).
+    QList<Box> questions;
+    QList<Answer> answers;
+    // File choosers shown (text: the suggested path or folder), and the names to answer
+    // (cancelled once they run out).
+    QList<Box> fileQuestions;
+    QList<QString> fileNames;
     QList<QWidget*> centred;
     QString registeredHelpFile;
     QSize screenTwips{pxToTwips(1920), pxToTwips(1080)};

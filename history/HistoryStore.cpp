@@ -1,0 +1,800 @@
+#include "history/HistoryStore.h"
+
+#include "history/HistoryFaultText.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+#include <algorithm>
+#include <atomic>
+
+namespace {
+
+// SQLite's primary result codes, as the driver hands them on.
+constexpr int kSqlitePerm = 3;
+constexpr int kSqliteBusy = 5;
+constexpr int kSqliteLocked = 6;
+constexpr int kSqliteReadOnly = 8;
+constexpr int kSqliteCorrupt = 11;
+constexpr int kSqliteFull = 13;
+constexpr int kSqliteCantOpen = 14;
+constexpr int kSqliteNotADatabase = 26;
+constexpr int kPrimaryCodeMask = 0xff;
+
+constexpr char16_t kDriver[] = u"QSQLITE";
+constexpr char16_t kConnectionPrefix[] = u"soruveka-history-";
+constexpr char16_t kMovedAsideInfix[] = u".broken-";
+constexpr char16_t kMovedAsideStamp[] = u"yyyyMMdd-HHmmss";
+// The files SQLite keeps beside a database; moved along with it, so that a journal
+// is never played into the new history.
+constexpr std::array<const char16_t*, 3> kCompanionSuffixes{u"-journal", u"-wal", u"-shm"};
+
+// Five numbers of 1..31 in five bits each, the first highest: the packed values sort
+// as the sets do, number by number.
+constexpr int kBitsPerNumber = 5;
+constexpr qint64 kNumberMask = (1 << kBitsPerNumber) - 1;
+// A date and time as the decimal yyyyMMddHHmmss, local time; / kDayDivisor is yyyyMMdd.
+constexpr qint64 kDayDivisor = 1000000;
+constexpr int kWeightBase = 10;
+
+std::atomic<quint64> g_connectionCounter{0};
+
+int primaryCode(const QSqlError& error)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    return ok ? code & kPrimaryCodeMask : -1;
+}
+
+qint64 packSet(const LotoSet& set)
+{
+    qint64 packed = 0;
+    for (const int number : set)
+        packed = (packed << kBitsPerNumber) | (number & kNumberMask);
+    return packed;
+}
+
+LotoSet unpackSet(qint64 packed)
+{
+    LotoSet set{};
+    for (std::size_t i = set.size(); i-- > 0;) {
+        set[i] = static_cast<int>(packed & kNumberMask);
+        packed >>= kBitsPerNumber;
+    }
+    return set;
+}
+
+qint64 maskOf(const LotoSet& set)
+{
+    qint64 mask = 0;
+    for (const int number : set)
+        mask |= qint64(1) << number;
+    return mask;
+}
+
+qint64 packDay(QDate date)
+{
+    return qint64(date.year()) * 10000 + date.month() * 100 + date.day();
+}
+
+QDate unpackDay(qint64 day)
+{
+    return QDate(static_cast<int>(day / 10000), static_cast<int>(day / 100 % 100), static_cast<int>(day % 100));
+}
+
+qint64 packWhen(const QDateTime& when)
+{
+    const QDateTime local = when.toLocalTime();
+    const QTime time = local.time();
+    return packDay(local.date()) * kDayDivisor + time.hour() * 10000 + time.minute() * 100 + time.second();
+}
+
+QDateTime unpackWhen(qint64 at)
+{
+    const qint64 t = at % kDayDivisor;
+    return QDateTime(unpackDay(at / kDayDivisor),
+                     QTime(static_cast<int>(t / 10000), static_cast<int>(t / 100 % 100), static_cast<int>(t % 100)));
+}
+
+int packWeights(const WeightChoices& weights)
+{
+    int packed = 0;
+    for (const int choice : weights)
+        packed = packed * kWeightBase + choice;
+    return packed;
+}
+
+WeightChoices unpackWeights(int packed)
+{
+    WeightChoices weights{};
+    for (std::size_t i = weights.size(); i-- > 0;) {
+        weights[i] = packed % kWeightBase;
+        packed /= kWeightBase;
+    }
+    return weights;
+}
+
+// The schema of version 1, made in one transaction with its version.
+constexpr std::array<const char16_t*, 5> kSchema{
+    u"CREATE TABLE runs(id INTEGER PRIMARY KEY, at INTEGER NOT NULL, mode INTEGER NOT NULL,"
+    u" weights INTEGER NOT NULL, set1 INTEGER NOT NULL, set2 INTEGER NOT NULL, set3 INTEGER NOT NULL,"
+    u" lucky INTEGER NOT NULL)",
+    u"CREATE INDEX runs_at ON runs(at)",
+    u"CREATE TABLE draws(id INTEGER PRIMARY KEY, day INTEGER NOT NULL UNIQUE, winning INTEGER NOT NULL,"
+    u" bonus INTEGER NOT NULL, mask INTEGER NOT NULL)",
+    u"CREATE TABLE info(key TEXT PRIMARY KEY, value TEXT) WITHOUT ROWID",
+    u"PRAGMA user_version = 1",
+};
+static_assert(HistoryStore::kSchemaVersion == 1, "kSchema makes version 1");
+
+constexpr char16_t kRunColumns[] = u"r.id, r.at, r.mode, r.weights, r.set1, r.set2, r.set3, r.lucky";
+
+// The tier of the packed set `s` against the joined draw d, as a sort key: 5 for
+// １等 down to 2 for ４等, 1 for no prize.
+QString tierKeySql(const QString& s)
+{
+    QStringList matched;
+    QStringList bonus;
+    for (int shift = (kSetSize - 1) * kBitsPerNumber; shift >= 0; shift -= kBitsPerNumber) {
+        const QString number = QStringLiteral(u"((%1 >> %2) & %3)").arg(s).arg(shift).arg(kNumberMask);
+        matched << QStringLiteral(u"((d.mask >> %1) & 1)").arg(number);
+        bonus << QStringLiteral(u"(%1 = d.bonus)").arg(number);
+    }
+    return QStringLiteral(u"(CASE (%1) WHEN 5 THEN 5 WHEN 4 THEN (CASE WHEN (%2) THEN 4 ELSE 3 END)"
+                          u" WHEN 3 THEN 2 ELSE 1 END)")
+        .arg(matched.join(u'+'), bonus.join(QStringLiteral(u" OR ")));
+}
+
+QString orderSql(HistoryStore::RunColumn column, Qt::SortOrder order)
+{
+    using C = HistoryStore::RunColumn;
+    const QString dir = order == Qt::AscendingOrder ? QStringLiteral(u"ASC") : QStringLiteral(u"DESC");
+    const QString newestFirst = QStringLiteral(u"r.at DESC, r.id DESC");
+    switch (column) {
+    case C::When:
+        return QStringLiteral(u"r.at %1, r.id %1").arg(dir);
+    case C::Mode:
+        return QStringLiteral(u"r.mode %1, ").arg(dir) + newestFirst;
+    case C::Set1:
+        return QStringLiteral(u"r.set1 %1, ").arg(dir) + newestFirst;
+    case C::Set2:
+        return QStringLiteral(u"r.set2 %1, ").arg(dir) + newestFirst;
+    case C::Set3:
+        return QStringLiteral(u"r.set3 %1, ").arg(dir) + newestFirst;
+    case C::LuckyNumber:
+        return QStringLiteral(u"r.lucky %1, ").arg(dir) + newestFirst;
+    case C::Check:
+        return QStringLiteral(u"(CASE WHEN d.id IS NULL THEN 0 ELSE max(%1, %2, %3) END) %4, ")
+                   .arg(tierKeySql(QStringLiteral(u"r.set1")), tierKeySql(QStringLiteral(u"r.set2")),
+                        tierKeySql(QStringLiteral(u"r.set3")), dir)
+               + newestFirst;
+    }
+    return newestFirst;
+}
+
+KeptRun runOf(const QSqlQuery& query)
+{
+    KeptRun run;
+    run.id = query.value(0).toLongLong();
+    run.when = unpackWhen(query.value(1).toLongLong());
+    run.mode = query.value(2).toInt() == 1 ? RunMode::Manual : RunMode::FullyAutomatic;
+    run.weights = unpackWeights(query.value(3).toInt());
+    for (std::size_t k = 0; k < run.sets.size(); ++k)
+        run.sets[k] = unpackSet(query.value(4 + static_cast<int>(k)).toLongLong());
+    run.luckyNumber = query.value(7).toInt();
+    return run;
+}
+
+}  // namespace
+
+class HistoryStore::Impl {
+public:
+    using Kind = HistoryFault::Kind;
+    enum class Need { Read, Write };
+
+    HistoryLocation location;
+    QString connection;  // the connection's name; empty while closed
+    Access access = Access::ReadWrite;
+    HistoryFault lastFault;
+    Kind reported = Kind::None;      // the fault last reported, until a write succeeds
+    HistoryFault pendingNotice;      // a notice not yet handed to a caller
+    bool damaged = false;            // the file is damaged and could not be moved aside
+    bool schemaReady = false;        // the open file has this version's schema
+    std::optional<QList<Draw>> drawsByDay;  // cache: every draw, earliest day first
+
+    ~Impl() { close(); }
+
+    bool isOpen() const { return !connection.isEmpty(); }
+    QSqlDatabase db() const { return QSqlDatabase::database(connection, false); }
+
+    void close()
+    {
+        if (connection.isEmpty())
+            return;
+        {
+            QSqlDatabase database = QSqlDatabase::database(connection, false);
+            database.close();
+        }
+        QSqlDatabase::removeDatabase(connection);
+        connection.clear();
+        schemaReady = false;
+    }
+
+    HistoryFault faultOf(Kind kind, const QString& systemText = QString()) const
+    {
+        HistoryFault fault;
+        fault.kind = kind;
+        fault.filePath = location.filePath;
+        fault.systemText = systemText;
+        fault.message = historyFaultMessage(fault);
+        return fault;
+    }
+
+    // What a failed statement means for the user.
+    HistoryFault faultOf(const QSqlError& error) const
+    {
+        const QFileInfo file(location.filePath);
+        const QFileInfo folder(file.path());
+        Kind kind = Kind::SystemError;
+        switch (primaryCode(error)) {
+        case kSqliteBusy:
+        case kSqliteLocked:
+            kind = Kind::Busy;
+            break;
+        case kSqliteFull:
+            kind = Kind::DiskFull;
+            break;
+        case kSqliteReadOnly:
+        case kSqlitePerm:
+            kind = file.exists() && !file.isWritable() ? Kind::FileNotWritable
+                   : !folder.isWritable()              ? Kind::FolderNotWritable
+                                                       : Kind::FileNotWritable;
+            break;
+        case kSqliteCantOpen:
+            // A file there that this user may write, in a folder it may write, that
+            // cannot be opened: another program holds it (Windows lets a program deny
+            // others any access).
+            kind = !folder.isWritable()                  ? Kind::FolderNotWritable
+                   : file.exists() && !file.isWritable() ? Kind::FileNotWritable
+                   : file.exists()                       ? Kind::Busy
+                                                         : Kind::SystemError;
+            break;
+        default:
+            break;
+        }
+        return faultOf(kind, kind == Kind::SystemError || kind == Kind::Busy ? error.databaseText() : QString());
+    }
+
+    // The status of an operation that ended with `fault`, reported once.
+    HistoryStatus finish(HistoryFault fault, bool done, bool wrote)
+    {
+        HistoryStatus status;
+        status.done = done;
+        if (fault.isFault() && !fault.isNotice()) {
+            status.report = fault.kind != reported;
+            reported = fault.kind;
+        } else if (pendingNotice.isFault()) {
+            fault = pendingNotice;
+            pendingNotice = HistoryFault{};
+            status.report = true;
+        } else if (wrote) {
+            reported = Kind::None;
+        }
+        status.fault = fault;
+        lastFault = done ? HistoryFault{} : fault;
+        return status;
+    }
+
+    bool openConnection(Access mode, QSqlError* error)
+    {
+        close();
+        const QString name = QString::fromUtf16(kConnectionPrefix) + QString::number(++g_connectionCounter);
+        connection = name;
+        bool opened = false;
+        {
+            // No handle of the connection may outlive it: close() removes it.
+            QSqlDatabase database = QSqlDatabase::addDatabase(QString::fromUtf16(kDriver), name);
+            database.setDatabaseName(location.filePath);
+            QString options = QStringLiteral(u"QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyWaitMs);
+            if (mode == Access::ReadOnly)
+                options += QStringLiteral(u";QSQLITE_OPEN_READONLY");
+            database.setConnectOptions(options);
+            opened = database.open();
+            if (!opened)
+                *error = database.lastError();
+        }
+        if (!opened) {
+            close();
+            return false;
+        }
+        access = mode;
+        return true;
+    }
+
+    // Runs one statement; false and `error` set when it failed.
+    bool exec(const QString& sql, QSqlError* error, QVariant* firstValue = nullptr)
+    {
+        QSqlQuery query(db());
+        if (!query.exec(sql)) {
+            *error = query.lastError();
+            return false;
+        }
+        if (firstValue)
+            *firstValue = query.next() ? query.value(0) : QVariant();
+        return true;
+    }
+
+    // Moves the damaged file (and what SQLite kept beside it) to a dated name.
+    bool moveAside(QString* movedTo)
+    {
+        close();
+        const QString base = location.filePath + QString::fromUtf16(kMovedAsideInfix)
+                             + QDateTime::currentDateTime().toString(QString::fromUtf16(kMovedAsideStamp));
+        QString target = base;
+        for (int n = 2; QFileInfo::exists(target); ++n)
+            target = base + u'-' + QString::number(n);
+        if (!QFile::rename(location.filePath, target))
+            return false;
+        for (const char16_t* suffix : kCompanionSuffixes) {
+            const QString companion = location.filePath + QString::fromUtf16(suffix);
+            if (QFileInfo::exists(companion))
+                QFile::rename(companion, target + QString::fromUtf16(suffix));
+        }
+        *movedTo = target;
+        return true;
+    }
+
+    // Opens the file that is there and checks it. A fault when it cannot be used now.
+    HistoryFault openExisting()
+    {
+        QSqlError error;
+        if (!openConnection(Access::ReadWrite, &error))
+            return faultOf(error);
+        QVariant version;
+        QVariant check;
+        const bool read = exec(QStringLiteral(u"PRAGMA user_version"), &error, &version)
+                          && exec(QStringLiteral(u"PRAGMA quick_check"), &error, &check);
+        if (!read) {
+            const int code = primaryCode(error);
+            if (code != kSqliteNotADatabase && code != kSqliteCorrupt) {
+                close();
+                return faultOf(error);
+            }
+        }
+        if (read && check.toString() == QStringLiteral(u"ok")) {
+            if (version.toInt() > kSchemaVersion) {
+                if (!openConnection(Access::ReadOnly, &error))
+                    return faultOf(error);
+                pendingNotice = faultOf(Kind::NewerVersion);
+                return HistoryFault{};
+            }
+            if (version.toInt() == kSchemaVersion || isEmptyDatabase())
+                return prepareConnection();
+        }
+        // No database, a damaged one, or one that is not a history.
+        QString movedTo;
+        if (!moveAside(&movedTo)) {
+            damaged = true;
+            return faultOf(Kind::DamagedNotMoved);
+        }
+        HistoryFault notice = faultOf(Kind::MovedAside);
+        notice.movedTo = movedTo;
+        notice.message = historyFaultMessage(notice);
+        pendingNotice = notice;
+        return HistoryFault{};
+    }
+
+    bool isEmptyDatabase()
+    {
+        QSqlError error;
+        QVariant tables;
+        return exec(QStringLiteral(u"SELECT count(*) FROM sqlite_master"), &error, &tables) && tables.toInt() == 0;
+    }
+
+    HistoryFault prepareConnection()
+    {
+        QSqlError error;
+        if (!exec(QStringLiteral(u"PRAGMA synchronous = FULL"), &error)
+            || !exec(QStringLiteral(u"PRAGMA journal_mode = DELETE"), &error)) {
+            close();
+            return faultOf(error);
+        }
+        return HistoryFault{};
+    }
+
+    // Makes the schema in a new or empty file.
+    HistoryFault createSchema()
+    {
+        if (schemaReady)
+            return HistoryFault{};
+        QSqlError error;
+        QVariant version;
+        if (!exec(QStringLiteral(u"PRAGMA user_version"), &error, &version))
+            return faultOf(error);
+        if (version.toInt() == kSchemaVersion) {
+            schemaReady = true;
+            return HistoryFault{};
+        }
+        if (!exec(QStringLiteral(u"BEGIN IMMEDIATE"), &error))
+            return faultOf(error);
+        for (const char16_t* statement : kSchema) {
+            if (!exec(QString::fromUtf16(statement), &error)) {
+                QSqlError ignored;
+                exec(QStringLiteral(u"ROLLBACK"), &ignored);
+                return faultOf(error);
+            }
+        }
+        if (!exec(QStringLiteral(u"COMMIT"), &error)) {
+            QSqlError ignored;
+            exec(QStringLiteral(u"ROLLBACK"), &ignored);
+            return faultOf(error);
+        }
+        schemaReady = true;
+        return HistoryFault{};
+    }
+
+    // Opens the history for reading or writing. For reading, a missing file is an
+    // empty history and stays missing; for writing, it is made.
+    HistoryFault ensureOpen(Need need)
+    {
+        if (damaged)
+            return faultOf(Kind::DamagedNotMoved);
+        if (location.filePath.isEmpty())
+            return need == Need::Write ? faultOf(Kind::NoPlaceToKeep) : HistoryFault{};
+        if (!isOpen() && QFileInfo::exists(location.filePath)) {
+            const HistoryFault fault = openExisting();
+            if (fault.isFault())
+                return fault;
+        }
+        if (need == Need::Read)
+            return HistoryFault{};
+        if (access == Access::ReadOnly)
+            return faultOf(Kind::NewerVersion);
+        if (!isOpen()) {
+            if (location.folder == HistoryLocation::Folder::CreatedOnWrite)
+                QDir().mkpath(QFileInfo(location.filePath).path());
+            if (!QFileInfo(QFileInfo(location.filePath).path()).isDir())
+                return faultOf(Kind::FolderNotWritable);
+            QSqlError error;
+            if (!openConnection(Access::ReadWrite, &error))
+                return faultOf(error);
+            const HistoryFault prepared = prepareConnection();
+            if (prepared.isFault())
+                return prepared;
+        }
+        return createSchema();
+    }
+
+    // A read: the status, and whether there is a database to read.
+    bool openForRead(HistoryStatus* status)
+    {
+        const HistoryFault fault = ensureOpen(Need::Read);
+        *status = finish(fault, !fault.isFault(), false);
+        return !fault.isFault() && isOpen();
+    }
+
+    // One write in one transaction: `body` runs the statements and returns false with
+    // `error` set when one fails; everything is then rolled back.
+    template <typename Body>
+    HistoryStatus write(Body body)
+    {
+        HistoryFault fault = ensureOpen(Need::Write);
+        if (fault.isFault())
+            return finish(fault, false, false);
+        // The system's own word on write protection (Windows' read-only attribute, the
+        // mode bits for this user), asked before SQLite, which writes through a handle
+        // it may have opened before the file was protected.
+        if (!QFileInfo(location.filePath).isWritable())
+            return finish(faultOf(Kind::FileNotWritable), false, false);
+        QSqlError error;
+        qint64 id = 0;
+        bool done = exec(QStringLiteral(u"BEGIN IMMEDIATE"), &error);
+        if (done) {
+            done = body(error, id) && exec(QStringLiteral(u"COMMIT"), &error);
+            if (!done) {
+                QSqlError ignored;
+                exec(QStringLiteral(u"ROLLBACK"), &ignored);
+            }
+        }
+        drawsByDay.reset();
+        HistoryStatus status = finish(done ? HistoryFault{} : faultOf(error), done, done);
+        status.id = id;
+        return status;
+    }
+
+    bool run(QSqlQuery& query, QSqlError& error)
+    {
+        if (query.exec())
+            return true;
+        error = query.lastError();
+        return false;
+    }
+
+    const QList<Draw>& draws()
+    {
+        if (drawsByDay)
+            return *drawsByDay;
+        drawsByDay.emplace();
+        HistoryStatus status;
+        if (!openForRead(&status))
+            return *drawsByDay;
+        QSqlQuery query(db());
+        query.setForwardOnly(true);
+        if (!query.exec(QStringLiteral(u"SELECT id, day, winning, bonus FROM draws ORDER BY day, id"))) {
+            lastFault = faultOf(query.lastError());
+            return *drawsByDay;
+        }
+        while (query.next()) {
+            Draw draw;
+            draw.id = query.value(0).toLongLong();
+            draw.date = unpackDay(query.value(1).toLongLong());
+            draw.winning = unpackSet(query.value(2).toLongLong());
+            draw.bonus = query.value(3).toInt();
+            drawsByDay->append(draw);
+        }
+        return *drawsByDay;
+    }
+
+    // Binds a draw's values to a statement of named placeholders.
+    static void bindDraw(QSqlQuery& query, const Draw& draw)
+    {
+        query.bindValue(QStringLiteral(u":day"), packDay(draw.date));
+        query.bindValue(QStringLiteral(u":winning"), packSet(draw.winning));
+        query.bindValue(QStringLiteral(u":bonus"), draw.bonus);
+        query.bindValue(QStringLiteral(u":mask"), maskOf(draw.winning));
+    }
+
+    // Adds a draw, or gives the draw of its day its numbers. `id` is the draw's key.
+    bool putDraw(const Draw& draw, QSqlError& error, qint64& id)
+    {
+        QSqlQuery query(db());
+        query.prepare(QStringLiteral(u"INSERT INTO draws(day, winning, bonus, mask) VALUES(:day, :winning, :bonus, :mask)"
+                                     u" ON CONFLICT(day) DO UPDATE SET winning = excluded.winning,"
+                                     u" bonus = excluded.bonus, mask = excluded.mask"));
+        bindDraw(query, draw);
+        if (!run(query, error))
+            return false;
+        QSqlQuery key(db());
+        key.prepare(QStringLiteral(u"SELECT id FROM draws WHERE day = ?"));
+        key.addBindValue(packDay(draw.date));
+        if (!run(key, error))
+            return false;
+        id = key.next() ? key.value(0).toLongLong() : 0;
+        return true;
+    }
+
+    HistoryStatus refusedDraw()
+    {
+        HistoryFault fault = faultOf(Kind::SystemError);
+        fault.systemText = QStringLiteral(u"抽選日か当選番号が正しくありません。");
+        fault.message = historyFaultMessage(fault);
+        return finish(fault, false, false);
+    }
+};
+
+HistoryStore::HistoryStore(HistoryLocation location) : m_impl(std::make_unique<Impl>())
+{
+    m_impl->location = std::move(location);
+}
+
+HistoryStore::~HistoryStore() = default;
+
+const QString& HistoryStore::filePath() const
+{
+    return m_impl->location.filePath;
+}
+
+HistoryStore::Access HistoryStore::access() const
+{
+    return m_impl->access;
+}
+
+HistoryStatus HistoryStore::open()
+{
+    HistoryStatus status;
+    m_impl->openForRead(&status);
+    return status;
+}
+
+HistoryStatus HistoryStore::keepRun(const KeptRun& run)
+{
+    return keepRuns(QList<KeptRun>{run});
+}
+
+HistoryStatus HistoryStore::keepRuns(const QList<KeptRun>& runs)
+{
+    return m_impl->write([&](QSqlError& error, qint64& id) {
+        QSqlQuery query(m_impl->db());
+        query.prepare(QStringLiteral(u"INSERT INTO runs(at, mode, weights, set1, set2, set3, lucky)"
+                                     u" VALUES(?, ?, ?, ?, ?, ?, ?)"));
+        for (const KeptRun& run : runs) {
+            query.bindValue(0, packWhen(run.when));
+            query.bindValue(1, run.mode == RunMode::Manual ? 1 : 0);
+            query.bindValue(2, packWeights(run.weights));
+            for (int k = 0; k < kSetsPerRun; ++k)
+                query.bindValue(3 + k, packSet(run.sets[static_cast<std::size_t>(k)]));
+            query.bindValue(6, run.luckyNumber);
+            if (!m_impl->run(query, error))
+                return false;
+            id = query.lastInsertId().toLongLong();
+        }
+        return true;
+    });
+}
+
+HistoryStatus HistoryStore::deleteRuns(const QList<qint64>& ids)
+{
+    return m_impl->write([&](QSqlError& error, qint64&) {
+        QSqlQuery query(m_impl->db());
+        query.prepare(QStringLiteral(u"DELETE FROM runs WHERE id = ?"));
+        for (const qint64 id : ids) {
+            query.bindValue(0, id);
+            if (!m_impl->run(query, error))
+                return false;
+        }
+        return true;
+    });
+}
+
+HistoryStatus HistoryStore::clearRuns()
+{
+    return m_impl->write([&](QSqlError& error, qint64&) {
+        return m_impl->exec(QStringLiteral(u"DELETE FROM runs"), &error);
+    });
+}
+
+int HistoryStore::runCount()
+{
+    HistoryStatus status;
+    if (!m_impl->openForRead(&status))
+        return 0;
+    QSqlError error;
+    QVariant count;
+    return m_impl->exec(QStringLiteral(u"SELECT count(*) FROM runs"), &error, &count) ? count.toInt() : 0;
+}
+
+QList<KeptRun> HistoryStore::fetchRuns(int offset, int limit, RunColumn column, Qt::SortOrder order)
+{
+    QList<KeptRun> runs;
+    HistoryStatus status;
+    if (limit <= 0 || !m_impl->openForRead(&status))
+        return runs;
+    QString sql = QStringLiteral(u"SELECT %1 FROM runs r").arg(QString::fromUtf16(kRunColumns));
+    if (column == RunColumn::Check)
+        sql += QStringLiteral(u" LEFT JOIN draws d ON d.id = (SELECT id FROM draws WHERE day >= r.at / %1"
+                              u" ORDER BY day, id LIMIT 1)")
+                   .arg(kDayDivisor);
+    sql += QStringLiteral(u" ORDER BY ") + orderSql(column, order) + QStringLiteral(u" LIMIT ? OFFSET ?");
+    QSqlQuery query(m_impl->db());
+    query.setForwardOnly(true);
+    query.prepare(sql);
+    query.addBindValue(limit);
+    query.addBindValue(std::max(offset, 0));
+    if (!query.exec()) {
+        m_impl->lastFault = m_impl->faultOf(query.lastError());
+        return runs;
+    }
+    runs.reserve(limit);
+    while (query.next())
+        runs.append(runOf(query));
+    return runs;
+}
+
+std::optional<KeptRun> HistoryStore::run(qint64 id)
+{
+    HistoryStatus status;
+    if (!m_impl->openForRead(&status))
+        return std::nullopt;
+    QSqlQuery query(m_impl->db());
+    query.prepare(QStringLiteral(u"SELECT %1 FROM runs r WHERE r.id = ?").arg(QString::fromUtf16(kRunColumns)));
+    query.addBindValue(id);
+    if (!query.exec() || !query.next())
+        return std::nullopt;
+    return runOf(query);
+}
+
+QList<Draw> HistoryStore::draws()
+{
+    QList<Draw> newestFirst = m_impl->draws();
+    std::reverse(newestFirst.begin(), newestFirst.end());
+    return newestFirst;
+}
+
+HistoryStatus HistoryStore::addDraw(const Draw& draw)
+{
+    return addDraws(QList<Draw>{draw});
+}
+
+HistoryStatus HistoryStore::addDraws(const QList<Draw>& draws)
+{
+    if (!std::all_of(draws.begin(), draws.end(), [](const Draw& draw) { return draw.isValid(); }))
+        return m_impl->refusedDraw();
+    return m_impl->write([&](QSqlError& error, qint64& id) {
+        for (const Draw& draw : draws) {
+            if (!m_impl->putDraw(draw, error, id))
+                return false;
+        }
+        return true;
+    });
+}
+
+HistoryStatus HistoryStore::updateDraw(const Draw& draw)
+{
+    if (!draw.isValid())
+        return m_impl->refusedDraw();
+    return m_impl->write([&](QSqlError& error, qint64& id) {
+        // One draw per day: another draw of the new day gives way to this one.
+        QSqlQuery other(m_impl->db());
+        other.prepare(QStringLiteral(u"DELETE FROM draws WHERE day = ? AND id <> ?"));
+        other.addBindValue(packDay(draw.date));
+        other.addBindValue(draw.id);
+        if (!m_impl->run(other, error))
+            return false;
+        QSqlQuery query(m_impl->db());
+        query.prepare(QStringLiteral(u"UPDATE draws SET day = :day, winning = :winning, bonus = :bonus, mask = :mask"
+                                     u" WHERE id = :id"));
+        Impl::bindDraw(query, draw);
+        query.bindValue(QStringLiteral(u":id"), draw.id);
+        if (!m_impl->run(query, error))
+            return false;
+        id = draw.id;
+        return true;
+    });
+}
+
+HistoryStatus HistoryStore::deleteDraw(qint64 id)
+{
+    return m_impl->write([&](QSqlError& error, qint64&) {
+        QSqlQuery query(m_impl->db());
+        query.prepare(QStringLiteral(u"DELETE FROM draws WHERE id = ?"));
+        query.addBindValue(id);
+        return m_impl->run(query, error);
+    });
+}
+
+RunCheck HistoryStore::check(const KeptRun& run)
+{
+    const QList<Draw>& draws = m_impl->draws();
+    // Earliest day first: the first draw not before the run's day decides it.
+    const auto found = std::lower_bound(draws.begin(), draws.end(), run.when.date(),
+                                        [](const Draw& draw, QDate day) { return draw.date < day; });
+    return PrizeRule::check(run, found == draws.end() ? std::nullopt : std::optional<Draw>(*found));
+}
+
+NumberFrequency HistoryStore::frequency()
+{
+    NumberFrequency counts;
+    for (const Draw& draw : m_impl->draws()) {
+        ++counts.draws;
+        for (const int number : draw.winning)
+            ++counts.inDraws[NumberFrequency::indexOf(number)];
+        ++counts.asBonus[NumberFrequency::indexOf(draw.bonus)];
+    }
+    HistoryStatus status;
+    if (!m_impl->openForRead(&status))
+        return counts;
+    QSqlQuery query(m_impl->db());
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral(u"SELECT set1, set2, set3 FROM runs")))
+        return counts;
+    while (query.next()) {
+        ++counts.runs;
+        for (int k = 0; k < kSetsPerRun; ++k) {
+            for (const int number : unpackSet(query.value(k).toLongLong())) {
+                if (number >= kLotoMin && number <= kLotoMax)
+                    ++counts.inSets[NumberFrequency::indexOf(number)];
+            }
+        }
+    }
+    return counts;
+}
+
+const HistoryFault& HistoryStore::lastFault() const
+{
+    return m_impl->lastFault;
+}

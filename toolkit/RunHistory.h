@@ -1,0 +1,33 @@
+#pragma once
+
+#include "history/HistoryLocation.h"
+#include "history/KeptRun.h"
+
+#include <QDateTime>
+#include <functional>
+#include <memory>
+
+class Clock;
+class HistoryStore;
+
+// The history the windows share for the whole run: the store of kept runs and draws,
+// made at its first use for the place `locate` gives then (start-up fixes App_Path
+// before any window asks), so that nothing is opened before a window needs it.
+class RunHistory {
+public:
+    using Locate = std::function<HistoryLocation()>;
+
+    explicit RunHistory(Locate locate);
+    ~RunHistory();
+    RunHistory(const RunHistory&) = delete;
+    RunHistory& operator=(const RunHistory&) = delete;
+
+    HistoryStore& store();
+
+    // The local date and time of the clock, to the second, as a kept run carries it.
+    static QDateTime nowFrom(const Clock& clock);
+
+private:
+    Locate m_locate;
+    std::unique_ptr<HistoryStore> m_store;
+};
