@@ -15,6 +15,7 @@
 #include "ui/widgets/Announcer.h"
 #include "ui/widgets/CheckSummary.h"
 #include "ui/widgets/DrawListModel.h"
+#include "ui/widgets/FilteredArea.h"
 #include "ui/widgets/HistoryTableModel.h"
 #include "ui/widgets/NumberChart.h"
 #include "ui/widgets/PushButton.h"
@@ -147,7 +148,12 @@ frmHistory::frmHistory(const AppServices& services, QWidget* parent)
     bottom->addWidget(m_closeButton);
     layout->addLayout(bottom);
 
-    m_announcer = new Announcer(this);
+    // A dialog's announcer stands apart, in an area that leaves it out of the window.
+    auto* apart = new FilteredArea(this);
+    apart->setObjectName(QStringLiteral(u"announcerArea"));
+    apart->setGeometry(0, 0, 1, 1);
+    apart->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_announcer = new Announcer(apart, Announcer::Tree::Apart);
     m_announcer->setObjectName(QStringLiteral(u"announcer"));
 
     setTabChain({m_runTable, m_deleteRunsButton, m_clearRunsButton, m_exportButton, m_drawDateEdit, m_drawNumbersEdit,
