@@ -12,6 +12,8 @@ private slots:
     void forChar();
     void filter_data();
     void filter();
+    void fullWidthForms_data();
+    void fullWidthForms();
 };
 
 void tst_KeyRule::forChar_data()
@@ -72,6 +74,32 @@ void tst_KeyRule::filter()
     QFETCH(QString, text);
     QFETCH(QString, kept);
     QCOMPARE(KeyRule::filter(text), kept);
+}
+
+void tst_KeyRule::fullWidthForms_data()
+{
+    QTest::addColumn<QString>("character");
+    QTest::addColumn<bool>("fullWidth");
+    QTest::newRow("full-width zero") << QStringLiteral(u"０") << true;
+    QTest::newRow("full-width nine") << QStringLiteral(u"９") << true;
+    QTest::newRow("full-width full stop") << QStringLiteral(u"．") << true;
+    QTest::newRow("ideographic full stop") << QStringLiteral(u"。") << true;
+    QTest::newRow("ASCII digit") << QStringLiteral("5") << false;
+    QTest::newRow("full-width letter") << QStringLiteral(u"Ａ") << false;
+    QTest::newRow("after full-width nine") << QStringLiteral(u"：") << false;
+    QTest::newRow("kana") << QStringLiteral(u"あ") << false;
+}
+
+// What an input method types for a digit or a full stop: refused like every other
+// character, and told apart.
+void tst_KeyRule::fullWidthForms()
+{
+    QFETCH(QString, character);
+    QFETCH(bool, fullWidth);
+    QCOMPARE(KeyRule::isFullWidthForm(character.front()), fullWidth);
+    QVERIFY(!KeyRule::admits(character.front()) || !fullWidth);
+    if (fullWidth)
+        QCOMPARE(KeyRule::forChar(character.front().unicode()), KeyRule::Action::Discard);
 }
 
 QTEST_APPLESS_MAIN(tst_KeyRule)
