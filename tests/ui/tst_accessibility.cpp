@@ -968,26 +968,41 @@ private slots:
     void messageBoxRoles_data()
     {
         QTest::addColumn<int>("icon");
+        QTest::addColumn<QString>("shown");
         QTest::addColumn<int>("role");
         QTest::addColumn<QString>("note");
-        QTest::newRow("maxim, no icon") << int(Toolkit::BoxIcon::None) << int(QAccessible::Dialog) << QString();
-        QTest::newRow("guide, information") << int(Toolkit::BoxIcon::Information) << int(QAccessible::Dialog)
-                                            << WinningGuide::spokenNote();
-        QTest::newRow("save failure, warning") << int(Toolkit::BoxIcon::Warning) << int(QAccessible::AlertMessage)
-                                               << QString();
+        QTest::addColumn<QString>("described");
+        const QString maxim = u"戌の刻に買うべし"_qs;
+        const QString guide = WinningGuide::text();
+        QTest::newRow("maxim, no icon") << int(Toolkit::BoxIcon::None) << maxim << int(QAccessible::Dialog) << QString()
+                                        << maxim;
+        QTest::newRow("guide, information") << int(Toolkit::BoxIcon::Information) << guide << int(QAccessible::Dialog)
+                                            << WinningGuide::spokenNote() << WinningGuide::spokenNote();
+        // Ideographic spaces part words as ASCII blanks do.
+        const QString spaced = u"迷い　それは正常"_qs;
+        QTest::newRow("maxim of two words") << int(Toolkit::BoxIcon::None) << spaced << int(QAccessible::Dialog)
+                                            << QString() << spaced;
+        const QString manyWords = u"迷い　　　それは正常\r\n\r\nひらめき　それは幸運"_qs;
+        QTest::newRow("maxim of four words") << int(Toolkit::BoxIcon::None) << manyWords << int(QAccessible::Dialog)
+                                             << QString() << QString();
+        QTest::newRow("save failure, warning") << int(Toolkit::BoxIcon::Warning) << u"保存できません"_qs
+                                               << int(QAccessible::AlertMessage) << QString() << QString();
     }
-    // A box that informs is a dialog to a reader, one that warns an alert; its
-    // description is its text, then what it does not show.
+    // A box that informs is a dialog to a reader, one that warns an alert. Its text is
+    // said once: readers read an alert's labels and a dialog's label of three words or
+    // more, and the description carries the text only where they would not; what the
+    // box does not show follows.
     void messageBoxRoles()
     {
         QFETCH(int, icon);
+        QFETCH(QString, shown);
         QFETCH(int, role);
         QFETCH(QString, note);
+        QFETCH(QString, described);
         QtToolkit toolkit;
         int seenRole = -1;
         QString name;
         QString description;
-        QString shownText;
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -997,16 +1012,14 @@ private slots:
             seenRole = int(a->role());
             name = a->text(QAccessible::Name);
             description = a->text(QAccessible::Description);
-            shownText = box->text();
             box->done(QMessageBox::Ok);
         });
         poll.start(0);
-        toolkit.messageBox(nullptr, u"一行目\r\n二行目"_qs, u"題"_qs, static_cast<Toolkit::BoxIcon>(icon), note);
+        toolkit.messageBox(nullptr, shown, u"題"_qs, static_cast<Toolkit::BoxIcon>(icon), note);
         poll.stop();
         QCOMPARE(seenRole, role);
         QCOMPARE(name, u"題"_qs);
-        QCOMPARE(shownText, u"一行目\n二行目"_qs);
-        QCOMPARE(description, note.isEmpty() ? shownText : shownText + u'\n' + note);
+        QCOMPARE(description, described);
     }
 
     // The guide's box tells a reader that closing it leaves the address on the clipboard.

@@ -1,6 +1,8 @@
 #include "ui/accessible/MessageBoxAccessible.h"
 
 #include <QMessageBox>
+#include <QRegularExpression>
+#include <QStringList>
 
 MessageBoxAccessible::MessageBoxAccessible(QMessageBox* box) : QAccessibleWidget(box, roleFor(*box)) {}
 
@@ -26,14 +28,21 @@ QString MessageBoxAccessible::text(QAccessible::Text t) const
     case QAccessible::Name:
         return box()->windowTitle();
     case QAccessible::Description: {
-        // Readers give a dialog its description as it opens, and read its labels only
-        // when they hold three words or more, which Japanese text written without
-        // spaces never does: the text is the description, then the note.
-        QString described = box()->text();
+        // Readers read every label of an alert. Of a dialog they say the description as
+        // it opens, and read its label as well when the label holds three words or more
+        // (Orca): Japanese text, written without spaces, often holds fewer and would go
+        // unsaid. The text is the description only then, so that it is said once; the
+        // note always follows.
+        const QString shown = box()->text();
         const QString note = box()->accessibleDescription();
+        QStringList described;
+        if (role() == QAccessible::Dialog
+            && shown.split(QRegularExpression(QStringLiteral(u"\\s+"), QRegularExpression::UseUnicodePropertiesOption),
+                       Qt::SkipEmptyParts).size() < kWordsReadAsLabel)
+            described.append(shown);
         if (!note.isEmpty())
-            described += u'\n' + note;
-        return described;
+            described.append(note);
+        return described.join(u'\n');
     }
     default:
         break;
