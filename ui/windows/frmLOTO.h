@@ -146,8 +146,7 @@ private:
     QAction* m_historyAction = nullptr;
     QAction* m_exitAction = nullptr;
     QAction* m_winningGuideAction = nullptr;
-    // The run locks the controls again right after unlocking them between two
-    // sets; they show the change only if it still holds at the next frame.
+    // The controls the run locks and unlocks show their state in the run's frames.
     EnabledLooks m_enabledLooks;
     // Where the next frame paints, in the client area's coordinates.
     QRegion m_frameRegion;
