@@ -83,7 +83,7 @@ public:
         if (outer == m_centredWith)
             return;
         m_centredWith = outer;
-        placeCentred(m_window, pxToTwips(screenSizePx()));
+        placeCentred(m_window);
     }
 
 private:
@@ -138,7 +138,7 @@ void QtToolkit::centreWindow(QWidget& window)
         if (QLayout* layout = window.layout())
             layout->activate();
     }
-    placeCentred(window, screenSizeTwips());
+    placeCentred(window);
     if (!window.isVisible())
         new FrameWatcher(window, window.frameGeometry().size());
 }
