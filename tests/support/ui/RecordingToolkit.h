@@ -5,6 +5,7 @@
 #include "toolkit/WindowPlacement.h"
 
 #include <QList>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QWidget>
@@ -35,7 +36,9 @@ public:
     void centreWindow(QWidget& window) override
     {
         centred.append(&window);
-        placeCentred(window, screenTwips);
+        // On a pretend screen of its own, whatever the test's platform has.
+        const QRect screen(QPoint(0, 0), QSize(twipsToPx(screenTwips.width()), twipsToPx(screenTwips.height())));
+        window.move(placedTopLeft(window.frameGeometry().size(), screen, screen));
     }
     void processEvents() override { ++processEventsCalls; }
     void beep() override { ++beeps; }
