@@ -2,7 +2,6 @@
 #include "toolkit/WindowPlacement.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -145,14 +144,17 @@ private slots:
         QProcess child;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QString::fromLatin1(kChildVariable), QStringLiteral("%1x%2").arg(client.width()).arg(client.height()));
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + QDir::toNativeSeparators(config.fileName()));
+        // Named from the child's own folder: the platform's arguments are parted at
+        // colons, which a Windows path holds after its drive letter.
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=screen.json"));
+        child.setWorkingDirectory(dir.path());
         environment.remove(QStringLiteral("QT_SCALE_FACTOR"));
         child.setProcessEnvironment(environment);
         child.start(QCoreApplication::applicationFilePath(), QStringList{});
         QVERIFY(child.waitForFinished(kChildDeadlineMs));
         const QByteArray output = child.readAllStandardOutput();
         QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
-                 qPrintable(QString::fromUtf8(output + child.readAllStandardError())));
+                 qPrintable(QStringLiteral("status %1: ").arg(child.exitCode()) + QString::fromUtf8(output + child.readAllStandardError())));
 
         int x = 0, y = 0, width = 0, height = 0, areaX = 0, areaY = 0, areaWidth = 0, areaHeight = 0;
         const int read = std::sscanf(output.constData(), kChildReport, &x, &y, &width, &height, &areaX, &areaY, &areaWidth, &areaHeight);
