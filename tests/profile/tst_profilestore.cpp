@@ -753,6 +753,34 @@ private slots:
 #endif
     }
 
+    // An installed copy whose %APPDATA% lies deeper than MAX_PATH allows for a folder
+    // name: the folders on the way are made, and the save reads back.
+    void aPerUserFolderDeeperThanMaxPathIsMade()
+    {
+#ifndef Q_OS_WIN
+        QSKIP("%APPDATA% and MAX_PATH are Windows'");
+#else
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        const QString bin = makeInstallTree(root.filePath(QStringLiteral("prefix")));
+        QVERIFY(!bin.isEmpty());
+        QString appData = root.path();
+        while (appData.size() < 280)
+            appData += QStringLiteral("/a-roaming-folder-with-a-long-name-") + QString(20, u'y');  // ASCII: the variable goes through the code page
+        EnvironmentScope environment;
+        environment.set("APPDATA", QDir::toNativeSeparators(appData));
+        ModMain m;
+        m.App_Path = bin;
+        const SaveResult result = SaveProfile(m, texts(kExampleValues));
+        QVERIFY2(result.ok, qPrintable(result.reason));
+        QCOMPARE(result.path, appData + QStringLiteral("/soruveka/Loto.dat"));
+        ModMain loaded;
+        loaded.App_Path = bin;
+        LoadProfile(loaded);
+        QCOMPARE(list(loaded.File_Data), kExampleValues);
+#endif
+    }
+
     void perUserFolderThatCannotBeMadeIsNamed()
     {
 #ifndef Q_OS_WIN
