@@ -3,6 +3,10 @@
     session      a harness.Session for one test: work folder, environment, clean-up and
                  the leftover check as its final assertion
     desktop      a session with an X server of its own (skips without Xvfb or xdotool)
+    a11y_desktop a session for a whole file with an X server, a session bus, the
+                 accessibility bus and ``reader`` on it
+    app          the program on the a11y_desktop, copied alone into a folder, started and
+                 past its maxim: a harness.Copy with its main window shown
 """
 
 import os
@@ -45,3 +49,8 @@ def a11y_desktop():
         # Entered after the bus, so closed before the bus ends.
         s.reader = s.enter(atspi.Accessibility(a11y))
         yield s
+
+
+@pytest.fixture
+def app(a11y_desktop):
+    return harness.Copy.open(a11y_desktop)

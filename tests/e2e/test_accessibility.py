@@ -4,10 +4,10 @@ checked exactly for the third set; the result boxes are labelled by their captio
 each told its new text as it came; the run sends a few events per set, not one per flash. Exit by the menu's access keys."""
 
 import harness
-from harness import TITLES
-from harness.atspi import Events, Role, State, find, find_all, labels_by_caption, states, text
+from harness import LUCKY, RESULT_CAPTIONS
+from harness.atspi import Events, Role, State, find_all, states, text
 
-CAPTIONS = ["１組", "２組", "３組", "本日のラッキー数字"]
+CAPTIONS = list(RESULT_CAPTIONS) + [LUCKY]
 # What a set may send at most: the first and the last also lock and unlock every
 # control (about 80 events); the flashes of one set sent some 1,800 before the discs
 # went quiet, and a set between the first and the last now sends about 15.
@@ -16,35 +16,23 @@ MAX_EVENTS_PER_SET = 100
 RUN_S = 100
 
 
-def test_a_run_as_a_screen_reader_reads_it(a11y_desktop):
-    s, x, reader = a11y_desktop, a11y_desktop.x, a11y_desktop.reader
-    harness.step("start and pass the maxim")
-    program = s.start([s.copy_program(harness.need_exe())])
-    x.focus(x.wait_window(TITLES["maxim"], program))
-    x.key("Return")
-    main = x.wait_window(TITLES["main"], program)
-    frame = reader.frame(program, TITLES["main"])
-
+def test_a_run_as_a_screen_reader_reads_it(app):
     harness.step("the discs and the result boxes in the tree")
-    # The bridge may still be filling the tree when the window shows.
-    discs = harness.wait_until(lambda: len(find_all(frame, Role.CHECK_BOX)) >= 31 and find_all(frame, Role.CHECK_BOX),
-                               harness.TIMEOUT_S, "the discs in the tree")
+    discs = app.discs()
+    frame = app.frame()
     assert sorted(d.get_name() for d in discs) == sorted(str(n) for n in range(1, 32))
     names = [n.get_name() for n in find_all(frame)]
     assert [n for n in range(1, 32) if names.count(str(n)) != 1] == [], "a number is named more than once"
     assert not [n for n in find_all(frame, Role.FILLER) if n.get_name() in {str(k) for k in range(1, 32)}]
-    boxes = {c: node for c, node in labels_by_caption(frame).items() if c in CAPTIONS}
+    boxes = app.result_boxes()
     assert sorted(boxes) == sorted(CAPTIONS)
-    start = find(frame, Role.PUSH_BUTTON, "Start")
+    start = app.button("Start")
     assert State.ENABLED in states(start)
 
     harness.step("a fully automatic run started by keyboard, heard through the bus")
     with Events(["object:"]) as heard:
-        x.focus(main)
-        # The focus opens on 設定; seven Tabs reach the mode group, Up selects 全自動, and
-        # six more pass the three result boxes and the lucky number to reach Start.
-        x.key(*["Tab"] * 7, "Up", *["Tab"] * 6, "space")
-        lucky = boxes["本日のラッキー数字"]
+        app.start_run(harness.Mode.FULLY_AUTOMATIC)
+        lucky = boxes[LUCKY]
         harness.wait_until(lambda: any(e[0].startswith("object:text-changed:insert") and e[1] == lucky
                                        for e in heard.events), RUN_S, "the lucky number told")
     told = [(caption, kind, data) for kind, source, _, _, data in heard.events
@@ -85,5 +73,4 @@ def test_a_run_as_a_screen_reader_reads_it(a11y_desktop):
     assert sorted(checked, key=int) == sorted(third, key=int)
 
     harness.step("exit by the menu's access keys")
-    x.choose_menu(main, "f", "x")
-    assert program.wait(harness.TIMEOUT_S, "the program to end after 終了") == 0, program.output()
+    app.exit_by_menu()

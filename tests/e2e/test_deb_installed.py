@@ -14,7 +14,6 @@ found on PATH as a menu entry starts it:
 import os
 
 import harness
-from harness import TITLES
 
 EXE = "/usr/bin/soruveka"
 NOBODY = 65534
@@ -54,19 +53,14 @@ def test_the_installed_package_as_a_user(desktop):
     assert "needs a graphical display" in nodisplay.stderr
 
     harness.step("start the installed program, found on PATH")
-    program = s.start(as_user + bare + ["DISPLAY=" + x.display, "DBUS_SESSION_BUS_ADDRESS=" + harness.NO_BUS(runtime),
-                                         "QT_QPA_PLATFORM=xcb", "soruveka"], log="installed")
-    x.focus(x.wait_window(TITLES["maxim"], program))
-    x.key("Return")
-    main = x.wait_window(TITLES["main"], program)
+    app = harness.Copy.open(s, as_user + bare + ["DISPLAY=" + x.display, "DBUS_SESSION_BUS_ADDRESS=" +
+                                                 harness.NO_BUS(runtime), "QT_QPA_PLATFORM=xcb", "soruveka"],
+                            log="installed")
 
     harness.step("save a profile through the settings window")
-    x.focus(main)
-    x.key("space")  # the Settings button has the focus when the main window opens
-    settings = x.wait_window(TITLES["settings"], program)
-    x.focus(settings)
+    app.open_settings()
     x.type("1999")  # the first field opens focused with its text selected
-    x.choose_menu(settings, "f", "s")
+    app.save_settings()
     profile = home / ".local" / "share" / "soruveka" / "Loto.dat"
     harness.wait_until(lambda: profile.exists() and profile.read_bytes().startswith(b'"1999",'), harness.TIMEOUT_S,
                        "the saved profile in the per-user folder")
@@ -74,7 +68,5 @@ def test_the_installed_package_as_a_user(desktop):
     assert not os.path.exists("/usr/bin/Loto.dat"), "a profile appeared in /usr/bin"
 
     harness.step("close the settings window and exit, as a user does")
-    x.choose_menu(settings, "f", "x")
-    x.wait_gone(TITLES["settings"])
-    x.choose_menu(main, "f", "x")
-    assert program.wait(harness.TIMEOUT_S, "the installed program to end after 終了") == 0, program.output()
+    app.close_settings()
+    app.exit_by_menu()

@@ -15,8 +15,7 @@ import os
 import shutil
 
 import harness
-from harness import TITLES
-from harness.atspi import Role, find, text
+from harness.atspi import Role, text
 
 SHIPPED = b'"1961","0101","","","","","",""\r\n'
 TYPED = ["1999", "0930", "12345678", "242", "19981231", "0216", "19990406", "23"]
@@ -36,47 +35,16 @@ def date_back(folder):
     os.utime(folder, (1000000000, 1000000000))
 
 
-class Copy:
-    """One start of a copy of the program, up to its main window."""
-
-    def __init__(self, s, cmd, log, env=None):
-        self.s, self.x = s, s.x
-        self.program = s.start(cmd, log=log, env=env)
-        self.x.focus(self.x.wait_window(TITLES["maxim"], self.program))
-        self.x.key("Return")
-        self.main = self.x.wait_window(TITLES["main"], self.program)
-
-    def open_settings(self):
-        """Opens the settings window; returns its node in the accessibility tree."""
-        self.open_settings_window()
-        return self.s.reader.frame(self.program, TITLES["settings"])
-
-    def open_settings_window(self):
-        self.x.focus(self.main)
-        self.x.key("space")  # the Settings button has the focus when the main window opens
-        self.settings = self.x.wait_window(TITLES["settings"], self.program)
-        self.x.focus(self.settings)
-
-    def close(self):
-        for window in self.x.windows(TITLES["settings"]):
-            self.x.close(window)
-        self.x.wait_gone(TITLES["settings"])
-        self.x.close(self.main)
-        assert self.program.wait(harness.TIMEOUT_S, "the program to end after its main window closed") == 0, \
-            self.program.output()
-
-    def save_fails_visibly(self):
-        self.open_settings_window()
-        self.x.choose_menu(self.settings, "f", "s")
-        box = self.x.wait_window(TITLES["save_box"], self.program)
-        self.x.focus(box)
-        self.x.key("Return")
-        self.x.wait_gone(TITLES["save_box"])
-        self.close()
+def save_fails_visibly(app):
+    """A save from the settings window brings up the failure box; the copy then ends."""
+    app.open_settings()
+    app.save_settings()
+    app.dismiss("save_box")
+    app.close()
 
 
 def test_installed_and_portable_copies_keep_their_folders(a11y_desktop):
-    s, x = a11y_desktop, a11y_desktop.x
+    s = a11y_desktop
     harness.need_exe()
     assert harness.BINARY_DIR, "SORUVEKA_BINARY_DIR is not set"
 
@@ -84,41 +52,39 @@ def test_installed_and_portable_copies_keep_their_folders(a11y_desktop):
     prefix = s.work / "prefix"
     s.run(["cmake", "--install", harness.BINARY_DIR, "--prefix", prefix], 300, check=True)
     bin_dir = prefix / "bin"
-    app = bin_dir / "soruveka"
-    assert os.access(app, os.X_OK), "no installed program in %s" % bin_dir
+    exe = bin_dir / "soruveka"
+    assert os.access(exe, os.X_OK), "no installed program in %s" % bin_dir
     (bin_dir / "Loto.dat").write_bytes(SHIPPED)
     per_user = s.home / ".local" / "share" / "soruveka" / "Loto.dat"
 
     harness.step("installed copy: start and end without a save")
     date_back(bin_dir)
     before = state(bin_dir)
-    copy = Copy(s, [app], "installed")
+    app = harness.Copy.open(s, [exe], log="installed")
     assert state(bin_dir) == before, "start-up changed %s" % bin_dir
     assert not (s.home / ".local").exists(), "start-up made ~/.local"
-    copy.close()
+    app.close()
     assert state(bin_dir) == before, "a run without a save changed %s" % bin_dir
     assert not (s.home / ".local").exists(), "a run without a save made ~/.local"
 
     harness.step("installed copy: the shipped profile, then a save into the per-user folder")
-    copy = Copy(s, [app], "installed")
-    frame = copy.open_settings()
-    assert text(find(frame, Role.TEXT, FIRST_FIELD, timeout=harness.TIMEOUT_S)) == "1961"
-    for typed in TYPED:
-        x.type(typed)
-        x.key("Return")
-    x.choose_menu(copy.settings, "f", "s")
+    app = harness.Copy.open(s, [exe], log="installed")
+    app.open_settings()
+    assert text(app.find(Role.TEXT, FIRST_FIELD, window="settings")) == "1961"
+    app.type_profile(TYPED)
+    app.save_settings()
     harness.wait_until(lambda: per_user.exists() and per_user.read_bytes() == SAVED, harness.TIMEOUT_S,
                        "the per-user Loto.dat to hold what was typed")
-    assert x.windows(TITLES["save_box"]) == [], "the save reported a failure"
+    assert app.windows("save_box") == [], "the save reported a failure"
     assert (bin_dir / "Loto.dat").read_bytes() == SHIPPED, "the shipped Loto.dat changed"
     assert state(bin_dir) == before, "a save changed %s" % bin_dir
-    copy.close()
+    app.close()
 
     harness.step("installed copy: the per-user file now shadows the shipped one")
-    copy = Copy(s, [app], "installed")
-    frame = copy.open_settings()
-    assert text(find(frame, Role.TEXT, FIRST_FIELD, timeout=harness.TIMEOUT_S)) == "1999"
-    copy.close()
+    app = harness.Copy.open(s, [exe], log="installed")
+    app.open_settings()
+    assert text(app.find(Role.TEXT, FIRST_FIELD, window="settings")) == "1999"
+    app.close()
     assert state(bin_dir) == before
 
     harness.step("a read-only HOME: the save fails visibly and writes nowhere else")
@@ -129,9 +95,9 @@ def test_installed_and_portable_copies_keep_their_folders(a11y_desktop):
         ro_home.mkdir()
         # The program runs in a mount namespace of its own, where its HOME is read-only.
         env = dict(s.env, HOME=str(ro_home))
-        copy = Copy(s, ["unshare", "-m", "sh", "-c", 'mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" '
-                        '&& exec "$2"', "ro-home", ro_home, app], "ro-home", env=env)
-        copy.save_fails_visibly()
+        save_fails_visibly(harness.Copy.open(
+            s, ["unshare", "-m", "sh", "-c", 'mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" && exec "$2"',
+                "ro-home", ro_home, exe], log="ro-home", env=env))
         assert list(ro_home.iterdir()) == []
         assert state(bin_dir) == before, "a failed save changed %s" % bin_dir
     else:
@@ -146,19 +112,18 @@ def test_installed_and_portable_copies_keep_their_folders(a11y_desktop):
         runtime.mkdir(mode=0o700)
         os.chown(runtime, NOBODY, NOBODY)
         env = dict(s.env, HOME=str(closed_home), XDG_RUNTIME_DIR=str(runtime))
-        copy = Copy(s, ["setpriv", "--reuid=%d" % NOBODY, "--regid=%d" % NOBODY, "--clear-groups", app],
-                    "nobody", env=env)
-        copy.save_fails_visibly()
+        save_fails_visibly(harness.Copy.open(
+            s, ["setpriv", "--reuid=%d" % NOBODY, "--regid=%d" % NOBODY, "--clear-groups", exe], log="nobody", env=env))
         assert list(closed_home.iterdir()) == []
         assert state(bin_dir) == before, "a failed save changed %s" % bin_dir
     else:
         print("a closed HOME as another user: left out (needs root to become user %d)" % NOBODY)
 
     harness.step("a portable copy leaves its folder as it was")
-    portable = s.copy_program(harness.need_exe(), folder="portable")
+    portable = harness.portable_copy(s, folder="portable")
     date_back(portable.parent)
     before_portable = state(portable.parent)
     shutil.rmtree(s.home / ".local")
-    Copy(s, [portable], "portable").close()
+    harness.Copy.open(s, [portable], log="portable").close()
     assert state(portable.parent) == before_portable, "a portable run changed its folder"
     assert not (s.home / ".local").exists(), "a portable run made ~/.local"

@@ -9,20 +9,26 @@ What Orca says is compared blank-insensitively with the texts read from the prog
 AT-SPI, never with fixed numbers."""
 
 import harness
-from harness import TITLES
-from harness.atspi import Role, find_all, labels_by_caption, text
+from harness import LUCKY, PROFILE_FILE, RESULT_CAPTIONS, TITLES
+from harness.atspi import Role, find_all, text
 
 import orca_session
 from orca_session import Orca, SpeechRecorder, normalised
 
-CAPTIONS = ["１組", "２組", "３組"]
-LUCKY = "本日のラッキー数字"
+CAPTIONS = list(RESULT_CAPTIONS)
 # The first two profile values end in the digit a reader once dropped ("102" read "10").
 PROFILE = b'"102","07","19910812","242","19981231","0216","19990912","7"\r\n'
 FIELDS = [("あなたが生まれた西暦", "102"), ("あなたが生まれた月日", "07")]
 INTRO = "あなたのプロフィールと思い入れを記入してください"
 EXAMPLES = ["(ex.　４桁　1999)", "(ex.　４桁　0930)", "(ex.　８桁　19910812)", "(ex.　３桁　242)",
             "(ex.　８桁　19981231)", "(ex.　４桁　0216)", "(ex.　８桁　19990912)", "(ex.　２桁　07)"]
+# What Orca is to say at a Tab stop of the main window, before the run (each weight with
+# its first choice, the mode with its option) and after it; a stop not named, its name.
+SAID_BEFORE_RUN = {"ウエイト１": ["ウエイト1", "生まれた西暦"], "ウエイト２": ["ウエイト2", "生まれた月日"],
+                   "ウエイト３": ["ウエイト3", "特別な日"], "ウエイト４": ["ウエイト4", "抽選日"],
+                   "操作方法": ["操作方法", "手 動"]}
+SAID_AFTER_RUN = {"ウエイト１": ["ウエイト1"], "ウエイト２": ["ウエイト2"], "ウエイト３": ["ウエイト3"],
+                  "ウエイト４": ["ウエイト4"], "操作方法": ["操作方法", "全自動"]}
 # A run takes about 21 s: a chase of 2.79 s, then three sets of a 3 s flash and a 3 s pause.
 RUN_S = 100
 # How soon Orca is to speak what appears or what a key brought; a busy machine
@@ -83,12 +89,12 @@ def test_orca_reads_the_program(a11y_desktop):
 
 
 def one_session(s, attempt):
-    x, reader = s.x, s.reader
+    x = s.x
     harness.step("Orca on its own speech-dispatcher (session %d)" % attempt)
     speech = SpeechRecorder(s, "speech-%d" % attempt)
     orca = Orca(s, speech, "orca-%d" % attempt)
     stopped = False
-    program = None
+    app = None
     try:
         harness.wait_until(lambda: speech.lines() or (not orca.program.alive() and orca.program.output() + " "),
                            orca_session.START_S, "Orca's first words")
@@ -96,12 +102,11 @@ def one_session(s, attempt):
         heard = Listener(speech)
 
         harness.step("the maxim is read: its title, the whole maxim and OK")
-        exe = s.copy_program(harness.need_exe())
-        (exe.parent / "Loto.dat").write_bytes(PROFILE)
-        program = s.start([exe], cwd=exe.parent)
-        maxim = x.wait_window(TITLES["maxim"], program)
-        x.focus(maxim)
-        box = reader.frame(program, TITLES["maxim"])
+        exe = harness.portable_copy(s)
+        (exe.parent / PROFILE_FILE).write_bytes(PROFILE)
+        app = harness.Copy.launch(s, cwd=exe.parent)
+        x.focus(app.window("maxim"))
+        box = app.frame("maxim")
         maxim_texts = [n.get_name() for n in find_all(box, Role.LABEL) if n.get_name()]
         assert maxim_texts, "the maxim box holds no text"
         heard.wait_for(TITLES["maxim"], what="the maxim's title")
@@ -110,23 +115,18 @@ def one_session(s, attempt):
         heard.wait_for("OK", what="the OK button")
 
         harness.step("focus moves round the main window by Tab")
-        x.key("Return")
-        main = x.wait_window(TITLES["main"], program)
-        x.focus(main)
+        x.focus(app.pass_maxim())
         heard.wait_for("設定", what="the Settings button, focused at the start")
-        for expected in (["Start"], ["ウエイト1", "生まれた西暦"], ["ウエイト2", "生まれた月日"], ["ウエイト3", "特別な日"],
-                         ["ウエイト4", "抽選日"], ["Stop"], ["操作方法", "手 動"]):
-            x.key("Tab")
+        for stop in app.tab_round("設定", "操作方法"):
+            expected = SAID_BEFORE_RUN.get(stop, [stop])
             heard.wait_for(*expected, what="Tab to %s" % expected)
 
         harness.step("全自動, then Tab past the results to Start, and Space")
         x.key("Up")
         heard.wait_for("全自動", what="the mode changed by Up")
-        for expected in (CAPTIONS[0], CAPTIONS[1], CAPTIONS[2], LUCKY, "設定", "Start"):
-            x.key("Tab")
-            heard.wait_for(expected, what="Tab to %s" % expected)
-        frame = reader.frame(program, TITLES["main"])
-        boxes = {c: node for c, node in labels_by_caption(frame).items() if c in CAPTIONS + [LUCKY]}
+        for stop in app.tab_round("操作方法", "Start"):
+            heard.wait_for(stop, what="Tab to %s" % stop)
+        boxes = app.result_boxes()
         assert sorted(boxes) == sorted(CAPTIONS + [LUCKY])
         before = {caption: text(node) for caption, node in boxes.items()}
         x.key("space")
@@ -141,11 +141,10 @@ def one_session(s, attempt):
 
         harness.step("after the run, Tab goes round again from Start and reaches the results")
         results = {caption: text(node) for caption, node in boxes.items()}
-        for expected in (["ウエイト1"], ["ウエイト2"], ["ウエイト3"], ["ウエイト4"], ["Stop"], ["操作方法", "全自動"]):
-            x.key("Tab")
+        for stop in app.tab_round("Start", "操作方法"):
+            expected = SAID_AFTER_RUN.get(stop, [stop])
             heard.wait_for(*expected, what="Tab to %s" % expected)
-        for caption in CAPTIONS + [LUCKY]:
-            x.key("Tab")
+        for caption in app.tab_round("操作方法", LUCKY):
             heard.wait_for(caption, results[caption], what="Tab to %s %r" % (caption, results[caption]))
 
         harness.step("the menus are read without their access-key decorations")
@@ -157,26 +156,21 @@ def one_session(s, attempt):
         heard.wait_for(LUCKY, what="the focus back on the lucky number")
 
         harness.step("the settings window: its intro, then each field with its whole value")
-        x.key("Tab")
-        heard.wait_for("設定", what="Tab to the Settings button")
+        for stop in app.tab_round(LUCKY, "設定"):
+            heard.wait_for(stop, what="Tab to the Settings button")
         opened = heard.seen
-        x.key("space")
-        settings = x.wait_window(TITLES["settings"], program)
+        app.open_settings()
         heard.wait_for(INTRO, what="the settings window's intro")
         first = heard.wait_for(FIELDS[0][0], FIELDS[0][1], what="the first field with its whole value")
         # The examples of the other fields are not read out in a row.
         early = " ".join(normalised(t) for t in speech.texts()[opened:heard.seen])
         assert not [e for e in EXAMPLES[1:] if normalised(e) in early], "examples read: %r" % early
-        x.key("Tab")
+        app.tab_to(FIELDS[1][0], order=harness.SETTINGS_FOCUS_ORDER)
         second = heard.wait_for(FIELDS[1][0], FIELDS[1][1], what="the second field with its whole value")
         print("fields read: %r, %r" % (first, second))
 
         harness.step("close both windows by their close boxes")
-        x.close(settings)
-        x.wait_gone(TITLES["settings"])
-        x.close(main)
-        status = program.wait(harness.TIMEOUT_S)
-        assert status == 0, "the program ended with status %s: %s" % (status, program.output()[:4000])
+        app.close()
 
         harness.step("Orca ends by its process group; its log shows no deluge")
         orca.stop()
@@ -190,8 +184,8 @@ def one_session(s, attempt):
         print("What Orca said:")
         for language, line in speech.lines():
             print("  %s\t%s" % (language, line))
-        if program is not None and program.alive():
-            program.kill()
+        if app is not None and app.alive():
+            app.program.kill()
         if not stopped:
             orca.stop()
         speech.stop()

@@ -8,11 +8,9 @@ names the file and says why."""
 import pytest
 
 import harness
-from harness import TITLES
-from harness.atspi import Role, find, find_all, name, text
+from harness import PROFILE_FILE
+from harness.atspi import Role, find_all, name, text
 
-FIELDS = ["あなたが生まれた西暦", "あなたが生まれた月日", "あなたの記念日", "あなたの血液型",
-          "大切な人の記念日", "特別な日", "抽選日", "好きな数字"]
 EXAMPLE = ["1999", "0930", "12345678", "242", "19981231", "0216", "19990406", "23"]
 WRITTEN_LINE = '"1999","0930","12345678","242","19981231","0216","19990406","23"\r\n'
 BOUND = 786433  # the most bytes of the first line that start-up reads
@@ -40,52 +38,32 @@ CASES = {
 }
 
 
-def open_settings(s, x, reader, log):
-    """Starts the program, passes the maxim and opens the settings window by its button,
-    which has the focus when the main window opens."""
-    program = s.start([s.work / "app" / "soruveka"], log=log)
-    x.focus(x.wait_window(TITLES["maxim"], program))
-    x.key("Return")
-    main = x.wait_window(TITLES["main"], program)
-    x.focus(main)
-    x.key("space")
-    settings = x.wait_window(TITLES["settings"], program)
-    x.focus(settings)
-    return program, main, settings, reader.frame(program, TITLES["settings"])
-
-
 @pytest.mark.parametrize("case", list(CASES))
 def test_a_hand_made_file_is_never_lost(a11y_desktop, case):
     content, shown, saved, box_says = CASES[case]
-    s, x, reader = a11y_desktop, a11y_desktop.x, a11y_desktop.reader
-    s.copy_program(harness.need_exe())
-    profile = s.work / "app" / "Loto.dat"
+    profile = harness.portable_copy(a11y_desktop).parent / PROFILE_FILE
     profile.write_bytes(content)
 
     harness.step("%s: the settings window shows what the file holds" % case)
-    program, main, settings, frame = open_settings(s, x, reader, "program")
-    fields = [find(frame, Role.TEXT, field, timeout=harness.TIMEOUT_S) for field in FIELDS]
-    seen = [text(f) for f in fields]
+    app = harness.Copy.open(a11y_desktop)
+    app.open_settings()
+    seen = [text(f) for f in app.fields()]
     assert [len(t) if isinstance(want, int) else t for t, want in zip(seen, shown)] == shown
 
     harness.step("%s: save from the menu" % case)
-    x.choose_menu(settings, "f", "s")
+    app.save_settings()
     if box_says is None:
         harness.wait_until(lambda: profile.read_bytes() == saved, harness.TIMEOUT_S, "Loto.dat in the written form")
-        assert x.windows(TITLES["save_box"]) == [], "the save reported a failure"
+        assert app.windows("save_box") == [], "the save reported a failure"
     else:
-        box = x.wait_window(TITLES["save_box"], program)
-        said = "\n".join(name(n) or "" for n in find_all(reader.frame(program, TITLES["save_box"]), Role.LABEL))
+        app.window("save_box")
+        said = "\n".join(name(n) or "" for n in find_all(app.frame("save_box"), Role.LABEL))
         for words in box_says + [str(profile)]:
             assert words in said, "the warning box does not say %r: %r" % (words, said[:500])
-        x.focus(box)
-        x.key("Return")
-        x.wait_gone(TITLES["save_box"])
+        app.dismiss("save_box")
         assert profile.read_bytes() == content, "the save changed a file it could not write whole"
         assert sorted(p.name for p in profile.parent.iterdir()) == ["Loto.dat", "soruveka"]
 
     harness.step("close the settings window and the program")
-    x.choose_menu(settings, "f", "x")
-    x.wait_gone(TITLES["settings"])
-    x.close(main)
-    assert program.wait(harness.TIMEOUT_S, "the program to end after its main window closed") == 0, program.output()
+    app.close_settings()
+    app.close_main()

@@ -9,7 +9,6 @@ import fcntl
 import os
 
 import harness
-from harness import TITLES
 
 COPIES = 20
 STALE_ROUNDS = 4
@@ -53,7 +52,7 @@ def only_the_program(app):
 def test_racing_starts_leave_one_copy(desktop):
     harness.need_tools("flock")
     s, x = desktop, desktop.x
-    app = s.copy_program(harness.need_exe())
+    app = harness.portable_copy(s)
 
     harness.step("round 1: %d copies started at once" % COPIES)
     winner = race(s, x, app, 1)
@@ -71,7 +70,7 @@ def test_racing_starts_leave_one_copy(desktop):
         single = race(s, x, app, round_number)
         only_the_program(app)
 
-    harness.step("closing the survivor")
-    x.close(x.wait_window(TITLES["maxim"], single))
-    x.close(x.wait_window(TITLES["main"], single))
-    assert single.wait(harness.TIMEOUT_S, "the survivor to end after its main window closed") == 0, single.output()
+    harness.step("closing the survivor: its maxim box, then its main window")
+    survivor = harness.Copy(s, single)
+    survivor.close_maxim()
+    survivor.close_main()

@@ -4,35 +4,29 @@ and shows nothing; Return on the maxim brings up the main window; closing that (
 box) ends the program with status 0. No file appears beside the executable."""
 
 import harness
-from harness import TITLES
 
 
 def test_single_copy_maxim_then_main_window(desktop):
-    s, x = desktop, desktop.x
-    app = s.copy_program(harness.need_exe())
-
     harness.step("the first copy shows one maxim box and no main window")
-    first = s.start([app], log="first")
-    maxim = x.wait_window(TITLES["maxim"], first)
+    first = harness.Copy.launch(desktop, log="first")
+    maxim = first.window("maxim")
     harness.pause(0.5)  # a second box or an early main window would show up meanwhile
-    assert len(x.windows(TITLES["maxim"])) == 1
-    assert x.windows(TITLES["main"], visible=False) == []
+    assert len(first.windows("maxim")) == 1
+    assert first.windows("main", visible=False) == []
 
     harness.step("a second copy ends at once with status 0 and shows nothing")
-    second = s.run([app], 20, cwd=s.work)
+    app = harness.portable_copy(desktop)
+    second = desktop.run([app], 20, cwd=desktop.work)
     assert second.returncode == 0, second.stderr
-    assert x.windows(TITLES["maxim"]) == [maxim]
-    assert x.windows(TITLES["main"], visible=False) == []
+    assert first.windows("maxim") == [maxim]
+    assert first.windows("main", visible=False) == []
     assert first.alive(), "the first copy ended when the second started"
 
     harness.step("Return on the maxim box brings up the main window")
-    x.focus(maxim)
-    x.key("Return")
-    main = x.wait_window(TITLES["main"], first)
-    assert x.windows(TITLES["maxim"]) == []
-    assert x.windows(TITLES["main"]) == [main]
+    main = first.pass_maxim()
+    assert first.windows("maxim") == []
+    assert first.windows("main") == [main]
 
     harness.step("closing the main window ends the program with status 0")
-    x.close(main)
-    assert first.wait(harness.TIMEOUT_S, "the program to end after its main window closed") == 0, first.output()
+    first.close_main()
     assert sorted(p.name for p in app.parent.iterdir()) == ["soruveka"]

@@ -6,10 +6,8 @@ from the icon theme, not from the windows.)"""
 import re
 
 import harness
-from harness import TITLES
 
 ICON = re.compile(r"Icon \((\d+) x (\d+)\)")
-GUIDE = "当選番号案内"
 
 
 def icon_sizes(s, wid):
@@ -25,37 +23,23 @@ def check_icons(s, wid, name):
 
 
 def test_every_window_offers_small_icons_only(desktop):
-    s, x = desktop, desktop.x
     harness.need_tools("xprop")
-    program = s.start([s.copy_program(harness.need_exe())])
+    app = harness.Copy.launch(desktop)
 
     harness.step("the maxim box")
-    maxim = x.wait_window(TITLES["maxim"], program)
-    check_icons(s, maxim, "the maxim box")
-    x.focus(maxim)
-    x.key("Return")
+    check_icons(desktop, app.window("maxim"), "the maxim box")
 
     harness.step("the main window")
-    main = x.wait_window(TITLES["main"], program)
-    check_icons(s, main, "the main window")
+    check_icons(desktop, app.pass_maxim(), "the main window")
 
-    harness.step("the settings window (設定 has the focus when the main window opens)")
-    x.focus(main)
-    x.key("space")
-    settings = x.wait_window(TITLES["settings"], program)
-    check_icons(s, settings, "the settings window")
-    x.close(settings)
-    x.wait_gone(TITLES["settings"])
+    harness.step("the settings window")
+    check_icons(desktop, app.open_settings(), "the settings window")
+    app.x.close(app.settings)
+    app.gone("settings")
 
     harness.step("the guide's box")
-    x.focus(main)
-    x.key("alt+l")
-    box = x.wait_window(GUIDE, program)
-    check_icons(s, box, "the guide's box")
-    x.focus(box)
-    x.key("Return")
-    x.wait_gone(GUIDE)
+    check_icons(desktop, app.open_guide(), "the guide's box")
+    app.close_guide()
 
     harness.step("closing the main window ends the program with status 0")
-    x.close(main)
-    assert program.wait(harness.TIMEOUT_S, "the program to end after its main window closed") == 0, program.output()
+    app.close_main()

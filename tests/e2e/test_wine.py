@@ -8,9 +8,9 @@ a save to a full USB stick refused with its Japanese reason, the old profile who
 a second copy that ends without a word; the installer run silently, whose copy saves
 under %APPDATA% and whose uninstaller removes the program and keeps the profile.
 
-Wine shows no screen-reader tree: windows are found by title and controls are driven by
-keys; the labels that only a click selects, and 全自動 and Start for the run, are clicked
-where the design puts them.
+Wine shows no screen-reader tree: the program is driven by harness.wine_driver.WineCopy,
+which finds windows by title and drives controls by keys; the labels that only a click
+selects, and 全自動 and Start for the run, are clicked where the design puts them.
 
     SORUVEKA_WINDOWS_STAGE       a folder holding soruveka.exe with its DLLs and plugins
                                  (the portable copy, as the zip unpacks)
@@ -30,34 +30,18 @@ import time
 import pytest
 
 import harness
+from harness import PROFILE_FILE as PROFILE, SET_FORMAT
 from harness import wine as hwine
+from harness.wine_driver import Mode, WineCopy
 
-TIMEOUT_S = 90
+TIMEOUT_S = WineCopy.TIMEOUT_S
 # A whole run: three laps, three sets of three seconds of flashing and the lucky number
 # take about 21 s; on a busy machine under Wine several times that.
 RUN_DEADLINE_S = 240
-# The copy's profile, beside it.
-PROFILE = "Loto.dat"
-
-TITLES = dict(harness.TITLES)
-TITLES["gokan"] = "西暦和暦互換表"
-
-# The main window's fixed client area and the places of its result boxes, in twips of
-# the window design (15 to a pixel): the boxes take the focus only by a click.
-TWIPS_PER_PX = 15
-MAIN_CLIENT_TWIPS = (8670, 7485)
-RESULT_BOXES_TWIPS = [(5460, 660, 2700, 480), (5460, 1260, 2700, 465), (5460, 1875, 2700, 450)]
-LUCKY_BOX_TWIPS = (7515, 2565, 660, 540)
-# 全自動 (inside its frame at 2010, 4425) and Start: a key sequence that depends on where
-# the focus starts can lose a key on a busy machine under Wine; a click cannot.
-FULLY_AUTOMATIC_TWIPS = (2010 + 200, 4425 + 255, 975, 420)
-START_TWIPS = (525, 4455, 1260, 1260)
 
 TYPED = ["19-85", "09/30", "2001a0101", "242", "1999 1231", "0216", "2024x0612", "7.5"]
 SAVED = [b"1985", b"0930", b"20010101", b"242", b"19991231", b"0216", b"20240612", b"7.5"]
 SAVED_LINE = b",".join(b'"' + v + b'"' for v in SAVED) + b"\r\n"
-
-SHOTS = os.environ.get("SORUVEKA_WINE_SHOTS")
 
 
 def _stage():
@@ -79,98 +63,11 @@ def wine_desktop(session):
     return session, prefix
 
 
-def portable_copy(session, folder="app"):
+def portable_folder(session, folder="app"):
     """The portable copy in a folder of the session's own (as the zip unpacks)."""
     target = session.work / folder
     shutil.copytree(_stage(), target)
     return target
-
-
-def shoot(x, name):
-    """A picture of the whole screen, for the eye (SORUVEKA_WINE_SHOTS names the folder)."""
-    if not SHOTS or shutil.which("import") is None:
-        return
-    os.makedirs(SHOTS, exist_ok=True)
-    harness.pause(1.5)  # Wine paints a window a moment after it is mapped
-    harness.run(["import", "-window", "root", os.path.join(SHOTS, name + ".png")], 30, env=x.env())
-
-
-class Copy:
-    """One start of the Windows program under Wine."""
-
-    def __init__(self, session, prefix, exe, log="program", cwd=None, wrapper=()):
-        self.session = session
-        self.x = session.x
-        self.prefix = prefix
-        self.program = prefix.start(exe, log=log, cwd=cwd or exe.parent, wrapper=wrapper)
-        self.main = None
-
-    def window(self, role, timeout=TIMEOUT_S):
-        return self.x.wait_window(TITLES[role], program=self.program, timeout=timeout)
-
-    def pass_maxim(self):
-        harness.step("the maxim, then the main window")
-        maxim = self.window("maxim")
-        shoot(self.x, "maxim")
-        self.x.focus(maxim)
-        self.x.key("Return")
-        self.main = self.window("main")
-        return self.main
-
-    def click_in_main(self, place):
-        """Clicks the middle of a design place of the main window's client area, which
-        lies at the bottom of the window, below the menu bar."""
-        left, top, width, height = place
-        _, _, w, h = self.x.geometry(self.main)
-        client_w, client_h = (v // TWIPS_PER_PX for v in MAIN_CLIENT_TWIPS)
-        x0 = max(0, (w - client_w) // 2)
-        y0 = h - client_h - x0
-        px = x0 + (left + width // 2) // TWIPS_PER_PX
-        py = y0 + (top + height // 2) // TWIPS_PER_PX
-        self.x.xdotool("mousemove", "--window", self.main, px, py, "click", 1)
-
-    def set_clipboard(self, text):
-        """Puts ``text`` on the clipboard: xclip keeps it until another program (the
-        copy under Wine) takes the clipboard, and is ended with the session."""
-        self.session.start(["sh", "-c", 'printf %s "$1" | exec xclip -selection clipboard -i -quiet', "sh", text],
-                           log="xclip")
-        harness.wait_until(lambda: self.x.clipboard() == text, 10, "the marker %r on the clipboard" % text)
-
-    def copy(self, select=None, tries=5):
-        """The text that Ctrl+A, Ctrl+C put on the clipboard, after ``select()``."""
-        for attempt in range(tries):
-            marker = "(nothing copied, try %d)" % attempt
-            self.set_clipboard(marker)
-            if select is not None:
-                select()
-            self.x.key("ctrl+a", "ctrl+c")
-            try:
-                return harness.wait_until(lambda: (lambda t: t if t not in (None, marker) else None)(self.x.clipboard()),
-                                          5, "the copied text")
-            except harness.WaitTimeout:
-                continue
-        raise AssertionError("nothing reached the clipboard after %d tries" % tries)
-
-    def box_text(self, box, tries=5):
-        """The text of the message box ``box`` as Ctrl+C copies it (Qt's message boxes on
-        Windows put their title, text and buttons on the clipboard)."""
-        for attempt in range(tries):
-            marker = "(nothing copied, try %d)" % attempt
-            self.set_clipboard(marker)
-            self.x.focus(box)
-            self.x.key("ctrl+c")
-            try:
-                return harness.wait_until(lambda: (lambda t: t if t not in (None, marker) else None)(self.x.clipboard()),
-                                          5, "the box's text")
-            except harness.WaitTimeout:
-                continue
-        raise AssertionError("the box's text did not reach the clipboard after %d tries" % tries)
-
-    def exit_by_menu(self):
-        harness.step("exit by ファイル → 終了 (Alt+F, X)")
-        self.x.choose_menu(self.main, "f", "x")
-        status = self.program.wait(TIMEOUT_S, "the program's end after 終了")
-        assert status == 0, "exit status %s" % status
 
 
 def figures(text):
@@ -200,127 +97,103 @@ def cpu_seconds_of_group(pgid):
 
 def test_a_fully_automatic_run_reads_back_by_copying(wine_desktop):
     session, prefix = wine_desktop
-    app = portable_copy(session)
-    copy = Copy(session, prefix, app / "soruveka.exe")
-    main = copy.pass_maxim()
-    shoot(session.x, "main")
+    harness.step("the maxim, then the main window")
+    app = WineCopy.open(session, prefix, portable_folder(session) / "soruveka.exe")
+    app.shoot("main")
 
     harness.step("choose 全自動 and press Start")
-    session.x.focus(main)
-    copy.click_in_main(FULLY_AUTOMATIC_TWIPS)
+    app.choose_mode(Mode.FULLY_AUTOMATIC)
     started = time.monotonic()
-    pgid = copy.program.pid if hasattr(copy.program, "pid") else None
-    cpu_before = cpu_seconds_of_group(pgid) if pgid else 0.0
-    copy.click_in_main(START_TWIPS)
+    cpu_before = cpu_seconds_of_group(app.program.pid)
+    app.press_start()
 
     harness.step("wait for the lucky number")
 
     def lucky_shown():
-        text = copy.copy(lambda: copy.click_in_main(LUCKY_BOX_TWIPS)).strip()
+        text = app.lucky_number_text().strip()
         return text if text != "00" else None
     lucky = harness.wait_until(lucky_shown, RUN_DEADLINE_S, "the lucky number", interval=0.5)
     wall = time.monotonic() - started
-    cpu = (cpu_seconds_of_group(pgid) - cpu_before) if pgid else float("nan")
+    cpu = cpu_seconds_of_group(app.program.pid) - cpu_before
     figures("wine run: wall %.1f s, cpu %.1f s (goal 21.0 s)" % (wall, cpu))
-    shoot(session.x, "main-after-run")
+    app.shoot("main-after-run")
     assert re.fullmatch(r"[0-9]{1,2}", lucky) and 1 <= int(lucky) <= 31, "lucky number %r" % lucky
 
-    for box, place in enumerate(RESULT_BOXES_TWIPS):
+    for box in range(len(harness.RESULT_CAPTIONS)):
         harness.step("read result box %d" % box)
-        text = copy.copy(lambda p=place: copy.click_in_main(p))
-        m = re.fullmatch(r" (\d+)   (\d+)   (\d+)   (\d+)   (\d+)", text)
+        text = app.result_box_text(box)
+        m = SET_FORMAT.fullmatch(text)
         assert m, "box %d holds %r, not a set" % (box, text)
         numbers = [int(n) for n in m.groups()]
         assert all(1 <= n <= 31 for n in numbers) and len(set(numbers)) == 5, "box %d: %r" % (box, text)
 
-    copy.exit_by_menu()
-
-
-def open_settings(session, prefix, app, log, exe=None, **start):
-    """The settings window of a copy started from ``app`` (or as ``exe``, a Windows path);
-    ``start`` goes to Copy."""
-    copy = Copy(session, prefix, exe or app / "soruveka.exe", log=log, **start)
-    main = copy.pass_maxim()
-    harness.step("Enter on the focused 設定 button opens the settings window")
-    session.x.focus(main)
-    session.x.key("Return")
-    settings = copy.window("settings")
-    session.x.focus(settings)
-    return copy, settings
+    harness.step("exit by ファイル → 終了 (Alt+F, X)")
+    app.exit_by_menu()
 
 
 def test_settings_save_beside_the_program_and_read_back(wine_desktop):
     session, prefix = wine_desktop
-    app = portable_copy(session)
+    folder = portable_folder(session)
+    profile = folder / PROFILE
 
-    copy, settings = open_settings(session, prefix, app, "first")
-    shoot(session.x, "settings")
+    harness.step("Enter on the focused 設定 button opens the settings window")
+    app = WineCopy.open(session, prefix, folder / "soruveka.exe", log="first")
+    app.open_settings()
+    app.shoot("settings")
     harness.step("type a profile into the eight fields")
-    for text in TYPED:
-        session.x.type(text)
-        session.x.key("Return")
+    app.type_profile(TYPED)
     harness.step("save by ファイル → 設定保存 (Alt+F, S)")
-    session.x.choose_menu(settings, "f", "s")
-    profile = app / PROFILE
+    app.save_settings()
     harness.wait_until(lambda: profile.is_file() and profile.read_bytes() == SAVED_LINE, TIMEOUT_S,
                        "Loto.dat holding %r" % SAVED_LINE)
 
-    harness.step("the blood-type window and the era table")
-    session.x.focus(settings)
-    for _ in range(11):
-        session.x.key("Tab")
-    session.x.key("space")
-    brad = copy.window("brad")
-    shoot(session.x, "brad")
-    session.x.close(brad)
-    session.x.wait_gone(TITLES["brad"])
-    session.x.focus(settings)
+    harness.step("the blood-type window")
+    brad = app.open_blood_types()
+    app.shoot("brad")
+    app.x.close(brad)
+    app.gone("brad")
     harness.step("close the settings window, then the program")
-    session.x.choose_menu(settings, "f", "x")
-    session.x.wait_gone(TITLES["settings"])
-    copy.exit_by_menu()
+    app.close_settings()
+    app.exit_by_menu()
 
     harness.step("second run: the fields show what was saved")
-    copy, settings = open_settings(session, prefix, app, "second")
+    app = WineCopy.open(session, prefix, folder / "soruveka.exe", log="second")
+    app.open_settings()
     for want in SAVED:
-        assert copy.copy() == want.decode(), "a field after the restart"
-        session.x.key("Return")
-    session.x.choose_menu(settings, "f", "x")
-    session.x.wait_gone(TITLES["settings"])
+        assert app.copied_text() == want.decode(), "a field after the restart"
+        app.x.key("Return")
+    app.close_settings()
     assert profile.read_bytes() == SAVED_LINE, "closing the settings window changed Loto.dat"
-    copy.exit_by_menu()
+    app.exit_by_menu()
 
 
 def test_the_era_table_and_a_refused_save(wine_desktop):
     session, prefix = wine_desktop
-    app = portable_copy(session)
-    profile = app / PROFILE
+    folder = portable_folder(session)
+    profile = folder / PROFILE
     old = b'"1961","0101","","","","","",""\r\n'
     profile.write_bytes(old)
     # Wine shows a file without write bits as read-only, as Windows' attribute.
     profile.chmod(0o444)
-    copy, settings = open_settings(session, prefix, app, "program")
+    app = WineCopy.open(session, prefix, folder / "soruveka.exe")
+    app.open_settings()
+
     harness.step("西暦参照 by Tab and Enter: the era table")
-    for _ in range(9):
-        session.x.key("Tab")
-    session.x.key("Return")
-    gokan = copy.window("gokan")
-    shoot(session.x, "gokan")
-    session.x.close(gokan)
-    session.x.wait_gone(TITLES["gokan"])
+    gokan = app.open_era_table()
+    app.shoot("gokan")
+    app.x.close(gokan)
+    app.gone("gokan")
+
     harness.step("a save over the read-only Loto.dat is refused with its reason")
-    session.x.focus(settings)
-    session.x.choose_menu(settings, "f", "s")
-    box = copy.window("save_box")
-    shoot(session.x, "save-failure")
-    session.x.focus(box)
-    session.x.key("Return")
-    session.x.wait_gone(TITLES["save_box"])
+    app.save_settings()
+    app.window("save_box")
+    app.shoot("save-failure")
+    app.dismiss("save_box")
     assert profile.read_bytes() == old, "the refused save changed Loto.dat"
-    assert sorted(p.name for p in app.iterdir() if p.name.startswith(PROFILE)) == [PROFILE], "a temporary file stayed"
-    session.x.choose_menu(settings, "f", "x")
-    session.x.wait_gone(TITLES["settings"])
-    copy.exit_by_menu()
+    assert sorted(p.name for p in folder.iterdir() if p.name.startswith(PROFILE)) == [PROFILE], \
+        "a temporary file stayed"
+    app.close_settings()
+    app.exit_by_menu()
 
 
 # A USB stick that holds the portable copy and is full to the last block: a tmpfs of its
@@ -362,7 +235,7 @@ def test_a_save_on_a_full_disk_keeps_the_old_profile(wine_desktop):
         harness.skip("unshare is missing (Debian: util-linux)")
     namespace = private_mount_namespace(session)
     in_user_namespace = "--user" in namespace
-    content = portable_copy(session, "stick-content")
+    content = portable_folder(session, "stick-content")
     old = b'"1961","0101","","","","","",""\r\n'
     (content / PROFILE).write_bytes(old)
     stick = session.work / "stick"
@@ -373,22 +246,19 @@ def test_a_save_on_a_full_disk_keeps_the_old_profile(wine_desktop):
 
     harness.step("the prefix's server ends, so that the copy starts one inside its namespace")
     prefix.kill_server()
-    copy, settings = open_settings(
-        session, prefix, None, "full-disk", exe=FULL_DRIVE.upper() + "\\soruveka.exe", cwd=stick,
-        wrapper=namespace + ["sh", "-c", FULL_DISK_SCRIPT, "sh", "%dk" % size_kib, stick, content])
+    app = WineCopy.open(session, prefix, FULL_DRIVE.upper() + "\\soruveka.exe", log="full-disk", cwd=stick,
+                        wrapper=namespace + ["sh", "-c", FULL_DISK_SCRIPT, "sh", "%dk" % size_kib, stick, content])
+    app.open_settings()
     # The stick as the copy sees it, from outside its namespace.
-    seen = pathlib.Path("/proc/%d/root" % copy.program.pid) / str(stick).lstrip("/")
+    seen = pathlib.Path("/proc/%d/root" % app.program.pid) / str(stick).lstrip("/")
     disk = os.statvfs(seen)
     assert disk.f_bavail == 0, "the stick still has %d free blocks" % disk.f_bavail
     assert (seen / PROFILE).read_bytes() == old
 
     harness.step("type a profile and save it to the full stick")
-    for text in TYPED:
-        session.x.type(text)
-        session.x.key("Return")
-    session.x.choose_menu(settings, "f", "s")
-    box = copy.window("save_box")
-    text = copy.box_text(box)
+    app.type_profile(TYPED)
+    app.save_settings()
+    text = app.box_text(app.window("save_box"))
     reason = next((line for line in text.splitlines() if line.startswith("ディスクの空き容量が足りません。")), None)
     assert reason is not None, "the box gives no full-disk reason: %r" % text
     figures("wine full disk: %s" % reason)
@@ -399,15 +269,12 @@ def test_a_save_on_a_full_disk_keeps_the_old_profile(wine_desktop):
 
     harness.step("room on the stick again: the next save lands")
     (seen / "filler").unlink()
-    session.x.focus(box)
-    session.x.key("Return")
-    session.x.wait_gone(TITLES["save_box"])
-    session.x.choose_menu(settings, "f", "s")
+    app.dismiss("save_box")
+    app.save_settings()
     harness.wait_until(lambda: (seen / PROFILE).read_bytes() == SAVED_LINE, TIMEOUT_S,
                        "Loto.dat holding %r" % SAVED_LINE)
-    session.x.choose_menu(settings, "f", "x")
-    session.x.wait_gone(TITLES["settings"])
-    copy.exit_by_menu()
+    app.close_settings()
+    app.exit_by_menu()
     if in_user_namespace:
         # Root in the user namespace has a wine server of its own, which only root there finds.
         prefix.kill_server(wrapper=["unshare", "--user", "--map-root-user"])
@@ -415,21 +282,21 @@ def test_a_save_on_a_full_disk_keeps_the_old_profile(wine_desktop):
 
 def test_a_second_copy_ends_silently(wine_desktop):
     session, prefix = wine_desktop
-    app = portable_copy(session)
-    first = Copy(session, prefix, app / "soruveka.exe", log="first")
-    first.pass_maxim()
+    folder = portable_folder(session)
+    harness.step("the maxim, then the main window")
+    first = WineCopy.open(session, prefix, folder / "soruveka.exe", log="first")
     harness.step("a second copy while the first runs")
-    second = prefix.start(app / "soruveka.exe", log="second", cwd=app)
+    second = prefix.start(folder / "soruveka.exe", log="second", cwd=folder)
     status = second.wait(TIMEOUT_S, "the second copy's end")
     assert status == 0, "the second copy ended with status %s" % status
-    assert len(session.x.windows(TITLES["main"])) == 1 and not session.x.windows(TITLES["maxim"]), \
-        "the second copy showed a window"
+    assert len(first.windows("main")) == 1 and not first.windows("maxim"), "the second copy showed a window"
+    harness.step("exit by ファイル → 終了 (Alt+F, X)")
     first.exit_by_menu()
 
 
 def test_help_answers_in_utf8_where_its_output_goes(wine_desktop):
     session, prefix = wine_desktop
-    app = portable_copy(session)
+    app = portable_folder(session)
     for args, status, needle in ((["--version"], 0, "soruveka "), (["--help"], 0, "ぽるかな"),
                                  (["--bogus"], 1, "Unknown option")):
         result = prefix.run([app / "soruveka.exe"] + args, TIMEOUT_S, binary=True)
@@ -453,11 +320,10 @@ def test_the_installer_installs_saves_per_user_and_uninstalls(wine_desktop):
     exe = installed / "soruveka.exe"
     harness.wait_until(lambda: exe.is_file(), TIMEOUT_S, "the installed soruveka.exe")
 
-    copy, settings = open_settings(session, prefix, installed, "installed")
-    for text in TYPED:
-        session.x.type(text)
-        session.x.key("Return")
-    session.x.choose_menu(settings, "f", "s")
+    app = WineCopy.open(session, prefix, exe, log="installed")
+    app.open_settings()
+    app.type_profile(TYPED)
+    app.save_settings()
     users = drive_c / "users"
     harness.step("the profile lands under %APPDATA%\\soruveka, not in Program Files")
 
@@ -466,9 +332,8 @@ def test_the_installer_installs_saves_per_user_and_uninstalls(wine_desktop):
         return found[0] if found and found[0].read_bytes() == SAVED_LINE else None
     profile = harness.wait_until(per_user_profile, TIMEOUT_S, "the per-user Loto.dat")
     assert not (installed / PROFILE).exists(), "the installed copy wrote into Program Files"
-    session.x.choose_menu(settings, "f", "x")
-    session.x.wait_gone(TITLES["settings"])
-    copy.exit_by_menu()
+    app.close_settings()
+    app.exit_by_menu()
 
     harness.step("the uninstaller removes the program and keeps the profile")
     uninstaller = installed / "uninstall.exe"
