@@ -1,4 +1,4 @@
-#include "profile/FileReplace.h"
+#include "profile/FileReplace_p.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -158,29 +158,6 @@ bool ownedByMe(const std::wstring& path)
     return mine;
 }
 
-// Removes the temporary files that saves killed before their rename left beside the
-// target: this user's own plain files of the temporary name pattern, in that folder
-// alone. Links (reparse points), folders and other users' files are left alone.
-void removeLeftovers(const QString& folder, const QString& fileName)
-{
-    const std::wstring pattern =
-        wide(QDir(folder).filePath(fileName + QString::fromUtf16(kTemporaryInfix) + QString(kTemporarySuffixLength, u'?')));
-    WIN32_FIND_DATAW found{};
-    const HANDLE search = ::FindFirstFileW(pattern.c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return;
-    do {
-        const QString name = QString::fromWCharArray(found.cFileName);
-        constexpr DWORD kNotPlain = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_READONLY;
-        if ((found.dwFileAttributes & kNotPlain) != 0 || !isTemporaryName(name, fileName))
-            continue;
-        const std::wstring path = wide(QDir(folder).filePath(name));
-        if (ownedByMe(path))
-            ::DeleteFileW(path.c_str());
-    } while (::FindNextFileW(search, &found));
-    ::FindClose(search);
-}
-
 // Another program may hold a file for a moment just after it was closed or changed:
 // a virus scanner, the search indexer or a sync client opens it to read it, often
 // sharing it with nobody. A call that meets such a hold is made again after the next
@@ -318,19 +295,20 @@ DWORD flushFolder(const QString& folder)
 
 }  // namespace
 
-Outcome replaceFile(const QString& path, const QByteArray& bytes)
+namespace Platform {
+
+Placed placeFile(const QString& target, const QByteArray& bytes)
 {
-    const QString target = finalTarget(path);
     const std::wstring targetName = wide(target);
     const DWORD attributes = ::GetFileAttributesW(targetName.c_str());
     const bool replacing = attributes != INVALID_FILE_ATTRIBUTES;
     if (replacing && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-        return failed(ERROR_ALREADY_EXISTS, SaveFailure::FolderInTheWay);
+        return Placed{failed(ERROR_ALREADY_EXISTS, SaveFailure::FolderInTheWay)};
     if (replacing && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
         // Windows refuses to write a read-only file to everyone, administrators
         // included; asked directly, so that an emulation that lets a privileged user
         // through (Wine run as root) refuses it too.
-        return failed(ERROR_ACCESS_DENIED, SaveFailure::FileNotWritable);
+        return Placed{failed(ERROR_ACCESS_DENIED, SaveFailure::FileNotWritable)};
     }
     Patience patience;
     if (replacing) {
@@ -344,9 +322,9 @@ Outcome replaceFile(const QString& path, const QByteArray& bytes)
             return probed == 0 || probed == ERROR_SHARING_VIOLATION || probed == ERROR_LOCK_VIOLATION;
         });
         if (error == ERROR_ACCESS_DENIED)
-            return failed(error, SaveFailure::FileNotWritable);
+            return Placed{failed(error, SaveFailure::FileNotWritable)};
         if (error != 0)
-            return failed(error);
+            return Placed{failed(error)};
     }
 
     // A temporary file beside the target, put in its place once complete: a failure or
@@ -361,7 +339,7 @@ Outcome replaceFile(const QString& path, const QByteArray& bytes)
             break;
     }
     if (!file.valid())
-        return failed(::GetLastError());
+        return Placed{failed(::GetLastError())};
     const std::wstring temporaryName = wide(temporary);
     bool done = writeAll(file.get(), bytes) && ::FlushFileBuffers(file.get());
     DWORD error = done ? 0 : ::GetLastError();
@@ -377,7 +355,7 @@ Outcome replaceFile(const QString& path, const QByteArray& bytes)
         ::SetFileAttributesW(temporaryName.c_str(), attributes & kKeptAttributes);
     if (!done) {
         ::DeleteFileW(temporaryName.c_str());
-        return failed(error);
+        return Placed{failed(error)};
     }
     error = putInPlace(temporaryName, targetName, replacing, patience);
     if (error != 0) {
@@ -389,50 +367,53 @@ Outcome replaceFile(const QString& path, const QByteArray& bytes)
             if (isMomentaryHold(probed))
                 error = probed;
         }
-        return failed(error, failureOfReplace(error));
+        return Placed{failed(error, failureOfReplace(error))};
     }
-    const QFileInfo info(target);
-    error = flushFolder(info.path());
-    removeLeftovers(info.path(), info.fileName());
-    if (error != 0)
-        return failed(error);
+    error = flushFolder(QFileInfo(target).path());
+    return Placed{error != 0 ? failed(error) : Outcome{}, true};
+}
+
+bool isOwnPlainFile(const QString& path)
+{
+    const std::wstring name = wide(path);
+    const DWORD attributes = ::GetFileAttributesW(name.c_str());
+    constexpr DWORD kNotPlain = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_READONLY;
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & kNotPlain) == 0 && ownedByMe(name);
+}
+
+void removeFile(const QString& path)
+{
+    ::DeleteFileW(wide(path).c_str());
+}
+
+qsizetype rootLength(const QString& clean)
+{
+    if (clean.startsWith(QStringLiteral("//"))) {
+        const qsizetype share = clean.indexOf(u'/', 2);
+        qsizetype end = share < 0 ? clean.size() : clean.indexOf(u'/', share + 1);
+        if (end < 0)
+            end = clean.size();
+        return end + 1;
+    }
+    const qsizetype first = clean.indexOf(u'/');
+    return first < 0 ? clean.size() : first + 1;
+}
+
+Outcome makeFolder(const QString& step)
+{
+    const std::wstring stepName = wide(step);
+    const DWORD attributes = ::GetFileAttributesW(stepName.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES)
+        return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? Outcome{} : failed(ERROR_DIRECTORY, SaveFailure::FolderMissing, step);
+    if (!::CreateDirectoryW(stepName.c_str(), nullptr)) {
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_ALREADY_EXISTS || !QFileInfo(step).isDir())
+            return failed(error, step);
+    }
     return Outcome{};
 }
 
-Outcome createFolders(const QString& folder)
-{
-    // Each missing folder on the way is made in turn, so that a failure names the one
-    // that could not be made. The drive ("C:") or the share ("//server/share") is
-    // where the walk starts.
-    const QString clean = QDir::cleanPath(QDir::fromNativeSeparators(folder));
-    qsizetype from = 0;
-    if (clean.startsWith(QStringLiteral("//"))) {
-        const qsizetype share = clean.indexOf(u'/', 2);
-        from = share < 0 ? clean.size() : clean.indexOf(u'/', share + 1);
-        if (from < 0)
-            from = clean.size();
-        ++from;
-    } else {
-        const qsizetype first = clean.indexOf(u'/');
-        from = first < 0 ? clean.size() : first + 1;
-    }
-    for (;;) {
-        const qsizetype slash = from > clean.size() ? -1 : clean.indexOf(u'/', from);
-        const QString step = slash < 0 ? clean : clean.first(slash);
-        from = slash + 1;
-        const std::wstring stepName = wide(step);
-        const DWORD attributes = ::GetFileAttributesW(stepName.c_str());
-        if (attributes != INVALID_FILE_ATTRIBUTES) {
-            if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
-                return failed(ERROR_DIRECTORY, SaveFailure::FolderMissing, step);
-        } else if (!::CreateDirectoryW(stepName.c_str(), nullptr)) {
-            const DWORD error = ::GetLastError();
-            if (error != ERROR_ALREADY_EXISTS || !QFileInfo(step).isDir())
-                return failed(error, step);
-        }
-        if (slash < 0)
-            return Outcome{};
-    }
-}
+}  // namespace Platform
 
 }  // namespace FileReplace
+
