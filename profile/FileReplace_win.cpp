@@ -222,14 +222,6 @@ SaveFailure failureOfReplace(DWORD error)
     return isMomentaryHold(error) ? SaveFailure::FileInUse : failureOf(error);
 }
 
-// Puts `temporary` in the place of `target`. An existing target is replaced with
-// ReplaceFileW, which keeps what the user or the system gave the old file and the
-// new one would lack: its access list and owner, its alternate data streams, its
-// creation time, its attributes (hidden, not indexed, compressed, encrypted) and its
-// short name. Where the file system offers no ReplaceFileW (some network shares), or
-// there is no target yet, the file is renamed over it with MoveFileExW. Either way the
-// target holds the old file whole or the new one whole at every moment. 0 or the error.
-//
 // Wine's ReplaceFileW is no such replace: it moves the old file aside to a name of
 // GetTempFileNameW's before it moves the new one in, so that for a moment the path
 // holds neither, and it leaves that name's empty file behind when the old file is
@@ -241,6 +233,13 @@ bool replaceFileIsWhole()
     return !wine;
 }
 
+// Puts `temporary` in the place of `target`. An existing target is replaced with
+// ReplaceFileW, which keeps what the user or the system gave the old file and the
+// new one would lack: its access list and owner, its alternate data streams, its
+// creation time, its attributes (hidden, not indexed, compressed, encrypted) and its
+// short name. Where the file system offers no ReplaceFileW (some network shares), or
+// there is no target yet, the file is renamed over it with MoveFileExW. Either way the
+// target holds the old file whole or the new one whole at every moment. 0 or the error.
 DWORD putInPlace(const std::wstring& temporary, const std::wstring& target, bool replacing, Patience& patience)
 {
     const auto move = [&] { return ::MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0; };
