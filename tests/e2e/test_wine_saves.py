@@ -10,14 +10,13 @@ file stays byte for byte.
     SORUVEKA_WINDOWS_STAGE   a folder holding soruveka.exe with its DLLs and plugins
     SORUVEKA_HOLD_FILE       hold_file.exe, built beside the tests
 
-Without them (or without Wine, Xvfb, xdotool or xclip) the tests are skipped.
+Without them (or without Wine, Xvfb, xdotool or xclip: the wine_desktop fixture) the
+tests are skipped.
 """
 
 import os
 import pathlib
 import shutil
-
-import pytest
 
 import harness
 from harness import wine as hwine
@@ -51,16 +50,6 @@ def _hold_file():
         harness.skip("SORUVEKA_HOLD_FILE is not set (the Windows build's CTest sets it)")
     assert pathlib.Path(helper).is_file(), "no %s" % helper
     return helper
-
-
-@pytest.fixture
-def wine_desktop(session):
-    harness.need_tools("Xvfb", "xdotool", "xclip")
-    if hwine.wine_command() is None:
-        harness.skip("neither wine64 nor wine is on PATH (Debian: wine64)")
-    session.x_server()
-    prefix = session.enter(hwine.WinePrefix(session))
-    return session, prefix
 
 
 def portable_copy(folder):
