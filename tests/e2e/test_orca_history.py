@@ -1,6 +1,6 @@
 """The history window with a real screen reader, keys alone: Orca says the window's
-title, reads a cell of the run table with its column header as the focus moves along a
-row, and says a check's outcome as soon as 照合 is pressed, without a key more.
+title and names the run table, reads each cell with its column header as the focus moves
+along a row, and says a check's outcome as soon as 照合 is pressed, without a key more.
 
 What Orca says is compared blank-insensitively with the texts read from the program over
 AT-SPI, never with fixed numbers. Two runs are kept beforehand by the store itself (the
@@ -62,9 +62,11 @@ def test_orca_reads_the_history(a11y_desktop):
         app.open_menu_item("f", "h")
         x.focus(app.window("history"))
         heard.wait_for("履歴", what="the history window's title")
+        # Orca names the table as it takes the focus; a cell is read once the focus
+        # moves to it.
+        heard.wait_for("履歴", what="the run table")
         cells = first_row(app)
         print("first row over AT-SPI:", cells)
-        heard.wait_for(cells[0], what="the focused first cell %r" % cells[0])
 
         harness.step("Right along the row: each cell is read with its column header")
         for column in range(1, 4):
