@@ -332,8 +332,9 @@ def test_the_portable_copys_history_survives_a_restart(wine_desktop):
     wid = app.window("history")
     app.shoot("history")
     row = app._copied(("ctrl+c",), lambda: app.x.focus(wid), "the history's first row")
-    lines = row.split("\r\n")
-    assert len(lines) == 2 and lines[1] == "", "one row with its CR LF: %r" % row
+    # The program puts CR LF on the clipboard; Wine hands the X clipboard LF alone.
+    lines = row.replace("\r\n", "\n").split("\n")
+    assert len(lines) == 2 and lines[1] == "", "one row with its line end: %r" % row
     cells = lines[0].split("\t")
     print("first row:", cells)
     assert len(cells) == 7, cells
