@@ -13,33 +13,26 @@ public:
     using QLockFile::QLockFile;
 };
 
-SingleInstance::SingleInstance(const QString& lockDir)
+void SingleInstance::LockRelease::operator()(Lock* lock) const
+{
+    delete lock;
+}
+
+SingleInstance::Result SingleInstance::take(const QString& lockDir, LockHandle& lock)
 {
     // The per-user runtime folder needs no application object, so this runs
     // before anything else of the program. Without it the program starts all
     // the same: a second copy then cannot be told apart.
     const QString folder = lockDir.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) : lockDir;
-    if (folder.isEmpty() || !QDir(folder).exists()) {
-        m_result = Result::NoLock;
-        return;
-    }
+    if (folder.isEmpty() || !QDir(folder).exists())
+        return Result::NoLock;
 
-    m_lock = std::make_unique<Lock>(QDir(folder).filePath(QString::fromUtf16(kLockFileName)));
+    lock.reset(new Lock(QDir(folder).filePath(QString::fromUtf16(kLockFileName))));
     // A lock is stale only when its holder is gone, never because of its age:
     // a copy that crashed or was killed does not block the next start, and one
     // that has run for days keeps its lock.
-    m_lock->setStaleLockTime(0);
-    if (m_lock->tryLock(0)) {
-        m_result = Result::First;
-        return;
-    }
-    m_result = m_lock->error() == QLockFile::LockFailedError ? Result::AlreadyRunning : Result::NoLock;
-    m_lock.reset();
-}
-
-SingleInstance::~SingleInstance() = default;
-
-void SingleInstance::release()
-{
-    m_lock.reset();
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(0))
+        return Result::First;
+    return lock->error() == QLockFile::LockFailedError ? Result::AlreadyRunning : Result::NoLock;
 }

@@ -8,3 +8,8 @@ set(SORUVEKA_APP_ID "io.github.soruveka.soruveka")
 set(SORUVEKA_DISPLAY_NAME "ぽるかな")
 set(SORUVEKA_VENDOR "Soruveka developers")
 set(SORUVEKA_COPYRIGHT "© 2026 Soruveka developers")
+
+# A running copy's mark on Windows: the named mutex "Local\<prefix><user's SID>", which
+# the program holds for its life (base/SingleInstance_win.cpp) and by which the
+# installer finds a running copy of the user who runs it.
+set(SORUVEKA_INSTANCE_MUTEX_PREFIX "soruveka-")

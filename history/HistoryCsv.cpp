@@ -4,6 +4,13 @@ namespace {
 
 constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 constexpr char kLineEnd[] = "\r\n";
+// The fields of a row, in the order of headers().
+constexpr int kWhenField = 0;
+constexpr int kModeField = 1;
+constexpr int kFirstSetField = 2;
+constexpr int kLuckyField = kFirstSetField + kSetsPerRun;
+constexpr int kCheckField = kLuckyField + 1;
+constexpr int kFieldCount = kCheckField + 1;
 
 QByteArray line(const QStringList& fields)
 {
@@ -29,11 +36,25 @@ QString HistoryCsv::whenText(const QDateTime& when)
 
 QStringList HistoryCsv::fields(const KeptRun& run, const RunCheck& check)
 {
-    QStringList result{whenText(run.when), KeptRun::modeText(run.mode)};
-    for (const LotoSet& set : run.sets)
-        result << KeptRun::setText(set).trimmed();
-    result << QString::number(run.luckyNumber) << check.text();
+    QStringList result;
+    for (int column = 0; column < kFieldCount; ++column)
+        result << field(run, check, column);
     return result;
+}
+
+QString HistoryCsv::field(const KeptRun& run, const RunCheck& check, int column)
+{
+    if (column == kWhenField)
+        return whenText(run.when);
+    if (column == kModeField)
+        return KeptRun::modeText(run.mode);
+    if (column >= kFirstSetField && column < kFirstSetField + kSetsPerRun)
+        return KeptRun::setText(run.sets.at(static_cast<std::size_t>(column - kFirstSetField))).trimmed();
+    if (column == kLuckyField)
+        return QString::number(run.luckyNumber);
+    if (column == kCheckField)
+        return check.text();
+    return QString();
 }
 
 QByteArray HistoryCsv::head()

@@ -15,6 +15,8 @@ public:
     static QStringList headers();  // 日時, 操作方法, １組, ２組, ３組, ラッキー数字, 照合
     // The texts of one row: the same as the history window's cells.
     static QStringList fields(const KeptRun& run, const RunCheck& check);
+    // The text of field `column` (0 for 日時 ... 6 for 照合) of fields(); empty past them.
+    static QString field(const KeptRun& run, const RunCheck& check, int column);
     // The date and time as the 日時 column shows it: "2024/05/01 12:34:56".
     static QString whenText(const QDateTime& when);
 

@@ -190,6 +190,18 @@ KeptRun runOf(const QSqlQuery& query)
     return run;
 }
 
+// Counts (sign +1) or uncounts (-1) one run's sets in `tally`.
+void tallyRun(NumberFrequency& tally, const RunSets& sets, int sign)
+{
+    tally.runs += sign;
+    for (const LotoSet& set : sets) {
+        for (const int number : set) {
+            if (number >= kLotoMin && number <= kLotoMax)
+                tally.inSets[NumberFrequency::indexOf(number)] += sign;
+        }
+    }
+}
+
 }  // namespace
 
 class HistoryStore::Impl {
@@ -205,7 +217,13 @@ public:
     HistoryFault pendingNotice;      // a notice not yet handed to a caller
     bool damaged = false;            // the file is damaged and could not be moved aside
     bool schemaReady = false;        // the open file has this version's schema
-    std::optional<QList<Draw>> drawsByDay;  // cache: every draw, earliest day first
+    // Caches of what a window reads first, kept up to date by this store's own writes
+    // and dropped when another connection changed the file (PRAGMA data_version).
+    std::optional<QList<Draw>> drawsByDay;  // every draw, earliest day first
+    std::optional<int> runTotal;            // the number of kept runs
+    std::optional<NumberFrequency> setTally;  // how often each number is in the kept sets
+    qint64 dataVersion = -1;                // the file's data_version the caches are of
+    const QList<Draw> noDraws;              // the draws of a history not made yet
 
     ~Impl() { close(); }
 
@@ -223,6 +241,34 @@ public:
         QSqlDatabase::removeDatabase(connection);
         connection.clear();
         schemaReady = false;
+        dropCaches();
+    }
+
+    void dropCaches()
+    {
+        drawsByDay.reset();
+        runTotal.reset();
+        setTally.reset();
+        dataVersion = -1;
+    }
+
+    // Drops the caches when another connection has changed the file since they were
+    // filled; this connection's own writes keep them up to date.
+    void checkCaches()
+    {
+        if (!isOpen())
+            return;
+        QSqlError error;
+        QVariant version;
+        if (!exec(QStringLiteral(u"PRAGMA data_version"), &error, &version)) {
+            dropCaches();
+            return;
+        }
+        const qint64 now = version.toLongLong();
+        if (now != dataVersion) {
+            dropCaches();
+            dataVersion = now;
+        }
     }
 
     HistoryFault faultOf(Kind kind, const QString& systemText = QString()) const
@@ -478,14 +524,29 @@ public:
         return !fault.isFault() && isOpen();
     }
 
+    // A read whose status no caller sees: whether there is a database to read. A
+    // notice about the file stays for the next operation that hands on its status.
+    bool readable()
+    {
+        const HistoryFault fault = ensureOpen(Need::Read);
+        if (fault.isFault())
+            finish(fault, false, false);
+        return !fault.isFault() && isOpen();
+    }
+
+    // What a write changes, for the caches.
+    enum class Changes { Runs, Draws };
+
     // One write in one transaction: `body` runs the statements and returns false with
-    // `error` set when one fails; everything is then rolled back.
+    // `error` set when one fails; everything is then rolled back. A body that changes
+    // runs keeps runTotal and setTally up to date, where they are filled.
     template <typename Body>
-    HistoryStatus write(Body body)
+    HistoryStatus write(Changes changes, Body body)
     {
         HistoryFault fault = ensureOpen(Need::Write);
         if (fault.isFault())
             return finish(fault, false, false);
+        checkCaches();
         // The system's own word on write protection (Windows' read-only attribute, the
         // mode bits for this user), asked before SQLite, which writes through a handle
         // it may have opened before the file was protected.
@@ -501,7 +562,10 @@ public:
                 exec(QStringLiteral(u"ROLLBACK"), &ignored);
             }
         }
-        drawsByDay.reset();
+        if (!done)
+            dropCaches();
+        else if (changes == Changes::Draws)
+            drawsByDay.reset();
         HistoryStatus status = finish(done ? HistoryFault{} : faultOf(error), done, done);
         status.id = id;
         return status;
@@ -517,12 +581,12 @@ public:
 
     const QList<Draw>& draws()
     {
+        if (!readable())
+            return noDraws;
+        checkCaches();
         if (drawsByDay)
             return *drawsByDay;
         drawsByDay.emplace();
-        HistoryStatus status;
-        if (!openForRead(&status))
-            return *drawsByDay;
         QSqlQuery query(db());
         query.setForwardOnly(true);
         if (!query.exec(QStringLiteral(u"SELECT id, day, winning, bonus FROM draws ORDER BY day, id"))) {
@@ -608,7 +672,7 @@ HistoryStatus HistoryStore::keepRun(const KeptRun& run)
 
 HistoryStatus HistoryStore::keepRuns(const QList<KeptRun>& runs)
 {
-    return m_impl->write([&](QSqlError& error, qint64& id) {
+    return m_impl->write(Impl::Changes::Runs, [&](QSqlError& error, qint64& id) {
         QSqlQuery query(m_impl->db());
         query.prepare(QStringLiteral(u"INSERT INTO runs(at, mode, weights, set1, set2, set3, lucky)"
                                      u" VALUES(?, ?, ?, ?, ?, ?, ?)"));
@@ -623,19 +687,36 @@ HistoryStatus HistoryStore::keepRuns(const QList<KeptRun>& runs)
                 return false;
             id = query.lastInsertId().toLongLong();
         }
+        if (m_impl->runTotal)
+            *m_impl->runTotal += static_cast<int>(runs.size());
+        if (m_impl->setTally) {
+            for (const KeptRun& run : runs)
+                tallyRun(*m_impl->setTally, run.sets, 1);
+        }
         return true;
     });
 }
 
 HistoryStatus HistoryStore::deleteRuns(const QList<qint64>& ids)
 {
-    return m_impl->write([&](QSqlError& error, qint64&) {
+    return m_impl->write(Impl::Changes::Runs, [&](QSqlError& error, qint64&) {
+        // RETURNING gives the sets of what went, so that the counts follow.
         QSqlQuery query(m_impl->db());
-        query.prepare(QStringLiteral(u"DELETE FROM runs WHERE id = ?"));
+        query.prepare(QStringLiteral(u"DELETE FROM runs WHERE id = ? RETURNING set1, set2, set3"));
         for (const qint64 id : ids) {
             query.bindValue(0, id);
             if (!m_impl->run(query, error))
                 return false;
+            while (query.next()) {
+                if (m_impl->runTotal)
+                    --*m_impl->runTotal;
+                if (m_impl->setTally) {
+                    RunSets sets{};
+                    for (int k = 0; k < kSetsPerRun; ++k)
+                        sets[static_cast<std::size_t>(k)] = unpackSet(query.value(k).toLongLong());
+                    tallyRun(*m_impl->setTally, sets, -1);
+                }
+            }
         }
         return true;
     });
@@ -643,26 +724,34 @@ HistoryStatus HistoryStore::deleteRuns(const QList<qint64>& ids)
 
 HistoryStatus HistoryStore::clearRuns()
 {
-    return m_impl->write([&](QSqlError& error, qint64&) {
-        return m_impl->exec(QStringLiteral(u"DELETE FROM runs"), &error);
+    return m_impl->write(Impl::Changes::Runs, [&](QSqlError& error, qint64&) {
+        if (!m_impl->exec(QStringLiteral(u"DELETE FROM runs"), &error))
+            return false;
+        m_impl->runTotal = 0;
+        m_impl->setTally = NumberFrequency{};
+        return true;
     });
 }
 
 int HistoryStore::runCount()
 {
-    HistoryStatus status;
-    if (!m_impl->openForRead(&status))
+    if (!m_impl->readable())
         return 0;
+    m_impl->checkCaches();
+    if (m_impl->runTotal)
+        return *m_impl->runTotal;
     QSqlError error;
     QVariant count;
-    return m_impl->exec(QStringLiteral(u"SELECT count(*) FROM runs"), &error, &count) ? count.toInt() : 0;
+    if (!m_impl->exec(QStringLiteral(u"SELECT count(*) FROM runs"), &error, &count))
+        return 0;
+    m_impl->runTotal = count.toInt();
+    return *m_impl->runTotal;
 }
 
 QList<KeptRun> HistoryStore::fetchRuns(int offset, int limit, RunColumn column, Qt::SortOrder order)
 {
     QList<KeptRun> runs;
-    HistoryStatus status;
-    if (limit <= 0 || !m_impl->openForRead(&status))
+    if (limit <= 0 || !m_impl->readable())
         return runs;
     QString sql = QStringLiteral(u"SELECT %1 FROM runs r").arg(QString::fromUtf16(kRunColumns));
     if (column == RunColumn::Check)
@@ -687,8 +776,7 @@ QList<KeptRun> HistoryStore::fetchRuns(int offset, int limit, RunColumn column, 
 
 std::optional<KeptRun> HistoryStore::run(qint64 id)
 {
-    HistoryStatus status;
-    if (!m_impl->openForRead(&status))
+    if (!m_impl->readable())
         return std::nullopt;
     QSqlQuery query(m_impl->db());
     query.prepare(QStringLiteral(u"SELECT %1 FROM runs r WHERE r.id = ?").arg(QString::fromUtf16(kRunColumns)));
@@ -714,7 +802,7 @@ HistoryStatus HistoryStore::addDraws(const QList<Draw>& draws)
 {
     if (!std::all_of(draws.begin(), draws.end(), [](const Draw& draw) { return draw.isValid(); }))
         return m_impl->refusedDraw();
-    return m_impl->write([&](QSqlError& error, qint64& id) {
+    return m_impl->write(Impl::Changes::Draws, [&](QSqlError& error, qint64& id) {
         for (const Draw& draw : draws) {
             if (!m_impl->putDraw(draw, error, id))
                 return false;
@@ -727,7 +815,7 @@ HistoryStatus HistoryStore::updateDraw(const Draw& draw)
 {
     if (!draw.isValid())
         return m_impl->refusedDraw();
-    return m_impl->write([&](QSqlError& error, qint64& id) {
+    return m_impl->write(Impl::Changes::Draws, [&](QSqlError& error, qint64& id) {
         // One draw per day: another draw of the new day gives way to this one.
         QSqlQuery other(m_impl->db());
         other.prepare(QStringLiteral(u"DELETE FROM draws WHERE day = ? AND id <> ?"));
@@ -749,7 +837,7 @@ HistoryStatus HistoryStore::updateDraw(const Draw& draw)
 
 HistoryStatus HistoryStore::deleteDraw(qint64 id)
 {
-    return m_impl->write([&](QSqlError& error, qint64&) {
+    return m_impl->write(Impl::Changes::Draws, [&](QSqlError& error, qint64&) {
         QSqlQuery query(m_impl->db());
         query.prepare(QStringLiteral(u"DELETE FROM draws WHERE id = ?"));
         query.addBindValue(id);
@@ -769,29 +857,39 @@ RunCheck HistoryStore::check(const KeptRun& run)
 NumberFrequency HistoryStore::frequency()
 {
     NumberFrequency counts;
+    if (!m_impl->readable())
+        return counts;
     for (const Draw& draw : m_impl->draws()) {
         ++counts.draws;
         for (const int number : draw.winning)
             ++counts.inDraws[NumberFrequency::indexOf(number)];
         ++counts.asBonus[NumberFrequency::indexOf(draw.bonus)];
     }
-    HistoryStatus status;
-    if (!m_impl->openForRead(&status))
-        return counts;
-    QSqlQuery query(m_impl->db());
-    query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral(u"SELECT set1, set2, set3 FROM runs")))
-        return counts;
-    while (query.next()) {
-        ++counts.runs;
-        for (int k = 0; k < kSetsPerRun; ++k) {
-            for (const int number : unpackSet(query.value(k).toLongLong())) {
-                if (number >= kLotoMin && number <= kLotoMax)
-                    ++counts.inSets[NumberFrequency::indexOf(number)];
-            }
+    if (!m_impl->setTally) {
+        QSqlQuery query(m_impl->db());
+        query.setForwardOnly(true);
+        if (!query.exec(QStringLiteral(u"SELECT set1, set2, set3 FROM runs")))
+            return counts;
+        NumberFrequency tally;
+        RunSets sets{};
+        while (query.next()) {
+            for (int k = 0; k < kSetsPerRun; ++k)
+                sets[static_cast<std::size_t>(k)] = unpackSet(query.value(k).toLongLong());
+            tallyRun(tally, sets, 1);
         }
+        m_impl->setTally = tally;
     }
+    counts.inSets = m_impl->setTally->inSets;
+    counts.runs = m_impl->setTally->runs;
     return counts;
+}
+
+void HistoryStore::prepare()
+{
+    if (!m_impl->readable())
+        return;
+    runCount();
+    frequency();
 }
 
 const HistoryFault& HistoryStore::lastFault() const

@@ -30,10 +30,13 @@
 // through the runs in the database's order, so a window fetches only what it shows.
 // Every method runs on the thread that made the store.
 //
-// Opening checks the whole file (quick_check: about 10 ms for 100,000 runs), so one
-// store serves the whole program, opened once at a quiet moment (open() after the main
-// window shows); a run's keepRun() then costs one transaction (well under 1 ms on a
-// local disk) and a history window's first page a few milliseconds.
+// Opening checks the whole file (quick_check: about 10 ms for 100,000 runs), and the
+// number of runs and how often each number is in their sets read every run (about
+// 20 ms), so one store serves the whole program, made ready once at a quiet moment
+// (prepare() after the main window shows). It keeps those figures and the draws in
+// memory, follows its own writes, and reads them afresh when another connection
+// changed the file; a run's keepRun() then costs one transaction (well under 1 ms on a
+// local disk) and a history window's first page well under a millisecond.
 //
 // Faults: each operation's status says what went wrong; status.report is true for the
 // first fault of a kind, so a caller that shows only those says each trouble once.
@@ -58,6 +61,10 @@ public:
     // Opens the file if it is there (nothing is made). Only needed for its notices:
     // every other method opens the file itself.
     HistoryStatus open();
+    // Opens and checks the file if it is there, and reads what a window shows first
+    // (the run count, the draws, the number counts). Its notices and faults stay for
+    // the next operation's status, so that they are told where the user looks.
+    void prepare();
 
     // Keeps a finished run; status.id is its key.
     HistoryStatus keepRun(const KeptRun& run);

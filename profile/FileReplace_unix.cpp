@@ -1,4 +1,4 @@
-#include "profile/FileReplace.h"
+#include "profile/FileReplace_p.h"
 
 #include <QDir>
 #include <QFile>
@@ -85,32 +85,12 @@ int syncFolder(const QString& folder)
     return error;
 }
 
-// Removes the temporary files that saves killed before their rename left beside the
-// target: this user's own plain files of the temporary name pattern, in that folder
-// alone. Links, folders and other users' files are left alone, and so is anything
-// that cannot be removed.
-void removeLeftovers(const QString& folder, const QString& fileName)
-{
-    const QDir dir(folder);
-    const QString pattern = fileName + QString::fromUtf16(kTemporaryInfix) + QString(kTemporarySuffixLength, u'?');
-    const QStringList names = dir.entryList(QStringList{pattern}, QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive);
-    const uid_t me = ::geteuid();
-    for (const QString& name : names) {
-        if (!isTemporaryName(name, fileName))
-            continue;
-        const QByteArray path = native(dir.filePath(name));
-        struct stat st {};
-        if (::lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != me)
-            continue;
-        ::unlink(path.constData());
-    }
-}
-
 }  // namespace
 
-Outcome replaceFile(const QString& path, const QByteArray& bytes)
+namespace Platform {
+
+Placed placeFile(const QString& target, const QByteArray& bytes)
 {
-    const QString target = finalTarget(path);
     const QByteArray targetName = native(target);
     struct stat old {};
     const bool replacing = ::stat(targetName.constData(), &old) == 0;
@@ -119,7 +99,7 @@ Outcome replaceFile(const QString& path, const QByteArray& bytes)
     // effective user decides, as for an open; root passes.
     if (replacing && !S_ISDIR(old.st_mode) && ::faccessat(AT_FDCWD, targetName.constData(), W_OK, AT_EACCESS) != 0) {
         const int error = errno;
-        return error == EACCES || error == EPERM ? failed(error, SaveFailure::FileNotWritable) : failed(error);
+        return Placed{error == EACCES || error == EPERM ? failed(error, SaveFailure::FileNotWritable) : failed(error)};
     }
     const mode_t mode = replacing ? (old.st_mode & 07777) : newFileMode();
 
@@ -128,7 +108,7 @@ Outcome replaceFile(const QString& path, const QByteArray& bytes)
     QByteArray temporary = targetName + QString::fromUtf16(kTemporaryInfix).toLatin1() + QByteArray(kTemporarySuffixLength, 'X');
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
-        return failed(errno);
+        return Placed{failed(errno)};
     bool done = writeAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
     int error = done ? 0 : errno;
     if (::close(fd) != 0 && done) {
@@ -141,40 +121,43 @@ Outcome replaceFile(const QString& path, const QByteArray& bytes)
     }
     if (!done) {
         ::unlink(temporary.constData());
-        return failed(error);
+        return Placed{failed(error)};
     }
-    const QFileInfo info(target);
-    error = syncFolder(info.path());
-    removeLeftovers(info.path(), info.fileName());
-    if (error != 0)
-        return failed(error);
+    error = syncFolder(QFileInfo(target).path());
+    return Placed{error != 0 ? failed(error) : Outcome{}, true};
+}
+
+bool isOwnPlainFile(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(native(path).constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
+}
+
+void removeFile(const QString& path)
+{
+    ::unlink(native(path).constData());
+}
+
+qsizetype rootLength(const QString&)
+{
+    return 1;  // past the root's separator
+}
+
+Outcome makeFolder(const QString& step)
+{
+    struct stat st {};
+    if (::stat(native(step).constData(), &st) == 0)
+        return S_ISDIR(st.st_mode) ? Outcome{} : failed(ENOTDIR, step);
+    if (errno != ENOENT)
+        return failed(errno, step);
+    if (::mkdir(native(step).constData(), 0700) != 0) {
+        const int mkdirError = errno;
+        if (mkdirError != EEXIST || !QFileInfo(step).isDir())
+            return failed(mkdirError, step);
+    }
     return Outcome{};
 }
 
-Outcome createFolders(const QString& folder)
-{
-    // Each missing folder on the way is made in turn, so that a failure names the
-    // one that could not be made, with the system's reason.
-    const QString clean = QDir::cleanPath(folder);
-    qsizetype from = 1;  // past the root's separator
-    for (;;) {
-        const qsizetype slash = clean.indexOf(u'/', from);
-        const QString step = slash < 0 ? clean : clean.first(slash);
-        from = slash + 1;
-        struct stat st {};
-        if (::stat(native(step).constData(), &st) == 0) {
-            if (!S_ISDIR(st.st_mode))
-                return failed(ENOTDIR, step);
-        } else if (errno != ENOENT) {
-            return failed(errno, step);
-        } else if (::mkdir(native(step).constData(), 0700) != 0) {
-            const int mkdirError = errno;
-            if (mkdirError != EEXIST || !QFileInfo(step).isDir())
-                return failed(mkdirError, step);
-        }
-        if (slash < 0)
-            return Outcome{};
-    }
-}
+}  // namespace Platform
 
 }  // namespace FileReplace

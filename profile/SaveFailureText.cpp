@@ -16,7 +16,7 @@ constexpr auto kCauses = std::to_array<Cause>({
     {SaveFailure::DiskFull, u"ディスクの空き容量が足りません。"},
     {SaveFailure::FolderNotWritable, u"保存先のフォルダーに書き込む権限がありません。"},
     {SaveFailure::FileNotWritable, u"保存先のファイルは書き込みが禁止されています（書き込む権限がありません）。"},
-    {SaveFailure::FileInUse, u"保存先のファイルはほかのプログラムが使用中です（ロックされています）。"},
+    {SaveFailure::FileInUse, u"保存先のファイルはほかのプログラムが使用中です（ロックされています）。そのプログラムを閉じてから、もう一度保存してください。"},
     {SaveFailure::ReadOnlyFileSystem, u"保存先は読み取り専用のファイルシステムです。"},
     {SaveFailure::FolderMissing, u"保存先のフォルダーがありません。"},
     {SaveFailure::FolderInTheWay, u"保存するファイルと同じ名前のフォルダーがあります。"},

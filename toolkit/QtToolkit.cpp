@@ -85,7 +85,7 @@ public:
         if (outer == m_centredWith)
             return;
         m_centredWith = outer;
-        placeCentred(m_window, pxToTwips(screenSizePx()));
+        placeCentred(m_window);
     }
 
 private:
@@ -169,7 +169,7 @@ void QtToolkit::centreWindow(QWidget& window)
         if (QLayout* layout = window.layout())
             layout->activate();
     }
-    placeCentred(window, screenSizeTwips());
+    placeCentred(window);
     if (!window.isVisible())
         new FrameWatcher(window, window.frameGeometry().size());
 }

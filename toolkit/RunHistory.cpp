@@ -17,6 +17,11 @@ HistoryStore& RunHistory::store()
     return *m_store;
 }
 
+void RunHistory::prepare()
+{
+    store().prepare();
+}
+
 QDateTime RunHistory::nowFrom(const Clock& clock)
 {
     const Ymd today = clock.TodayYmd();

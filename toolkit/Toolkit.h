@@ -40,7 +40,8 @@ public:
     virtual void registerHelpFile(const QString& path) = 0;
 
     // top := screen height/2 - outer height/2, then left := screen width/2 - outer width/2,
-    // from the outer frame size, not clamped to the screen.
+    // from the outer frame size; then kept inside the screen's available area, the
+    // title bar always (WindowPlacement.h).
     virtual void centreWindow(QWidget& window) = 0;
 
     virtual void processEvents() = 0;

@@ -1,8 +1,11 @@
 // Opening the history window with 100,000 kept runs and 2,000 draws, against an empty
 // history: prints the time from making the window to its first frame on the screen
-// (the store opened and checked, the first page of runs, the draws, the number counts,
-// the layout and the paint), the median of several openings, and the peak memory of an
-// opening above that of an opening of the empty history.
+// (the first page of runs, the draws, the number counts, the layout and the paint),
+// the median of several openings, their ratio, and the peak memory of an opening above
+// that of an opening of the empty history. As in the program, the store is one for the
+// whole process, made ready (opened, checked, its counts read) before the first window:
+// that cost, which the main window pays at a quiet moment after it shows, is printed
+// on its own.
 //   history_window [FOLDER]   (default: a temporary folder)
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 #include "base/SystemClock.h"
@@ -89,9 +92,10 @@ Opening measure(const QString& path)
     ModMain modMain;
     std::vector<double> times;
     long peak = 0;
+    RunHistory history([path] { return HistoryLocation{path, HistoryLocation::Folder::Existing}; });
+    history.prepare();
+    const AppServices services{toolkit, clock, random, modMain, &history};
     for (int r = 0; r < kRepeats; ++r) {
-        RunHistory history([path] { return HistoryLocation{path, HistoryLocation::Folder::Existing}; });
-        const AppServices services{toolkit, clock, random, modMain, &history};
         QCoreApplication::processEvents();
         resetPeak();
         const long before = peakKib();
@@ -160,8 +164,16 @@ int main(int argc, char** argv)
         t.restart();
         store.frequency();
         const double counts = static_cast<double>(t.nsecsElapsed()) / 1e6;
-        std::printf("reads of the large history: open %.1f ms, count %.1f ms, first page %.1f ms, draws %.1f ms, "
-                    "number counts %.1f ms\n", opened, counted, fetched, drawsRead, counts);
+        std::printf("reads of the large history by a new store: open %.1f ms, count %.1f ms, first page %.1f ms, "
+                    "draws %.1f ms, number counts %.1f ms\n", opened, counted, fetched, drawsRead, counts);
+    }
+    {
+        QElapsedTimer t;
+        t.start();
+        HistoryStore store(HistoryLocation{fullPath, HistoryLocation::Folder::Existing});
+        store.prepare();
+        std::printf("making the store ready at the quiet moment after the main window shows: %.1f ms\n",
+                    static_cast<double>(t.nsecsElapsed()) / 1e6);
     }
     // One opening first, so that neither case pays for what the first window of a
     // process loads (fonts, styles).

@@ -9,6 +9,13 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#include <aclapi.h>
+#include <sddl.h>
+#endif
 
 namespace {
 
@@ -35,6 +42,36 @@ int holdLock(const char* lockDir)
     }
     return 0;
 }
+
+#ifdef Q_OS_WIN
+// This process's user, read here as the installer would: a TOKEN_USER buffer.
+std::string tokenUser()
+{
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
+        return {};
+    DWORD size = 0;
+    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    std::string buffer(size, '\0');
+    if (!GetTokenInformation(token, TokenUser, buffer.data(), size, &size))
+        buffer.clear();
+    CloseHandle(token);
+    return buffer;
+}
+
+PSID userSid(const std::string& user) { return reinterpret_cast<const TOKEN_USER*>(user.data())->User.Sid; }
+
+// The program's own mutex, by the name the installer looks for: "Local\soruveka-<SID>".
+std::wstring programMutexName(PSID user)
+{
+    wchar_t* sid = nullptr;
+    if (!ConvertSidToStringSidW(user, &sid))
+        return {};
+    std::wstring name = L"Local\\" + QStringLiteral(SORUVEKA_INSTANCE_MUTEX_PREFIX).toStdWString() + sid;
+    LocalFree(sid);
+    return name;
+}
+#endif
 
 }  // namespace
 
@@ -220,6 +257,75 @@ private slots:
         QVERIFY(QDir::temp().entryList(QStringList{QStringLiteral("soruveka*")}, QDir::AllEntries | QDir::Hidden).isEmpty());
         holder->kill();
         QVERIFY(holder->waitForFinished(10000));
+        const SingleInstance after;
+        QCOMPARE(after.result(), SingleInstance::Result::First);
+#endif
+    }
+
+    // The mutex's name holds the user's SID, and its access list grants that user
+    // alone: another user of the session neither sees this copy as theirs nor can
+    // take its mutex.
+    void theMutexIsTheUsersOwn()
+    {
+#ifndef Q_OS_WIN
+        QSKIP("the named mutex is Windows'");
+#else
+        const std::string user = tokenUser();
+        QVERIFY(!user.empty());
+        const std::wstring name = programMutexName(userSid(user));
+        QVERIFY(!name.empty());
+        const SingleInstance instance;
+        QCOMPARE(instance.result(), SingleInstance::Result::First);
+
+        HANDLE mutex = OpenMutexW(SYNCHRONIZE | READ_CONTROL, FALSE, name.c_str());
+        QVERIFY2(mutex != nullptr, qPrintable(QString::fromStdWString(name)));
+        PSID owner = nullptr;
+        PACL dacl = nullptr;
+        PSECURITY_DESCRIPTOR descriptor = nullptr;
+        QCOMPARE(GetSecurityInfo(mutex, SE_KERNEL_OBJECT, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, &owner,
+                                 nullptr, &dacl, nullptr, &descriptor),
+                 DWORD(ERROR_SUCCESS));
+        CloseHandle(mutex);
+        QVERIFY(owner != nullptr && EqualSid(owner, userSid(user)));
+        QVERIFY(dacl != nullptr);
+        QCOMPARE(int(dacl->AceCount), 1);
+        void* ace = nullptr;
+        QVERIFY(GetAce(dacl, 0, &ace));
+        const auto* allowed = static_cast<const ACCESS_ALLOWED_ACE*>(ace);
+        QCOMPARE(int(allowed->Header.AceType), int(ACCESS_ALLOWED_ACE_TYPE));
+        QVERIFY(EqualSid(const_cast<DWORD*>(&allowed->SidStart), userSid(user)));
+        LocalFree(descriptor);
+
+        // The name of the releases before, shared by every user of the session, is gone.
+        QVERIFY(OpenMutexW(SYNCHRONIZE, FALSE, L"Local\\soruveka.single-instance") == nullptr);
+#endif
+    }
+
+    // An object of the program's name that this user may not open is not a running
+    // copy of this user's: the program starts (without a lock), it does not end silently.
+    void aMutexThatIsNotTheUsersIsNoRunningCopy()
+    {
+#ifndef Q_OS_WIN
+        QSKIP("the named mutex is Windows'");
+#else
+        const std::string user = tokenUser();
+        QVERIFY(!user.empty());
+        const std::wstring name = programMutexName(userSid(user));
+        // An access list that grants nobody anything, as another user's would grant this one.
+        SECURITY_DESCRIPTOR descriptor{};
+        QVERIFY(InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION));
+        ACL emptyAcl{};
+        QVERIFY(InitializeAcl(&emptyAcl, sizeof emptyAcl, ACL_REVISION));
+        QVERIFY(SetSecurityDescriptorDacl(&descriptor, TRUE, &emptyAcl, FALSE));
+        SECURITY_ATTRIBUTES attributes{sizeof attributes, &descriptor, FALSE};
+        HANDLE squatter = CreateMutexW(&attributes, FALSE, name.c_str());
+        QVERIFY(squatter != nullptr);
+        QCOMPARE(GetLastError(), DWORD(0));
+        {
+            const SingleInstance instance;
+            QCOMPARE(instance.result(), SingleInstance::Result::NoLock);
+        }
+        CloseHandle(squatter);
         const SingleInstance after;
         QCOMPARE(after.result(), SingleInstance::Result::First);
 #endif

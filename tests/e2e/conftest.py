@@ -7,6 +7,8 @@
                  accessibility bus and ``reader`` on it
     app          the program on the a11y_desktop, copied alone into a folder, started and
                  past its maxim: a harness.Copy with its main window shown
+    wine_desktop (session, prefix): a session with an X server and a harness.wine
+                 WinePrefix of its own (skips without Wine, Xvfb, xdotool or xclip)
 """
 
 import os
@@ -54,3 +56,14 @@ def a11y_desktop():
 @pytest.fixture
 def app(a11y_desktop):
     return harness.Copy.open(a11y_desktop)
+
+
+@pytest.fixture
+def wine_desktop(session):
+    harness.need_tools("Xvfb", "xdotool", "xclip")
+    from harness import wine
+    if wine.wine_command() is None:
+        harness.skip("neither wine64 nor wine is on PATH (Debian: wine64)")
+    session.x_server()
+    prefix = session.enter(wine.WinePrefix(session))
+    return session, prefix

@@ -156,8 +156,10 @@ def one_session(s, attempt):
 
         harness.step("the menus are read without their access-key decorations")
         x.key("alt+f")
-        menus = heard.wait_for("終了", what="the Exit item of the File menu")
-        assert not [t for t in menus if "(" in t or "ﾊ" in t or "ｻ" in t], "decorations read: %s" % menus
+        menus = heard.wait_for("履歴", what="the History item, first of the File menu")
+        x.key("Down")
+        menus += heard.wait_for("終了", what="the Exit item of the File menu")
+        assert not [t for t in menus if "(" in t or "ﾊ" in t or "ｻ" in t or "ｸ" in t], "decorations read: %s" % menus
         x.key("Escape")
         x.key("Escape")
         heard.wait_for(LUCKY, what="the focus back on the lucky number")

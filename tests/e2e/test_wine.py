@@ -5,8 +5,9 @@ three sets and lucky number are read back by selecting and copying them (Wine's
 clipboard is the X clipboard); values typed and saved in the settings window landing
 byte-exact in Loto.dat beside the program, with CR LF, and shown again after a restart;
 a save to a full USB stick refused with its Japanese reason, the old profile whole;
-a second copy that ends without a word; the installer run silently, whose copy saves
-under %APPDATA% and whose uninstaller removes the program and keeps the profile.
+a second copy that ends without a word; the portable zip's copy keeping its run history
+beside the program across a restart; the installer run silently, whose copy saves under
+%APPDATA% and whose uninstaller removes the program and keeps the profile.
 
 Wine shows no screen-reader tree: the program is driven by harness.wine_driver.WineCopy,
 which finds windows by title and drives controls by keys; the labels that only a click
@@ -15,6 +16,7 @@ selects, and 全自動 and Start for the run, are clicked where the design puts 
     SORUVEKA_WINDOWS_STAGE       a folder holding soruveka.exe with its DLLs and plugins
                                  (the portable copy, as the zip unpacks)
     SORUVEKA_WINDOWS_INSTALLER   the installer (…-setup.exe)
+    SORUVEKA_WINDOWS_ZIP         the portable zip; the staged copy stands in without it
     SORUVEKA_WINE_FIGURES        optional: a file that the run's wall time and CPU
                                  seconds are appended to (figures, never compared)
 
@@ -278,6 +280,75 @@ def test_a_save_on_a_full_disk_keeps_the_old_profile(wine_desktop):
     if in_user_namespace:
         # Root in the user namespace has a wine server of its own, which only root there finds.
         prefix.kill_server(wrapper=["unshare", "--user", "--map-root-user"])
+
+
+HISTORY_FILE = "Loto-history.sqlite"
+# What the portable zip must carry for the history: Qt's SQL module and its SQLite driver.
+HISTORY_DLLS = ["Qt6Sql.dll", "plugins/sqldrivers/qsqlite.dll"]
+
+
+def unpacked_zip(session):
+    """The portable copy as a user has it: the zip unpacked into a folder of the session's
+    own; the staged copy (the zip's contents) where the zip has not been made."""
+    archive = os.environ.get("SORUVEKA_WINDOWS_ZIP")
+    if not archive or not os.path.isfile(archive):
+        print("no zip (%s): the staged copy stands in for it" % archive)
+        return portable_folder(session)
+    target = session.work / "unzipped"
+    shutil.unpack_archive(archive, target, "zip")
+    folders = [p for p in target.iterdir() if (p / "soruveka.exe").is_file()]
+    assert len(folders) == 1, "the zip holds %s" % sorted(p.name for p in target.iterdir())
+    return folders[0]
+
+
+def test_the_portable_copys_history_survives_a_restart(wine_desktop):
+    session, prefix = wine_desktop
+    folder = unpacked_zip(session)
+    for dll in HISTORY_DLLS:
+        assert (folder / dll).is_file(), "the portable copy lacks %s" % dll
+    history = folder / HISTORY_FILE
+
+    harness.step("a fully automatic run")
+    app = WineCopy.open(session, prefix, folder / "soruveka.exe", log="history-first")
+    app.start_run(Mode.FULLY_AUTOMATIC)
+
+    def lucky_shown():
+        text = app.lucky_number_text().strip()
+        return text if text != "00" else None
+    lucky = harness.wait_until(lucky_shown, RUN_DEADLINE_S, "the lucky number", interval=0.5)
+    shown = []
+    for box in range(len(harness.RESULT_CAPTIONS)):
+        m = SET_FORMAT.fullmatch(app.result_box_text(box))
+        assert m, "result box %d" % box
+        shown.append([int(n) for n in m.groups()])
+    harness.wait_until(lambda: history.is_file() and history.stat().st_size > 0, TIMEOUT_S,
+                       "%s beside soruveka.exe" % HISTORY_FILE)
+    harness.step("exit, and start again")
+    app.exit_by_menu()
+
+    app = WineCopy.open(session, prefix, folder / "soruveka.exe", log="history-second")
+    harness.step("ファイル → 履歴 by its access keys; Ctrl+C copies the newest run's row")
+    app.open_menu_item("f", "h")
+    wid = app.window("history")
+    app.shoot("history")
+    row = app._copied(("ctrl+c",), lambda: app.x.focus(wid), "the history's first row")
+    # The program puts CR LF on the clipboard; Wine hands the X clipboard LF alone.
+    lines = row.replace("\r\n", "\n").split("\n")
+    assert len(lines) == 2 and lines[1] == "", "one row with its line end: %r" % row
+    cells = lines[0].split("\t")
+    print("first row:", cells)
+    assert len(cells) == 7, cells
+    assert cells[1] == "全自動", cells
+    assert [[int(n) for n in re.findall(r"[0-9]+", c)] for c in cells[2:5]] == shown, (cells, shown)
+    assert cells[5] == lucky and cells[6] == "未照合", cells
+    assert sorted(p.name for p in folder.iterdir() if p.name.startswith(HISTORY_FILE)) == [HISTORY_FILE], \
+        "the history moved aside or left a journal"
+
+    harness.step("close the history (Escape), exit")
+    app.x.focus(wid)
+    app.x.key("Escape")
+    app.gone("history")
+    app.exit_by_menu()
 
 
 def test_a_second_copy_ends_silently(wine_desktop):

@@ -383,6 +383,74 @@ private slots:
         QCOMPARE(inSets, 2 * kSetsPerRun * kSetSize);
     }
 
+    // The count and the number counts a prepared store keeps follow its own writes and
+    // another program's: each time they equal those of a store made anew on the file.
+    void preparedFiguresFollowEveryWrite()
+    {
+        QTemporaryDir dir;
+        {
+            HistoryStore filler(locationIn(dir));
+            for (int i = 0; i < 20; ++i)
+                QVERIFY(filler.keepRun(sampleRun(i)).ok());
+        }
+        HistoryStore store(locationIn(dir));
+        store.prepare();
+        const auto sameAsFresh = [&dir, &store](const char* step) {
+            HistoryStore fresh(locationIn(dir));
+            const NumberFrequency kept = store.frequency();
+            const NumberFrequency read = fresh.frequency();
+            if (store.runCount() != fresh.runCount() || kept.runs != read.runs || kept.inSets != read.inSets
+                || kept.inDraws != read.inDraws || kept.draws != read.draws) {
+                qWarning("after %s: %d runs kept, %d in the file", step, store.runCount(), fresh.runCount());
+                return false;
+            }
+            return true;
+        };
+        QVERIFY(sameAsFresh("prepare"));
+        QVERIFY(store.keepRuns({sampleRun(30), sampleRun(31)}).ok());
+        QVERIFY(sameAsFresh("keeping"));
+        const QList<KeptRun> page = store.fetchRuns(0, 5);
+        QVERIFY(store.deleteRuns({page.at(0).id, page.at(3).id, -1}).ok());
+        QVERIFY(sameAsFresh("deleting"));
+        QVERIFY(store.addDraw(drawOn(QDate(2024, 1, 2), {1, 2, 3, 4, 5}, 6)).ok());
+        QVERIFY(sameAsFresh("adding a draw"));
+        {
+            RawConnection other(store.filePath());
+            QVERIFY(other.isOpen());
+            QVERIFY(other.exec(QStringLiteral("DELETE FROM runs WHERE id IN (SELECT id FROM runs LIMIT 4)")));
+            QVERIFY(other.exec(QStringLiteral("DELETE FROM draws")));
+        }
+        QVERIFY(sameAsFresh("another program's deletes"));
+        {
+            HistoryStore other(locationIn(dir));
+            QVERIFY(other.keepRun(sampleRun(40)).ok());
+        }
+        QVERIFY(sameAsFresh("another store's run"));
+        QVERIFY(store.clearRuns().ok());
+        QVERIFY(sameAsFresh("clearing"));
+        QCOMPARE(store.runCount(), 0);
+    }
+
+    // Made ready at start-up, a store keeps a damaged file's notice for the first
+    // operation that tells the user, and says it once.
+    void prepareKeepsTheNoticeForTheNextOperation()
+    {
+        QTemporaryDir dir;
+        HistoryStore store(locationIn(dir));
+        QVERIFY(writeFile(store.filePath(), QByteArray("no database at all, only text\r\n")));
+        store.prepare();
+        QVERIFY(!QFileInfo::exists(store.filePath()));  // moved aside already
+        QCOMPARE(store.runCount(), 0);
+        const HistoryStatus kept = store.keepRun(sampleRun(0));
+        QVERIFY(kept.ok());
+        QCOMPARE(kept.fault.kind, HistoryFault::Kind::MovedAside);
+        QVERIFY(kept.report);
+        QVERIFY(QFileInfo::exists(kept.fault.movedTo));
+        const HistoryStatus next = store.keepRun(sampleRun(1));
+        QCOMPARE(next.fault.kind, HistoryFault::Kind::None);
+        QCOMPARE(store.runCount(), 2);
+    }
+
     // A file that is no history is never deleted: it is moved aside under a dated name,
     // said once, and a new history starts in its place.
     void damagedFileIsMovedAside_data()

@@ -18,6 +18,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <thread>
 #ifdef Q_OS_WIN
 #include <windows.h>
 #else
@@ -673,6 +674,110 @@ private slots:
         // Once the other program lets go, the save goes through.
         QVERIFY(SaveProfile(m, texts(kExampleValues)).ok);
         QCOMPARE(readAll(path), kExampleLine);
+#endif
+    }
+
+    // A virus scanner or the indexer holds a file for a moment after it was written:
+    // the save waits for it briefly and goes through.
+    void aFileHeldForAMomentIsSaved_data()
+    {
+#ifndef Q_OS_WIN
+        QSKIP("sharing modes are Windows'");
+#else
+        QTest::addColumn<int>("share");
+        QTest::addColumn<int>("holdMs");
+        QTest::newRow("shares nothing, 200 ms") << 0 << 200;
+        QTest::newRow("lets others read, 100 ms") << int(FILE_SHARE_READ) << 100;
+        QTest::newRow("shares nothing, let go at once") << 0 << 0;
+#endif
+    }
+    void aFileHeldForAMomentIsSaved()
+    {
+#ifdef Q_OS_WIN
+        QFETCH(int, share);
+        QFETCH(int, holdMs);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("Loto.dat"));
+        QVERIFY(writeFile(path, kEmptyLine));
+        const std::wstring native = QDir::toNativeSeparators(path).toStdWString();
+        const HANDLE held = CreateFileW(native.c_str(), GENERIC_READ, DWORD(share), nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        QVERIFY(held != INVALID_HANDLE_VALUE);
+        std::thread letGo([held, holdMs] {
+            Sleep(DWORD(holdMs));
+            CloseHandle(held);
+        });
+        ModMain m;
+        m.App_Path = dir.path();
+        const SaveResult result = SaveProfile(m, texts(kExampleValues));
+        letGo.join();
+        QVERIFY2(result.ok, qPrintable(result.reason));
+        QCOMPARE(readAll(path), kExampleLine);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("Loto.dat")});
+#endif
+    }
+
+    // A folder deeper than MAX_PATH (a user's long folder names, a synced folder):
+    // the save lands there and reads back.
+    void aProfileDeeperThanMaxPathSavesAndReadsBack()
+    {
+#ifndef Q_OS_WIN
+        QSKIP("MAX_PATH is Windows'; a Unix path has room for this");
+#else
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QString deep = QDir::toNativeSeparators(dir.path());
+        const QString part = QStringLiteral(u"プロフィール保存先のとても長いフォルダーの名前") + QString(30, u'x');
+        while (deep.size() + 1 + QStringLiteral("Loto.dat").size() < 300) {
+            deep += u'\\' + part;
+            const std::wstring longName = L"\\\\?\\" + deep.toStdWString();
+            QVERIFY2(CreateDirectoryW(longName.c_str(), nullptr), qPrintable(deep));
+        }
+        const QString folder = QDir::fromNativeSeparators(deep);
+        const QString path = folder + QStringLiteral("/Loto.dat");
+        QVERIFY2(path.size() >= 300, qPrintable(QString::number(path.size())));
+        ModMain m;
+        m.App_Path = folder;
+        // Twice: a first save makes the file, a second replaces it.
+        for (int i = 0; i < 2; ++i) {
+            const SaveResult result = SaveProfile(m, texts(kExampleValues));
+            QVERIFY2(result.ok, qPrintable(result.reason));
+        }
+        ModMain loaded;
+        loaded.App_Path = folder;
+        LoadProfile(loaded);
+        QCOMPARE(list(loaded.File_Data), kExampleValues);
+        const std::wstring longFile = L"\\\\?\\" + QDir::toNativeSeparators(path).toStdWString();
+        QVERIFY(GetFileAttributesW(longFile.c_str()) != INVALID_FILE_ATTRIBUTES);
+#endif
+    }
+
+    // An installed copy whose %APPDATA% lies deeper than MAX_PATH allows for a folder
+    // name: the folders on the way are made, and the save reads back.
+    void aPerUserFolderDeeperThanMaxPathIsMade()
+    {
+#ifndef Q_OS_WIN
+        QSKIP("%APPDATA% and MAX_PATH are Windows'");
+#else
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        const QString bin = makeInstallTree(root.filePath(QStringLiteral("prefix")));
+        QVERIFY(!bin.isEmpty());
+        QString appData = root.path();
+        while (appData.size() < 280)
+            appData += QStringLiteral("/a-roaming-folder-with-a-long-name-") + QString(20, u'y');  // ASCII: the variable goes through the code page
+        EnvironmentScope environment;
+        environment.set("APPDATA", QDir::toNativeSeparators(appData));
+        ModMain m;
+        m.App_Path = bin;
+        const SaveResult result = SaveProfile(m, texts(kExampleValues));
+        QVERIFY2(result.ok, qPrintable(result.reason));
+        QCOMPARE(result.path, appData + QStringLiteral("/soruveka/Loto.dat"));
+        ModMain loaded;
+        loaded.App_Path = bin;
+        LoadProfile(loaded);
+        QCOMPARE(list(loaded.File_Data), kExampleValues);
 #endif
     }
 

@@ -56,7 +56,7 @@ private slots:
                                              << QStringLiteral(u"保存先のフォルダーに書き込む権限がありません。");
         QTest::newRow("file write-protected") << SaveFailure::FileNotWritable << kFileNotWritable;
         QTest::newRow("file held open by another program")
-            << SaveFailure::FileInUse << QStringLiteral(u"保存先のファイルはほかのプログラムが使用中です（ロックされています）。");
+            << SaveFailure::FileInUse << QStringLiteral(u"保存先のファイルはほかのプログラムが使用中です（ロックされています）。そのプログラムを閉じてから、もう一度保存してください。");
         QTest::newRow("read-only file system") << SaveFailure::ReadOnlyFileSystem
                                                << QStringLiteral(u"保存先は読み取り専用のファイルシステムです。");
         QTest::newRow("missing folder") << SaveFailure::FolderMissing << kMissingFolder;

@@ -158,8 +158,8 @@ private slots:
         QTest::addColumn<bool>("showToo");
         QTest::newRow("main window") << QSize(578, 499) << true;
         QTest::newRow("odd sizes") << QSize(301, 199) << true;
-        // Shown, such a window is moved by the offscreen platform itself.
-        QTest::newRow("larger than the screen: not clamped") << QSize(4001, 3001) << false;
+        // Kept on the screen: at the top-left of its area (tst_windowplacement has the rest).
+        QTest::newRow("larger than the screen: at its top-left") << QSize(4001, 3001) << false;
     }
     void centring()
     {
@@ -174,9 +174,10 @@ private slots:
         // The offscreen platform draws no frame: outer size equals the client size.
         const int top = screen.height() / 2 - clientPx.height() * 15 / 2;
         const int left = screen.width() / 2 - clientPx.width() * 15 / 2;
-        QCOMPARE(window.pos(), QPoint(left / 15, top / 15));
         if (clientPx.width() * 15 > screen.width())
-            QVERIFY(window.pos().x() < 0);
+            QCOMPARE(window.pos(), QGuiApplication::primaryScreen()->availableGeometry().topLeft());
+        else
+            QCOMPARE(window.pos(), QPoint(left / 15, top / 15));
         if (!showToo)
             return;
 

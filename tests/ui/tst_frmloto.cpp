@@ -812,9 +812,10 @@ private slots:
         w.close();
     }
 
-    // Between two sets the run unlocks the controls and locks them again at once:
-    // nothing of that shows, so none of them is painted. The lock at the start and
-    // the unlock at the end show, and the window then shows every control as it is.
+    // Between two sets the controls stay locked (the run's unlock and lock again at
+    // once are passed over): nothing of that shows, so none of them is painted. The
+    // lock at the start and the unlock at the end show, and the window then shows
+    // every control as it is.
     void lockedControlsPaintOnlyWhenTheirStateShows()
     {
         frmLOTO& w = manualWindow();

@@ -30,13 +30,20 @@ void HistoryTableModel::reload()
 
 HistoryTableModel::Row HistoryTableModel::rowOf(const KeptRun& run) const
 {
-    return Row{run, PrizeRule::check(run, PrizeRule::drawFor(run, m_draws))};
+    // m_draws is newest first, one draw a day: the draws on or after the run's day
+    // lead, and the last of them decides it.
+    const QDate day = run.when.date();
+    const auto after = std::partition_point(m_draws.begin(), m_draws.end(), [&day](const Draw& draw) { return draw.date >= day; });
+    const std::optional<Draw> decider = after == m_draws.begin() ? std::nullopt : std::optional<Draw>(*(after - 1));
+    return Row{run, PrizeRule::check(run, decider)};
 }
 
 void HistoryTableModel::fetchPage()
 {
     const int offset = static_cast<int>(m_rows.size());
-    const int limit = std::min(kPageRows, m_total - offset);
+    // The first page is what a window shows at once; the view asks for more as it
+    // scrolls or grows.
+    const int limit = std::min(offset == 0 ? kFirstPageRows : kPageRows, m_total - offset);
     if (limit <= 0)
         return;
     const QList<KeptRun> page =
@@ -65,7 +72,7 @@ void HistoryTableModel::fetchMore(const QModelIndex& parent)
     if (!canFetchMore(parent))
         return;
     const int first = static_cast<int>(m_rows.size());
-    const int last = std::min(first + kPageRows, m_total) - 1;
+    const int last = std::min(first + (first == 0 ? kFirstPageRows : kPageRows), m_total) - 1;
     beginInsertRows(QModelIndex(), first, last);
     fetchPage();
     // The store may have given fewer than asked; the rows inserted are those there.
@@ -131,11 +138,11 @@ QVariant HistoryTableModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         if (isSet)
             return markedSetText(row.run.sets.at(setIndex), row.check.sets.at(setIndex), row.check.isChecked());
-        return HistoryCsv::fields(row.run, row.check).value(column);
+        return HistoryCsv::field(row.run, row.check, column);
     case Qt::AccessibleTextRole:
         if (isSet)
             return spokenSetText(row.run.sets.at(setIndex), row.check.sets.at(setIndex), row.check.isChecked());
-        return HistoryCsv::fields(row.run, row.check).value(column);
+        return HistoryCsv::field(row.run, row.check, column);
     case Qt::FontRole:
         if (isSet && row.check.isChecked() && row.check.sets.at(setIndex).tier != PrizeTier::None) {
             QFont bold;

@@ -20,6 +20,7 @@ class HistoryTableModel final : public QAbstractTableModel {
     Q_OBJECT
 public:
     enum Column { When, Mode, Set1, Set2, Set3, LuckyNumber, Check, ColumnCount };
+    static constexpr int kFirstPageRows = 64;
     static constexpr int kPageRows = 256;
     static constexpr quint32 kPrizeTextColor = 0x0000C0;  // 0x00BBGGRR
 

@@ -37,6 +37,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <utility>
 #include <vector>
 
@@ -354,6 +355,24 @@ void frmLOTO::onLoad()
         m_discLabels[k]->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     }
     shared.Brad_Flag = false;
+}
+
+void frmLOTO::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (m_historyPrepareAsked || m_services.history == nullptr)
+        return;
+    m_historyPrepareAsked = true;
+    QTimer::singleShot(kHistoryPrepareDelayMs, this, &frmLOTO::prepareHistory);
+}
+
+void frmLOTO::prepareHistory()
+{
+    if (m_run->isRunning()) {
+        QTimer::singleShot(kHistoryPrepareDelayMs, this, &frmLOTO::prepareHistory);
+        return;
+    }
+    m_services.history->prepare();
 }
 
 void frmLOTO::closeEvent(QCloseEvent* event)

@@ -38,6 +38,9 @@ public:
     static constexpr quint32 kResultBackColor = 0xFFFFFF;
     static constexpr std::array<quint32, kResultBoxes> kResultTextColor{0xFF8080, 0x0080FF, 0xFF00FF};
     static constexpr quint32 kLuckyTextColor = 0x0000FF;
+    // How long after the window shows the history is made ready, and tried again while
+    // a run plays.
+    static constexpr int kHistoryPrepareDelayMs = 300;
 
     explicit frmLOTO(const AppServices& services, QWidget* parent = nullptr,
                      RouletteRun::Drive drive = RouletteRun::Drive::Timer);
@@ -63,6 +66,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildUpperHalf(QWidget* client);
@@ -75,6 +79,9 @@ private:
     void onStopClicked();
     void onSettingsClicked();
     void onHistoryTriggered();
+    // Opens and checks the history once the window is up and no run plays, so that
+    // neither start-up, a run's end nor the history window waits for it.
+    void prepareHistory();
     void onExitTriggered();
 
     // Every run that ends with its lucky number shown is kept in the history, once
@@ -149,8 +156,7 @@ private:
     QAction* m_historyAction = nullptr;
     QAction* m_exitAction = nullptr;
     QAction* m_winningGuideAction = nullptr;
-    // The run locks the controls again right after unlocking them between two
-    // sets; they show the change only if it still holds at the next frame.
+    // The controls the run locks and unlocks show their state in the run's frames.
     EnabledLooks m_enabledLooks;
     // Where the next frame paints, in the client area's coordinates.
     QRegion m_frameRegion;
@@ -160,6 +166,7 @@ private:
     RunMode m_runMode = RunMode::FullyAutomatic;
     WeightChoices m_runWeights{};
     std::optional<KeptRun> m_finishedRun;
+    bool m_historyPrepareAsked = false;
     // The run plays on this window's widgets. They outlive it whatever the order of
     // the members, as Qt deletes child widgets only after every member is gone; the
     // destructor stops the run first, so that it never touches the window again.

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QList>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QWidget>
@@ -53,7 +54,9 @@ public:
     void centreWindow(QWidget& window) override
     {
         centred.append(&window);
-        placeCentred(window, screenTwips);
+        // On a pretend screen of its own, whatever the test's platform has.
+        const QRect screen(QPoint(0, 0), QSize(twipsToPx(screenTwips.width()), twipsToPx(screenTwips.height())));
+        window.move(placedTopLeft(window.frameGeometry().size(), screen, screen));
     }
     // Runs what is queued, as the program's toolkit does.
     void processEvents() override
