@@ -57,10 +57,12 @@ std::unique_ptr<QWidget> Main(const AppServices& services, const QString& execut
     services.random.Reseed(services.clock.SecondsOfDay());
     // The main window is built (and loaded) before the maxim box opens, so that OK
     // brings it up at once, and shown only after the box has closed. Nothing is
-    // built while the box's own event loop runs: a window built there is read by
-    // screen readers before it is shown, and what they learn of it then stays.
-    // No window of the program is shown meanwhile, so nothing can observe the
-    // early load.
+    // built while the box's event loop runs: there each control tells screen readers
+    // its name as it is built, hidden, and Orca keeps the state it learns then ("not
+    // showing"), leaving the controls out of its review of the window even once it
+    // shows. Before the program's first turn of the event loop nothing of the window
+    // reaches a reader until it shows. No window of the program is shown meanwhile,
+    // so nothing can observe the early load.
     auto mainWindow = std::make_unique<frmLOTO>(services);
     ShowMaxim(services.toolkit, maximNumberFor(services.random.NextRandom()));
     mainWindow->show();
