@@ -1,6 +1,7 @@
 // A save of the history killed at any moment: a helper keeps runs in a loop, and the
 // test kills it at a random moment, again and again. After every kill each run whose
 // save had returned is in the file, and the file passes its integrity check.
+#include "HelperStart.h"
 #include "history/HistoryLocation.h"
 
 #include <QDir>
@@ -44,8 +45,8 @@ private slots:
         QSet<qint64> returned;
         for (int i = 0; i < kKills; ++i) {
             QProcess keeper;
-            keeper.start(QString::fromUtf8(HELPER_HISTORY_LOOP), QStringList{path});
-            QVERIFY2(keeper.waitForStarted(kHelperTimeoutMs), qPrintable(keeper.errorString()));
+            QVERIFY2(startHelper(keeper, QString::fromUtf8(HELPER_HISTORY_LOOP), QStringList{path}, kHelperTimeoutMs),
+                     qPrintable(keeper.errorString()));
             while (!keeper.canReadLine())
                 QVERIFY2(keeper.waitForReadyRead(kHelperTimeoutMs), keeper.readAllStandardError().constData());
             spinFor(static_cast<qint64>(moments.bounded(static_cast<quint32>(kLatestKillNs))));

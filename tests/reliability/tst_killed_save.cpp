@@ -2,6 +2,7 @@
 // and the test kills it with SIGKILL at a random moment, again and again. After every
 // kill Loto.dat holds one of the two profiles, whole, and what a kill left behind is
 // gone after the next save.
+#include "HelperStart.h"
 #include "ProfileExamples.h"
 
 #include "profile/FileReplace.h"
@@ -60,8 +61,7 @@ void tst_killed_save::killedAtRandomMoments()
     int heldNew = 0;
     for (int i = 0; i < kKills; ++i) {
         QProcess saver;
-        saver.start(Helper(), QStringList{dir.path()});
-        QVERIFY2(saver.waitForStarted(), qPrintable(saver.errorString()));
+        QVERIFY2(startHelper(saver, Helper(), QStringList{dir.path()}), qPrintable(saver.errorString()));
         while (!saver.canReadLine())
             QVERIFY2(saver.waitForReadyRead(30000), saver.readAllStandardError().constData());
         QCOMPARE(saver.readLine().trimmed(), QByteArray("ready"));  // "\r\n" from a Windows console program
