@@ -6,11 +6,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringList>
 #include <QVariant>
 #include <algorithm>
+#include <vector>
 #include <atomic>
 
 namespace {
@@ -134,20 +137,21 @@ static_assert(HistoryStore::kSchemaVersion == 1, "kSchema makes version 1");
 
 constexpr char16_t kRunColumns[] = u"r.id, r.at, r.mode, r.weights, r.set1, r.set2, r.set3, r.lucky";
 
-// The tier of the packed set `s` against the joined draw d, as a sort key: 5 for
-// １等 down to 2 for ４等, 1 for no prize.
-QString tierKeySql(const QString& s)
+// A run's check as a sort key: 0 unchecked, 1 no prize, then 2 for ４等 up to 5 for
+// １等, the best of its sets.
+constexpr int kCheckKeyOfFirst = 5;
+
+int checkKey(const RunSets& sets, const Draw* draw)
 {
-    QStringList matched;
-    QStringList bonus;
-    for (int shift = (kSetSize - 1) * kBitsPerNumber; shift >= 0; shift -= kBitsPerNumber) {
-        const QString number = QStringLiteral(u"((%1 >> %2) & %3)").arg(s).arg(shift).arg(kNumberMask);
-        matched << QStringLiteral(u"((d.mask >> %1) & 1)").arg(number);
-        bonus << QStringLiteral(u"(%1 = d.bonus)").arg(number);
+    if (!draw)
+        return 0;
+    int best = 1;
+    for (const LotoSet& set : sets) {
+        const PrizeTier tier = PrizeRule::check(set, *draw).tier;
+        if (tier != PrizeTier::None)
+            best = std::max(best, kCheckKeyOfFirst + static_cast<int>(PrizeTier::First) - static_cast<int>(tier));
     }
-    return QStringLiteral(u"(CASE (%1) WHEN 5 THEN 5 WHEN 4 THEN (CASE WHEN (%2) THEN 4 ELSE 3 END)"
-                          u" WHEN 3 THEN 2 ELSE 1 END)")
-        .arg(matched.join(u'+'), bonus.join(QStringLiteral(u" OR ")));
+    return best;
 }
 
 QString orderSql(HistoryStore::RunColumn column, Qt::SortOrder order)
@@ -169,10 +173,8 @@ QString orderSql(HistoryStore::RunColumn column, Qt::SortOrder order)
     case C::LuckyNumber:
         return QStringLiteral(u"r.lucky %1, ").arg(dir) + newestFirst;
     case C::Check:
-        return QStringLiteral(u"(CASE WHEN d.id IS NULL THEN 0 ELSE max(%1, %2, %3) END) %4, ")
-                   .arg(tierKeySql(QStringLiteral(u"r.set1")), tierKeySql(QStringLiteral(u"r.set2")),
-                        tierKeySql(QStringLiteral(u"r.set3")), dir)
-               + newestFirst;
+        // Sorted by runsByCheck, which reads the checks with the store's draws.
+        return newestFirst;
     }
     return newestFirst;
 }
@@ -222,6 +224,11 @@ public:
     std::optional<QList<Draw>> drawsByDay;  // every draw, earliest day first
     std::optional<int> runTotal;            // the number of kept runs
     std::optional<NumberFrequency> setTally;  // how often each number is in the kept sets
+    // Every run's id in the order of its check, as last asked for: the check of each run
+    // is a join on the draws, too slow to sort again for every page of a long history.
+    // Any write drops it.
+    std::optional<QList<qint64>> idsByCheck;
+    Qt::SortOrder idsByCheckOrder = Qt::DescendingOrder;
     qint64 dataVersion = -1;                // the file's data_version the caches are of
     const QList<Draw> noDraws;              // the draws of a history not made yet
 
@@ -249,6 +256,7 @@ public:
         drawsByDay.reset();
         runTotal.reset();
         setTally.reset();
+        idsByCheck.reset();
         dataVersion = -1;
     }
 
@@ -534,6 +542,86 @@ public:
         return !fault.isFault() && isOpen();
     }
 
+    // Runs `offset` to `offset + limit - 1` in the order of their check: the order of
+    // all the ids is read once (one join of every run on its draw), each page then by
+    // its ids.
+    QList<KeptRun> runsByCheck(int offset, int limit, Qt::SortOrder order)
+    {
+        QList<KeptRun> runs;
+        checkCaches();
+        if (!idsByCheck || idsByCheckOrder != order) {
+            idsByCheck.reset();
+            // Earliest day first, as drawsByDay: the first draw not before a run's day
+            // decides it.
+            const QList<Draw>& byDay = draws();
+            QList<qint64> days;
+            days.reserve(byDay.size());
+            for (const Draw& draw : byDay)
+                days.append(packDay(draw.date));
+            struct Key {
+                int check;
+                qint64 at;
+                qint64 id;
+            };
+            std::vector<Key> keys;
+            QSqlQuery query(db());
+            query.setForwardOnly(true);
+            if (!query.exec(QStringLiteral(u"SELECT r.id, r.at, r.set1, r.set2, r.set3 FROM runs r"))) {
+                lastFault = faultOf(query.lastError());
+                return runs;
+            }
+            RunSets sets{};
+            while (query.next()) {
+                const qint64 at = query.value(1).toLongLong();
+                for (int k = 0; k < kSetsPerRun; ++k)
+                    sets[static_cast<std::size_t>(k)] = unpackSet(query.value(2 + k).toLongLong());
+                const auto found = std::lower_bound(days.begin(), days.end(), at / kDayDivisor);
+                const Draw* draw = found == days.end() ? nullptr : &byDay.at(found - days.begin());
+                keys.push_back(Key{checkKey(sets, draw), at, query.value(0).toLongLong()});
+            }
+            // Equal checks newest first, in either order, as the other columns.
+            std::sort(keys.begin(), keys.end(), [order](const Key& a, const Key& b) {
+                if (a.check != b.check)
+                    return order == Qt::AscendingOrder ? a.check < b.check : a.check > b.check;
+                return a.at != b.at ? a.at > b.at : a.id > b.id;
+            });
+            QList<qint64> ids;
+            ids.reserve(static_cast<qsizetype>(keys.size()));
+            for (const Key& key : keys)
+                ids.append(key.id);
+            idsByCheck = std::move(ids);
+            idsByCheckOrder = order;
+        }
+        const QList<qint64>& ids = *idsByCheck;
+        if (offset >= ids.size())
+            return runs;
+        const QList<qint64> page = ids.mid(offset, limit);
+        QStringList keys;
+        keys.reserve(page.size());
+        for (const qint64 id : page)
+            keys << QString::number(id);
+        QSqlQuery query(db());
+        query.setForwardOnly(true);
+        const QString sql =
+            QStringLiteral(u"SELECT %1 FROM runs r WHERE r.id IN (%2)").arg(QString::fromUtf16(kRunColumns), keys.join(u','));
+        if (!query.exec(sql)) {
+            lastFault = faultOf(query.lastError());
+            return runs;
+        }
+        QHash<qint64, KeptRun> byId;
+        byId.reserve(page.size());
+        while (query.next()) {
+            KeptRun run = runOf(query);
+            byId.insert(run.id, run);
+        }
+        runs.reserve(page.size());
+        for (const qint64 id : page) {
+            if (const auto found = byId.constFind(id); found != byId.constEnd())
+                runs.append(*found);
+        }
+        return runs;
+    }
+
     // What a write changes, for the caches.
     enum class Changes { Runs, Draws };
 
@@ -566,6 +654,7 @@ public:
             dropCaches();
         else if (changes == Changes::Draws)
             drawsByDay.reset();
+        idsByCheck.reset();
         HistoryStatus status = finish(done ? HistoryFault{} : faultOf(error), done, done);
         status.id = id;
         return status;
@@ -753,11 +842,9 @@ QList<KeptRun> HistoryStore::fetchRuns(int offset, int limit, RunColumn column, 
     QList<KeptRun> runs;
     if (limit <= 0 || !m_impl->readable())
         return runs;
-    QString sql = QStringLiteral(u"SELECT %1 FROM runs r").arg(QString::fromUtf16(kRunColumns));
     if (column == RunColumn::Check)
-        sql += QStringLiteral(u" LEFT JOIN draws d ON d.id = (SELECT id FROM draws WHERE day >= r.at / %1"
-                              u" ORDER BY day, id LIMIT 1)")
-                   .arg(kDayDivisor);
+        return m_impl->runsByCheck(std::max(offset, 0), limit, order);
+    QString sql = QStringLiteral(u"SELECT %1 FROM runs r").arg(QString::fromUtf16(kRunColumns));
     sql += QStringLiteral(u" ORDER BY ") + orderSql(column, order) + QStringLiteral(u" LIMIT ? OFFSET ?");
     QSqlQuery query(m_impl->db());
     query.setForwardOnly(true);

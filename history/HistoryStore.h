@@ -36,7 +36,10 @@
 // (prepare() after the main window shows). It keeps those figures and the draws in
 // memory, follows its own writes, and reads them afresh when another connection
 // changed the file; a run's keepRun() then costs one transaction (well under 1 ms on a
-// local disk) and a history window's first page well under a millisecond.
+// local disk) and a history window's first page well under a millisecond. Sorted by
+// the check, the first page reads every run's check once (about 30 ms for 100,000
+// runs) and keeps the order of their ids until the next write; each later page is then
+// read by its ids.
 //
 // Faults: each operation's status says what went wrong; status.report is true for the
 // first fault of a kind, so a caller that shows only those says each trouble once.

@@ -18,13 +18,17 @@ def numbers_of(words):
 
 
 def first_row(app):
-    """The cells of the table's first row, as a screen reader reads them."""
+    """The values of the table's first row, as a screen reader reads them: each cell is
+    its column's header, an ideographic space, then the value."""
     table = app.find(Role.TABLE, "履歴", window="history")
 
     def row():
         cells = [c for c in find_all(table, Role.TABLE_CELL)]
         return [c.get_name() for c in cells[:len(COLUMNS)]] if len(cells) >= len(COLUMNS) else None
-    return harness.wait_until(row, harness.TIMEOUT_S, "the history's first row")
+    names = harness.wait_until(row, harness.TIMEOUT_S, "the history's first row")
+    for header, name in zip(COLUMNS, names):
+        assert name.startswith(header + "\u3000"), (header, name)
+    return [name[len(header) + 1:] for header, name in zip(COLUMNS, names)]
 
 
 def test_a_run_kept_checked_and_exported(a11y_desktop):

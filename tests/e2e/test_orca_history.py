@@ -1,6 +1,7 @@
 """The history window with a real screen reader, keys alone: Orca says the window's
-title and names the run table, reads each cell with its column header as the focus moves
-along a row, and says a check's outcome as soon as 照合 is pressed, without a key more.
+title and names the run table, reads the whole row with each cell's column header as the
+focus comes to the row, then each cell with its header, once, as the focus moves along
+it, and says a check's outcome as soon as 照合 is pressed, without a key more.
 
 What Orca says is compared blank-insensitively with the texts read from the program over
 AT-SPI, never with fixed numbers. Two runs are kept beforehand by the store itself (the
@@ -10,7 +11,7 @@ import os
 import pathlib
 
 import harness
-from harness.atspi import Role, find_all, text
+from harness.atspi import Role, State, find_all, states
 
 import orca_session
 from orca_session import Orca, SpeechRecorder, normalised
@@ -68,25 +69,42 @@ def test_orca_reads_the_history(a11y_desktop):
         cells = first_row(app)
         print("first row over AT-SPI:", cells)
 
-        harness.step("Right along the row: each cell is read with its column header")
-        for column in range(1, 4):
+        # A reader is given each cell with its column's header first.
+        for column, cell in enumerate(cells):
+            assert normalised(cell).startswith(normalised(COLUMNS[column])), (column, cell)
+
+        harness.step("Right into the row: the whole row is read, each cell with its header")
+        heard.mark()
+        x.key("Right")
+        said = normalised(" ".join(heard.wait_for(*cells, what="the first row with its headers")))
+        places = [said.find(normalised(cell)) for cell in cells]
+        assert places == sorted(places), "the row's cells out of order: %r" % said
+        print("Right into the row: %r" % said)
+
+        harness.step("Right along the row: each cell is read with its column header, once")
+        for column in range(2, 4):
             heard.mark()
             x.key("Right")
-            said = heard.wait_for(COLUMNS[column], cells[column],
-                                  what="%s read with %r" % (COLUMNS[column], cells[column]))
+            said = normalised(" ".join(heard.wait_for(cells[column], what="%s read with its header" % COLUMNS[column])))
+            assert said.count(normalised(COLUMNS[column])) == 1, "%s said twice: %r" % (COLUMNS[column], said)
             print("Right to %s: %r" % (COLUMNS[column], said))
 
         harness.step("a draw typed in 当選番号 and checked by Alt+C: the outcome is said at once")
         heard.mark()
         x.key("alt+n")
-        heard.wait_for("当選番号", what="the numbers field")
+        # The field is waited for over AT-SPI, not by Orca's words: taken by its access
+        # key, the field tells of its selection and caret before its focus, and Orca 43
+        # then says only "blank" for it.
+        field = app.find(Role.TEXT, "当選番号", window="history")
+        harness.wait_until(lambda: State.FOCUSED in states(field), harness.TIMEOUT_S, "the numbers field focused")
         x.type(DRAW_TEXT)
         heard.mark()
         x.key("alt+c")
         frame = app.frame("history")
 
         def outcome():
-            labels = [text(n) for n in find_all(frame, Role.LABEL)]
+            # A label's text is its name: Qt gives a label no text interface.
+            labels = [n.get_name() for n in find_all(frame, Role.LABEL)]
             return next((t for t in labels if t and "照合" in t and "１等" in t), None)
         told = harness.wait_until(outcome, harness.TIMEOUT_S, "the check's outcome on the window")
         said = heard.wait_for(told, what="Orca to say the outcome %r" % told)

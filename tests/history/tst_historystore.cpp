@@ -404,6 +404,12 @@ private slots:
                 qWarning("after %s: %d runs kept, %d in the file", step, store.runCount(), fresh.runCount());
                 return false;
             }
+            // The order by check, kept between pages, follows each write too.
+            constexpr int kAll = 100;
+            if (store.fetchRuns(0, kAll, RunColumn::Check) != fresh.fetchRuns(0, kAll, RunColumn::Check)) {
+                qWarning("after %s: the runs by check are not the file's", step);
+                return false;
+            }
             return true;
         };
         QVERIFY(sameAsFresh("prepare"));

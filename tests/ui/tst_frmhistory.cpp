@@ -312,6 +312,50 @@ private slots:
         QVERIFY(!w.isVisible());
     }
 
+    // What a reader is given for each cell of a checked run, as the table's accessible
+    // interface hands it out: the column's header, then the value in words. The header
+    // cell a reader may speak besides is blank to it, so the header is not said twice.
+    void cellsReadWithHeaders_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("spoken");
+        QTest::newRow("日時") << int(HistoryTableModel::When) << u"日時　2026/12/01 09:00:00"_qs;
+        QTest::newRow("操作方法") << int(HistoryTableModel::Mode) << u"操作方法　全自動"_qs;
+        QTest::newRow("１組") << int(HistoryTableModel::Set1) << u"１組　1、2、3、4、5　一致 1、2、3、4、5　１等"_qs;
+        QTest::newRow("２組") << int(HistoryTableModel::Set2)
+                             << u"２組　1、2、3、4、6　一致 1、2、3、4　ボーナス 6　２等"_qs;
+        QTest::newRow("３組") << int(HistoryTableModel::Set3) << u"３組　1、2、3、7、8　一致 1、2、3　４等"_qs;
+        QTest::newRow("ラッキー数字") << int(HistoryTableModel::LuckyNumber) << u"ラッキー数字　17"_qs;
+        QTest::newRow("照合") << int(HistoryTableModel::Check) << u"照合　１等／２等／４等"_qs;
+    }
+    void cellsReadWithHeaders()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, spoken);
+        keepThreeRuns();
+        Draw draw;
+        draw.date = QDate(2026, 12, 5);
+        draw.winning = {1, 2, 3, 4, 5};
+        draw.bonus = 6;
+        QVERIFY(store().addDraw(draw).ok());
+        window();
+        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(runTable());
+        QVERIFY(table && table->tableInterface());
+        QCOMPARE(table->tableInterface()->columnCount(), int(HistoryTableModel::ColumnCount));
+        // Row 2 is the oldest run, the one the draw decides.
+        QAccessibleInterface* given = table->tableInterface()->cellAt(2, column);
+        QVERIFY(given && given->tableCellInterface());
+        QCOMPARE(given->text(QAccessible::Name), spoken);
+        const QList<QAccessibleInterface*> headers = given->tableCellInterface()->columnHeaderCells();
+        QCOMPARE(headers.size(), 1);
+        QVERIFY2(headers.first()->text(QAccessible::Name).trimmed().isEmpty(),
+                 qPrintable(headers.first()->text(QAccessible::Name)));
+        QCOMPARE(headers.first()->text(QAccessible::Description), spoken.section(u'\u3000', 0, 0));
+        // On the screen the header and the cell keep their own texts.
+        QCOMPARE(runTable()->model()->headerData(column, Qt::Horizontal).toString(), spoken.section(u'\u3000', 0, 0));
+        QVERIFY(!cell(2, column).startsWith(spoken.section(u'\u3000', 0, 0)));
+    }
+
     void chartReadAsTable()
     {
         keepThreeRuns();

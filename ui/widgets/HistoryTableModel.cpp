@@ -10,6 +10,11 @@
 namespace {
 
 constexpr int kSetColumns = kSetsPerRun;
+// Between a column's header and the cell's value in what a reader is given.
+constexpr char16_t kHeaderSeparator = u'\u3000';
+// A header's name for readers: a blank that is not empty, since an empty one makes
+// Qt give the header's display text instead.
+constexpr char16_t kBlankHeaderName[] = u" ";
 
 }  // namespace
 
@@ -140,9 +145,9 @@ QVariant HistoryTableModel::data(const QModelIndex& index, int role) const
             return markedSetText(row.run.sets.at(setIndex), row.check.sets.at(setIndex), row.check.isChecked());
         return HistoryCsv::field(row.run, row.check, column);
     case Qt::AccessibleTextRole:
-        if (isSet)
-            return spokenSetText(row.run.sets.at(setIndex), row.check.sets.at(setIndex), row.check.isChecked());
-        return HistoryCsv::field(row.run, row.check, column);
+        return HistoryCsv::headers().value(column) + kHeaderSeparator
+            + (isSet ? spokenSetText(row.run.sets.at(setIndex), row.check.sets.at(setIndex), row.check.isChecked())
+                     : HistoryCsv::field(row.run, row.check, column));
     case Qt::FontRole:
         if (isSet && row.check.isChecked() && row.check.sets.at(setIndex).tier != PrizeTier::None) {
             QFont bold;
@@ -163,9 +168,17 @@ QVariant HistoryTableModel::data(const QModelIndex& index, int role) const
 
 QVariant HistoryTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole))
+    if (orientation != Qt::Horizontal)
         return QVariant();
-    return HistoryCsv::headers().value(section);
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleDescriptionRole:
+        return HistoryCsv::headers().value(section);
+    case Qt::AccessibleTextRole:
+        return QString::fromUtf16(kBlankHeaderName);
+    default:
+        return QVariant();
+    }
 }
 
 QString HistoryTableModel::rowsText(QList<int> rows) const

@@ -16,6 +16,13 @@
 // Each set's cell marks the numbers that match its draw: a winning number in
 // brackets "[12]", the bonus in parentheses "(7)"; a set with a prize is bold and
 // red. A screen reader gets the cell as words ("一致 12, 22") instead of marks.
+//
+// A reader gets each cell with its column's header first ("１組　1、2、3、4、5"):
+// a reader that reads a whole row as the focus moves to another row (Orca does)
+// speaks no headers then, so the cells carry them. The headers themselves are a
+// blank name to readers (their text is their description): a reader that speaks
+// the new column's header as the focus moves along a row would otherwise say it
+// twice.
 class HistoryTableModel final : public QAbstractTableModel {
     Q_OBJECT
 public:
