@@ -1,16 +1,13 @@
 #include "ui/accessible/DigitLineEditAccessible.h"
 
-#include "ui/accessible/TextLanguage.h"
 #include "ui/widgets/DigitLineEdit.h"
 
 #include <QFontMetrics>
 #include <QStyle>
 
-DigitLineEditAccessible::DigitLineEditAccessible(DigitLineEdit* field) : QAccessibleWidget(field, QAccessible::EditableText) {}
+DigitLineEditAccessible::DigitLineEditAccessible(DigitLineEdit* field) : WholeTextAccessible(field, QAccessible::EditableText) {}
 
 DigitLineEdit* DigitLineEditAccessible::field() const { return static_cast<DigitLineEdit*>(widget()); }
-
-int DigitLineEditAccessible::clamped(int offset) const { return qBound(0, offset, characterCount()); }
 
 QAccessible::State DigitLineEditAccessible::state() const
 {
@@ -44,55 +41,22 @@ void DigitLineEditAccessible::setText(QAccessible::Text t, const QString& text)
 
 void* DigitLineEditAccessible::interface_cast(QAccessible::InterfaceType t)
 {
-    if (t == QAccessible::TextInterface)
-        return static_cast<QAccessibleTextInterface*>(this);
     if (t == QAccessible::EditableTextInterface)
         return static_cast<QAccessibleEditableTextInterface*>(this);
-    return QAccessibleWidget::interface_cast(t);
+    return WholeTextAccessible::interface_cast(t);
 }
 
-void DigitLineEditAccessible::selection(int selectionIndex, int* startOffset, int* endOffset) const
-{
-    *startOffset = 0;
-    *endOffset = 0;
-    if (selectionIndex != 0 || !field()->hasSelectedText())
-        return;
-    *startOffset = field()->selectionStart();
-    *endOffset = *startOffset + static_cast<int>(field()->selectedText().size());
-}
+QString DigitLineEditAccessible::wholeText() const { return field()->text(); }
 
-int DigitLineEditAccessible::selectionCount() const { return field()->hasSelectedText() ? 1 : 0; }
+std::optional<WholeTextAccessible::Span> DigitLineEditAccessible::selectedSpan() const { return shownSelection(field()); }
 
-void DigitLineEditAccessible::addSelection(int startOffset, int endOffset) { setSelection(0, startOffset, endOffset); }
+void DigitLineEditAccessible::select(int startOffset, int endOffset) { selectShown(field(), startOffset, endOffset); }
 
-void DigitLineEditAccessible::removeSelection(int selectionIndex)
-{
-    if (selectionIndex == 0)
-        field()->deselect();
-}
-
-void DigitLineEditAccessible::setSelection(int selectionIndex, int startOffset, int endOffset)
-{
-    if (selectionIndex != 0)
-        return;
-    const int start = clamped(qMin(startOffset, endOffset));
-    const int end = clamped(qMax(startOffset, endOffset));
-    field()->setSelection(start, end - start);
-}
+void DigitLineEditAccessible::deselect() { field()->deselect(); }
 
 int DigitLineEditAccessible::cursorPosition() const { return field()->cursorPosition(); }
 
 void DigitLineEditAccessible::setCursorPosition(int position) { field()->setCursorPosition(clamped(position)); }
-
-QString DigitLineEditAccessible::text(int startOffset, int endOffset) const
-{
-    const QString shown = field()->text();
-    const int start = clamped(startOffset);
-    const int end = endOffset < 0 ? characterCount() : qBound(start, endOffset, characterCount());
-    return shown.mid(start, end - start);
-}
-
-int DigitLineEditAccessible::characterCount() const { return static_cast<int>(field()->text().size()); }
 
 QRect DigitLineEditAccessible::characterRect(int offset) const
 {
@@ -122,20 +86,6 @@ void DigitLineEditAccessible::scrollToSubstring(int startIndex, int endIndex)
 {
     field()->setCursorPosition(clamped(endIndex));
     field()->setCursorPosition(clamped(startIndex));
-}
-
-QString DigitLineEditAccessible::attributes(int offset, int* startOffset, int* endOffset) const
-{
-    // One run over the whole text; an offset past it has none.
-    const int count = characterCount();
-    if (offset < 0 || offset > count) {
-        *startOffset = -1;
-        *endOffset = -1;
-        return QString();
-    }
-    *startOffset = 0;
-    *endOffset = count;
-    return textLanguageAttributes();
 }
 
 void DigitLineEditAccessible::deleteText(int startOffset, int endOffset)

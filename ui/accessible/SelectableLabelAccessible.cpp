@@ -1,12 +1,11 @@
 #include "ui/accessible/SelectableLabelAccessible.h"
 
-#include "ui/accessible/TextLanguage.h"
 #include "ui/widgets/SelectableLabel.h"
 
 #include <QFontMetrics>
 #include <QStyle>
 
-SelectableLabelAccessible::SelectableLabelAccessible(SelectableLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+SelectableLabelAccessible::SelectableLabelAccessible(SelectableLabel* label) : WholeTextAccessible(label, QAccessible::StaticText) {}
 
 SelectableLabel* SelectableLabelAccessible::label() const { return static_cast<SelectableLabel*>(widget()); }
 
@@ -19,42 +18,13 @@ QString SelectableLabelAccessible::text(QAccessible::Text t) const
     return QAccessibleWidget::text(t);
 }
 
-void* SelectableLabelAccessible::interface_cast(QAccessible::InterfaceType t)
-{
-    if (t == QAccessible::TextInterface)
-        return static_cast<QAccessibleTextInterface*>(this);
-    return QAccessibleWidget::interface_cast(t);
-}
+QString SelectableLabelAccessible::wholeText() const { return label()->text(); }
 
-void SelectableLabelAccessible::selection(int selectionIndex, int* startOffset, int* endOffset) const
-{
-    *startOffset = 0;
-    *endOffset = 0;
-    if (selectionIndex != 0 || !label()->hasSelectedText())
-        return;
-    *startOffset = label()->selectionStart();
-    *endOffset = *startOffset + static_cast<int>(label()->selectedText().size());
-}
+std::optional<WholeTextAccessible::Span> SelectableLabelAccessible::selectedSpan() const { return shownSelection(label()); }
 
-int SelectableLabelAccessible::selectionCount() const { return label()->hasSelectedText() ? 1 : 0; }
+void SelectableLabelAccessible::select(int startOffset, int endOffset) { selectShown(label(), startOffset, endOffset); }
 
-void SelectableLabelAccessible::addSelection(int startOffset, int endOffset) { setSelection(0, startOffset, endOffset); }
-
-void SelectableLabelAccessible::removeSelection(int selectionIndex)
-{
-    if (selectionIndex == 0)
-        label()->setSelection(0, 0);
-}
-
-void SelectableLabelAccessible::setSelection(int selectionIndex, int startOffset, int endOffset)
-{
-    if (selectionIndex != 0)
-        return;
-    const int count = characterCount();
-    const int start = qBound(0, qMin(startOffset, endOffset), count);
-    const int end = qBound(0, qMax(startOffset, endOffset), count);
-    label()->setSelection(start, end - start);
-}
+void SelectableLabelAccessible::deselect() { label()->setSelection(0, 0); }
 
 int SelectableLabelAccessible::cursorPosition() const
 {
@@ -65,16 +35,6 @@ int SelectableLabelAccessible::cursorPosition() const
 }
 
 void SelectableLabelAccessible::setCursorPosition(int) {}
-
-QString SelectableLabelAccessible::text(int startOffset, int endOffset) const
-{
-    const QString shown = label()->text();
-    const int start = qBound(0, startOffset, static_cast<int>(shown.size()));
-    const int end = endOffset < 0 ? static_cast<int>(shown.size()) : qBound(start, endOffset, static_cast<int>(shown.size()));
-    return shown.mid(start, end - start);
-}
-
-int SelectableLabelAccessible::characterCount() const { return static_cast<int>(label()->text().size()); }
 
 int SelectableLabelAccessible::characterLeft(int offset) const
 {
@@ -113,18 +73,3 @@ int SelectableLabelAccessible::offsetAtPoint(const QPoint& point) const
 }
 
 void SelectableLabelAccessible::scrollToSubstring(int, int) {}
-
-QString SelectableLabelAccessible::attributes(int offset, int* startOffset, int* endOffset) const
-{
-    // One run over the whole text, so that readers speak all of it, in the
-    // program's language.
-    const int count = characterCount();
-    if (offset < 0 || offset > count) {
-        *startOffset = -1;
-        *endOffset = -1;
-        return QString();
-    }
-    *startOffset = 0;
-    *endOffset = count;
-    return textLanguageAttributes();
-}

@@ -1,6 +1,5 @@
 #include "ui/accessible/SpokenLinesEditAccessible.h"
 
-#include "ui/accessible/TextLanguage.h"
 #include "ui/widgets/SpokenLinesEdit.h"
 
 #include <QTextBlock>
@@ -9,7 +8,7 @@
 #include <QTextDocument>
 
 SpokenLinesEditAccessible::SpokenLinesEditAccessible(SpokenLinesEdit* edit)
-    : QAccessibleWidget(edit, QAccessible::EditableText)
+    : WholeTextAccessible(edit, QAccessible::EditableText)
 {
 }
 
@@ -23,13 +22,6 @@ QAccessible::State SpokenLinesEditAccessible::state() const
     s.readOnly = edit()->isReadOnly();
     s.selectableText = true;
     return s;
-}
-
-void* SpokenLinesEditAccessible::interface_cast(QAccessible::InterfaceType t)
-{
-    if (t == QAccessible::TextInterface)
-        return static_cast<QAccessibleTextInterface*>(this);
-    return QAccessibleWidget::interface_cast(t);
 }
 
 SpokenLinesEditAccessible::Spoken SpokenLinesEditAccessible::spoken() const
@@ -93,39 +85,30 @@ int SpokenLinesEditAccessible::positionOf(const Spoken& s, int offset) const
     return block.position() + scaledColumn(column, spokenLength, static_cast<int>(block.text().size()));
 }
 
-void SpokenLinesEditAccessible::selection(int selectionIndex, int* startOffset, int* endOffset) const
+QString SpokenLinesEditAccessible::wholeText() const { return spoken().text; }
+
+std::optional<WholeTextAccessible::Span> SpokenLinesEditAccessible::selectedSpan() const
 {
-    *startOffset = 0;
-    *endOffset = 0;
     const QTextCursor cursor = edit()->textCursor();
-    if (selectionIndex != 0 || !cursor.hasSelection())
-        return;
+    if (!cursor.hasSelection())
+        return std::nullopt;
     const Spoken s = spoken();
-    *startOffset = offsetOf(s, cursor.selectionStart());
-    *endOffset = offsetOf(s, cursor.selectionEnd());
+    return Span{offsetOf(s, cursor.selectionStart()), offsetOf(s, cursor.selectionEnd())};
 }
 
-int SpokenLinesEditAccessible::selectionCount() const { return edit()->textCursor().hasSelection() ? 1 : 0; }
-
-void SpokenLinesEditAccessible::addSelection(int startOffset, int endOffset) { setSelection(0, startOffset, endOffset); }
-
-void SpokenLinesEditAccessible::removeSelection(int selectionIndex)
+void SpokenLinesEditAccessible::select(int startOffset, int endOffset)
 {
-    if (selectionIndex != 0)
-        return;
-    QTextCursor cursor = edit()->textCursor();
-    cursor.clearSelection();
-    edit()->setTextCursor(cursor);
-}
-
-void SpokenLinesEditAccessible::setSelection(int selectionIndex, int startOffset, int endOffset)
-{
-    if (selectionIndex != 0)
-        return;
     const Spoken s = spoken();
     QTextCursor cursor = edit()->textCursor();
     cursor.setPosition(positionOf(s, startOffset));
     cursor.setPosition(positionOf(s, endOffset), QTextCursor::KeepAnchor);
+    edit()->setTextCursor(cursor);
+}
+
+void SpokenLinesEditAccessible::deselect()
+{
+    QTextCursor cursor = edit()->textCursor();
+    cursor.clearSelection();
     edit()->setTextCursor(cursor);
 }
 
@@ -137,17 +120,6 @@ void SpokenLinesEditAccessible::setCursorPosition(int position)
     cursor.setPosition(positionOf(spoken(), position));
     edit()->setTextCursor(cursor);
 }
-
-QString SpokenLinesEditAccessible::text(int startOffset, int endOffset) const
-{
-    const QString all = spoken().text;
-    const int count = static_cast<int>(all.size());
-    const int start = qBound(0, startOffset, count);
-    const int end = endOffset < 0 ? count : qBound(start, endOffset, count);
-    return all.mid(start, end - start);
-}
-
-int SpokenLinesEditAccessible::characterCount() const { return static_cast<int>(spoken().text.size()); }
 
 QRect SpokenLinesEditAccessible::characterRect(int offset) const
 {
@@ -172,17 +144,4 @@ void SpokenLinesEditAccessible::scrollToSubstring(int startIndex, int)
 {
     setCursorPosition(startIndex);
     edit()->ensureCursorVisible();
-}
-
-QString SpokenLinesEditAccessible::attributes(int offset, int* startOffset, int* endOffset) const
-{
-    const int count = characterCount();
-    if (offset < 0 || offset > count) {
-        *startOffset = -1;
-        *endOffset = -1;
-        return QString();
-    }
-    *startOffset = 0;
-    *endOffset = count;
-    return textLanguageAttributes();
 }

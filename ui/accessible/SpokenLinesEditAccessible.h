@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QAccessibleWidget>
+#include "ui/accessible/WholeTextAccessible.h"
+
 #include <QList>
 
 class SpokenLinesEdit;
@@ -9,27 +10,25 @@ class SpokenLinesEdit;
 // breaks. Every offset is mapped to a place in the box, line by line (within a line
 // in proportion), and every offset handed to the box is one it holds, so the reader's
 // caret, find and selection move the box's own cursor.
-class SpokenLinesEditAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+class SpokenLinesEditAccessible : public WholeTextAccessible {
 public:
     explicit SpokenLinesEditAccessible(SpokenLinesEdit* edit);
 
     QAccessible::State state() const override;
-    void* interface_cast(QAccessible::InterfaceType t) override;
 
     // QAccessibleTextInterface
-    void selection(int selectionIndex, int* startOffset, int* endOffset) const override;
-    int selectionCount() const override;
-    void addSelection(int startOffset, int endOffset) override;
-    void removeSelection(int selectionIndex) override;
-    void setSelection(int selectionIndex, int startOffset, int endOffset) override;
     int cursorPosition() const override;
     void setCursorPosition(int position) override;
-    QString text(int startOffset, int endOffset) const override;
-    int characterCount() const override;
     QRect characterRect(int offset) const override;
     int offsetAtPoint(const QPoint& point) const override;
     void scrollToSubstring(int startIndex, int endIndex) override;
-    QString attributes(int offset, int* startOffset, int* endOffset) const override;
+
+protected:
+    QString wholeText() const override;
+    std::optional<Span> selectedSpan() const override;
+    // In the order given: the box's anchor at `startOffset`, its cursor at `endOffset`.
+    void select(int startOffset, int endOffset) override;
+    void deselect() override;
 
 private:
     struct Spoken {
