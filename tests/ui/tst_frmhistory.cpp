@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
 #include <memory>
 #include <set>
@@ -347,6 +348,12 @@ private slots:
         QVERIFY(given && given->tableCellInterface());
         QCOMPARE(given->text(QAccessible::Name), spoken);
         const QList<QAccessibleInterface*> headers = given->tableCellInterface()->columnHeaderCells();
+        // Qt's item-view cells make a new header interface at each call and keep none of
+        // them: once registered, the accessibility cache deletes it as it does its own.
+        const auto release = qScopeGuard([&headers] {
+            for (QAccessibleInterface* header : headers)
+                QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(header));
+        });
         QCOMPARE(headers.size(), 1);
         QVERIFY2(headers.first()->text(QAccessible::Name).trimmed().isEmpty(),
                  qPrintable(headers.first()->text(QAccessible::Name)));
