@@ -230,7 +230,7 @@ public:
     std::optional<QList<qint64>> idsByCheck;
     Qt::SortOrder idsByCheckOrder = Qt::DescendingOrder;
     qint64 dataVersion = -1;                // the file's data_version the caches are of
-    const QList<Draw> noDraws;              // the draws of a history not made yet
+    const QList<Draw> noDraws{};            // the draws of a history not made yet
 
     ~Impl() { close(); }
 

@@ -20,8 +20,11 @@ fi
 
 # The project itself, configured for the fuzzer (the fuzz preset, in $build): only the fuzz
 # targets are built.
-(cd "$root" && cmake --preset fuzz -B "$build" >/dev/null)
-cmake --build "$build" --target fuzz_profile fuzz_profile_limits fuzz_drawtext fuzz_drawcsv -j 8 >/dev/null
+# Quiet while it works; the whole output where configuring or building fails.
+mkdir -p "$build"
+(cd "$root" && cmake --preset fuzz -B "$build" >"$build/configure.log" 2>&1) || { cat "$build/configure.log"; exit 1; }
+cmake --build "$build" --target fuzz_profile fuzz_profile_limits fuzz_drawtext fuzz_drawcsv -j 8 >"$build/build.log" 2>&1 ||
+  { cat "$build/build.log"; exit 1; }
 exe=$build/tests/fuzz/fuzz_profile
 
 # The program's own numbers: the most characters a settings field takes, and the
