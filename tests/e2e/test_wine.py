@@ -29,12 +29,10 @@ import re
 import shutil
 import time
 
-import pytest
 
 import harness
 from harness import PROFILE_FILE as PROFILE, SET_FORMAT
-from harness import wine as hwine
-from harness.wine_driver import Mode, WineCopy
+from harness.wine_driver import Mode, WineCopy, windows_stage
 
 TIMEOUT_S = WineCopy.TIMEOUT_S
 # A whole run: three laps, three sets of three seconds of flashing and the lucky number
@@ -46,29 +44,10 @@ SAVED = [b"1985", b"0930", b"20010101", b"242", b"19991231", b"0216", b"20240612
 SAVED_LINE = b",".join(b'"' + v + b'"' for v in SAVED) + b"\r\n"
 
 
-def _stage():
-    stage = os.environ.get("SORUVEKA_WINDOWS_STAGE")
-    if not stage:
-        harness.skip("SORUVEKA_WINDOWS_STAGE is not set (the Windows build's CTest sets it)")
-    path = pathlib.Path(stage)
-    assert (path / "soruveka.exe").is_file(), "no soruveka.exe in %s" % path
-    return path
-
-
-@pytest.fixture
-def wine_desktop(session):
-    harness.need_tools("Xvfb", "xdotool", "xclip")
-    if hwine.wine_command() is None:
-        harness.skip("neither wine64 nor wine is on PATH (Debian: wine64)")
-    session.x_server()
-    prefix = session.enter(hwine.WinePrefix(session))
-    return session, prefix
-
-
 def portable_folder(session, folder="app"):
     """The portable copy in a folder of the session's own (as the zip unpacks)."""
     target = session.work / folder
-    shutil.copytree(_stage(), target)
+    shutil.copytree(windows_stage(), target)
     return target
 
 

@@ -76,16 +76,6 @@ def folder_state(folder):
             for p in sorted(folder.rglob("*"))}
 
 
-@pytest.fixture
-def wine_desktop(session):
-    harness.need_tools("Xvfb", "xdotool", "xclip")
-    if hwine.wine_command() is None:
-        harness.skip("neither wine64 nor wine is on PATH (Debian: wine64)")
-    session.x_server()
-    prefix = session.enter(hwine.WinePrefix(session))
-    return session, prefix
-
-
 def user_folder(prefix, *parts):
     users = [u for u in (prefix.prefix / "drive_c" / "users").iterdir() if u.name not in ("Public", "public")]
     assert len(users) == 1, users

@@ -20,7 +20,7 @@ import shutil
 
 import harness
 from harness import wine as hwine
-from harness.wine_driver import WineCopy
+from harness.wine_driver import WineCopy, windows_stage
 
 TIMEOUT_S = 90
 PROFILE = "Loto.dat"
@@ -35,15 +35,6 @@ MOMENT_MS = 200
 HELD_ON_MS = 10000
 
 
-def _stage():
-    stage = os.environ.get("SORUVEKA_WINDOWS_STAGE")
-    if not stage:
-        harness.skip("SORUVEKA_WINDOWS_STAGE is not set (the Windows build's CTest sets it)")
-    path = pathlib.Path(stage)
-    assert (path / "soruveka.exe").is_file(), "no soruveka.exe in %s" % path
-    return path
-
-
 def _hold_file():
     helper = os.environ.get("SORUVEKA_HOLD_FILE")
     if not helper:
@@ -53,7 +44,7 @@ def _hold_file():
 
 
 def portable_copy(folder):
-    shutil.copytree(_stage(), folder)
+    shutil.copytree(windows_stage(), folder)
     return folder
 
 

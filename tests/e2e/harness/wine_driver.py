@@ -27,6 +27,7 @@ Imported on demand (``from harness import wine_driver``), as harness.wine is.
 """
 
 import os
+import pathlib
 
 from . import wine as _wine  # noqa: F401  (the prefix this driver's copies run in)
 from .driver import Copy, Mode
@@ -49,6 +50,19 @@ START_TWIPS = (525, 4455, 1260, 1260)
 # Tries of a copy to the clipboard: a click or a key can be lost on a busy machine.
 COPY_TRIES = 5
 COPY_WAIT_S = 5
+
+
+def windows_stage():
+    """The Windows program's portable folder that the Windows build's CTest names in
+    SORUVEKA_WINDOWS_STAGE (soruveka.exe with its DLLs and plugins); the test is skipped
+    where it is not set."""
+    from .config import skip
+    stage = os.environ.get("SORUVEKA_WINDOWS_STAGE")
+    if not stage:
+        skip("SORUVEKA_WINDOWS_STAGE is not set (the Windows build's CTest sets it)")
+    path = pathlib.Path(stage)
+    assert (path / "soruveka.exe").is_file(), "no soruveka.exe in %s" % path
+    return path
 
 
 class WineCopy(Copy):
