@@ -7,6 +7,7 @@
 //                             temporary folder; the figures depend on that disk)
 // The file is read from the page cache after it is made, as a history opened a second
 // time in a session would be.
+#include "bench/support/SampleHistory.h"
 #include "history/HistoryStore.h"
 
 #include <QCoreApplication>
@@ -25,32 +26,6 @@ constexpr int kDraws = 2'000;
 constexpr int kKeptTimed = 200;
 constexpr int kPage = 100;  // rows a window fetches first
 constexpr int kRepeats = 5;
-
-KeptRun runNumber(int i)
-{
-    KeptRun run;
-    run.when = QDateTime(QDate(2000, 1, 1).addDays(i / 7), QTime(8 + i % 12, i % 60, (i * 7) % 60));
-    run.mode = i % 3 == 0 ? RunMode::Manual : RunMode::FullyAutomatic;
-    run.weights = {i % 3, (i / 3) % 3, (i / 9) % 3, (i / 27) % 3};
-    for (int k = 0; k < kSetsPerRun; ++k) {
-        LotoSet set{};
-        for (int n = 0; n < kSetSize; ++n)
-            set[static_cast<std::size_t>(n)] = 1 + (i * 7 + k * 11 + n * 6) % 31;
-        run.sets[static_cast<std::size_t>(k)] = set;
-    }
-    run.luckyNumber = 1 + (i * 13) % 31;
-    return run;
-}
-
-Draw drawNumber(int i)
-{
-    Draw draw;
-    draw.date = QDate(2000, 1, 6).addDays(7 * i);
-    for (int n = 0; n < kSetSize; ++n)
-        draw.winning[static_cast<std::size_t>(n)] = 1 + (i * 5 + n * 6) % 31;
-    draw.bonus = 1 + (i * 5 + 30) % 31;
-    return draw;
-}
 
 double ms(qint64 ns)
 {
@@ -91,7 +66,7 @@ void keepTimes(HistoryStore& store, int from)
     for (int i = 0; i < kKeptTimed; ++i) {
         QElapsedTimer timer;
         timer.start();
-        const HistoryStatus status = store.keepRun(runNumber(from + i));
+        const HistoryStatus status = store.keepRun(sampleRun(from + i));
         times.append(ms(timer.nsecsElapsed()));
         if (!status.ok()) {
             std::printf("keeping failed: %s\n", qPrintable(status.fault.message));
@@ -120,7 +95,7 @@ int main(int argc, char* argv[])
         HistoryStore empty(HistoryLocation{emptyPath, HistoryLocation::Folder::Existing});
         QElapsedTimer timer;
         timer.start();
-        empty.keepRun(runNumber(0));
+        empty.keepRun(sampleRun(0));
         std::printf("empty history (one run):\n  the first run kept, making the file: %.3f ms\n", ms(timer.nsecsElapsed()));
         keepTimes(empty, 1);
         empty.clearRuns();
@@ -132,10 +107,10 @@ int main(int argc, char* argv[])
         QList<KeptRun> runs;
         runs.reserve(kRuns);
         for (int i = 0; i < kRuns; ++i)
-            runs.append(runNumber(i));
+            runs.append(sampleRun(i));
         QList<Draw> draws;
         for (int i = 0; i < kDraws; ++i)
-            draws.append(drawNumber(i));
+            draws.append(sampleDraw(i));
         QElapsedTimer timer;
         timer.start();
         if (!full.keepRuns(runs).ok() || !full.addDraws(draws).ok()) {
@@ -148,7 +123,7 @@ int main(int argc, char* argv[])
         HistoryStore full(HistoryLocation{fullPath, HistoryLocation::Folder::Existing});
         QElapsedTimer timer;
         timer.start();
-        full.keepRun(runNumber(kRuns));
+        full.keepRun(sampleRun(kRuns));
         std::printf("  the first run kept by a new store (opens and checks the file): %.3f ms\n", ms(timer.nsecsElapsed()));
         keepTimes(full, kRuns + 1);
         QList<qint64> added;

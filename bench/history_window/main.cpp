@@ -9,6 +9,7 @@
 //   history_window [FOLDER]   (default: a temporary folder)
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 #include "base/SystemClock.h"
+#include "bench/support/SampleHistory.h"
 #include "history/HistoryStore.h"
 #include "profile/ModMain.h"
 #include "toolkit/QtToolkit.h"
@@ -32,32 +33,6 @@ constexpr int kRuns = 100'000;
 constexpr int kDraws = 2'000;
 constexpr int kRepeats = 7;
 constexpr int kBatch = 10'000;
-
-KeptRun runNumber(int i)
-{
-    KeptRun run;
-    run.when = QDateTime(QDate(2000, 1, 1).addDays(i / 7), QTime(8 + i % 12, i % 60, (i * 7) % 60));
-    run.mode = i % 3 == 0 ? RunMode::Manual : RunMode::FullyAutomatic;
-    run.weights = {i % 3, (i / 3) % 3, (i / 9) % 3, (i / 27) % 3};
-    for (int k = 0; k < kSetsPerRun; ++k) {
-        LotoSet set{};
-        for (int n = 0; n < kSetSize; ++n)
-            set[static_cast<std::size_t>(n)] = 1 + (i * 7 + k * 11 + n * 6) % 31;
-        run.sets[static_cast<std::size_t>(k)] = set;
-    }
-    run.luckyNumber = 1 + i % 31;
-    return run;
-}
-
-Draw drawNumber(int i)
-{
-    Draw draw;
-    draw.date = QDate(2000, 1, 4).addDays(7 * i);
-    for (int n = 0; n < kSetSize; ++n)
-        draw.winning[static_cast<std::size_t>(n)] = 1 + (i * 5 + n * 6) % 31;
-    draw.bonus = 1 + (i * 5 + 5 * 6) % 31;
-    return draw;
-}
 
 // Peak resident memory since the last reset, in KiB (Linux: VmHWM, reset by clear_refs 5).
 long peakKib()
@@ -134,7 +109,7 @@ int main(int argc, char** argv)
         for (int first = 0; first < kRuns; first += kBatch) {
             QList<KeptRun> runs;
             for (int i = first; i < first + kBatch; ++i)
-                runs << runNumber(i);
+                runs << sampleRun(i);
             if (!store.keepRuns(runs).ok()) {
                 std::fprintf(stderr, "could not fill %s\n", qPrintable(fullPath));
                 return 1;
@@ -142,7 +117,7 @@ int main(int argc, char** argv)
         }
         QList<Draw> draws;
         for (int i = 0; i < kDraws; ++i)
-            draws << drawNumber(i);
+            draws << sampleDraw(i);
         store.addDraws(draws);
     }
     {
