@@ -45,10 +45,9 @@ private slots:
         QSet<qint64> returned;
         for (int i = 0; i < kKills; ++i) {
             QProcess keeper;
-            QVERIFY2(startHelper(keeper, QString::fromUtf8(HELPER_HISTORY_LOOP), QStringList{path}, kHelperTimeoutMs),
-                     qPrintable(keeper.errorString()));
-            while (!keeper.canReadLine())
-                QVERIFY2(keeper.waitForReadyRead(kHelperTimeoutMs), keeper.readAllStandardError().constData());
+            QVERIFY2(startHelperUntilFirstLine(keeper, QString::fromUtf8(HELPER_HISTORY_LOOP), QStringList{path},
+                                               kHelperTimeoutMs),
+                     qPrintable(keeper.errorString() + QString::fromLocal8Bit(keeper.readAllStandardError())));
             spinFor(static_cast<qint64>(moments.bounded(static_cast<quint32>(kLatestKillNs))));
             keeper.kill();
             QVERIFY(keeper.waitForFinished(kHelperTimeoutMs));

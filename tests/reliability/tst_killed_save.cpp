@@ -61,9 +61,8 @@ void tst_killed_save::killedAtRandomMoments()
     int heldNew = 0;
     for (int i = 0; i < kKills; ++i) {
         QProcess saver;
-        QVERIFY2(startHelper(saver, Helper(), QStringList{dir.path()}), qPrintable(saver.errorString()));
-        while (!saver.canReadLine())
-            QVERIFY2(saver.waitForReadyRead(30000), saver.readAllStandardError().constData());
+        QVERIFY2(startHelperUntilFirstLine(saver, Helper(), QStringList{dir.path()}),
+                 qPrintable(saver.errorString() + QString::fromLocal8Bit(saver.readAllStandardError())));
         QCOMPARE(saver.readLine().trimmed(), QByteArray("ready"));  // "\r\n" from a Windows console program
 
         SpinFor(static_cast<qint64>(moments.bounded(static_cast<quint32>(kLatestKillNs))));
